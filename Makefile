@@ -1,0 +1,28 @@
+# Thin front end to the CMake presets; see README.md.
+.PHONY: all run test bench fuzz clean
+
+all:
+	cmake --preset release
+	cmake --build --preset release
+
+run: all
+	./build/release/unionfind
+
+test:
+	cmake --preset test
+	cmake --build --preset test
+	ctest --preset test
+
+bench:
+	cmake --preset bench
+	cmake --build --preset bench
+	./bench/run.sh build/bench
+
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	./fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build
