@@ -27,73 +27,118 @@ UnionFind::UnionFind(int n, bool _debug)
     : N(n),
       // Both arrays are allocated before anything is printed, so a failed
       // allocation leaves neither output nor a half-built structure.
-      parents(std::make_unique_for_overwrite<int[]>(static_cast<std::size_t>(n))),
-      groupSize(std::make_unique_for_overwrite<int[]>(static_cast<std::size_t>(n))),
+      parents(
+          std::make_unique_for_overwrite<int[]>(static_cast<std::size_t>(n))),
+      groupSize(
+          std::make_unique_for_overwrite<int[]>(static_cast<std::size_t>(n))),
       groupCount(n),
       debug(_debug),
       compareCount(0),
       getParentCount(0) {
-  std::cout << "UnionFind constructor: Creating " << n << " nodes " << std::endl;
+  std::cout << "UnionFind constructor: Creating " << n << " nodes "
+            << std::endl;
   for (int i = 0; i < n; ++i) {
     parents[i] = i;
     groupSize[i] = 1;
   }
 }
 
-int UnionFind::getGroup(int a) {
-  if (debug) traceFind(a);
-  const int* parent = parents.get();
-  int root = a;
-  std::int64_t links = 0;
-  while (parent[root] != root) {
-    root = parent[root];
-    ++links;
-  }
-  getParentCount += links;
-  doCompress(a, root);
-  return root;
-}
-
-void UnionFind::doCompress(int a, int rootA) {
-  int* parent = parents.get();
+// Points every node on the path from a up to rootA at rootA. A node already
+// pointing at the root is not stored to, which keeps its cache line clean.
+static inline void compressPath(int* parent, int a, int rootA) {
   int thisNode = a;
   while (thisNode != rootA) {
     const int next = parent[thisNode];
-    // A node already pointing at the root needs no store; skipping it keeps
-    // the cache line clean on the common short paths.
     if (next == rootA) break;
     parent[thisNode] = rootA;
     thisNode = next;
   }
 }
 
-int UnionFind::unify(int a, int b) {
-  // b's link is fetched while a's path is walked.
-  __builtin_prefetch(&parents[b]);
-  const int rootA = getGroup(a);
-  const int rootB = getGroup(b);
-  if (rootA == rootB) {
-    if (debug) traceSameGroup(a, b, rootA);
-    return rootA;
+// getGroup without tracing: walks to the root, adds the links walked to
+// links and compresses the path.
+static inline int findRoot(int* parent, int a, std::int64_t& links) {
+  int root = a;
+  for (int up = parent[root]; up != root; up = parent[root]) {
+    root = up;
+    ++links;
   }
+  compressPath(parent, a, root);
+  return root;
+}
+
+int UnionFind::getGroup(int a) {
+  if (debug) [[unlikely]]
+    traceFind(a);
+  return findRoot(parents.get(), a, getParentCount);
+}
+
+void UnionFind::doCompress(int a, int rootA) {
+  compressPath(parents.get(), a, rootA);
+}
+
+// Hangs the smaller of two different roots under the larger, the first on a
+// tie, and returns the root that stays.
+static inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
   int winner = rootA;
   int loser = rootB;
-  if (groupSize[rootA] < groupSize[rootB]) {
+  if (uf.groupSize[rootA] < uf.groupSize[rootB]) {
     winner = rootB;
     loser = rootA;
   }
-  parents[loser] = winner;
-  groupSize[winner] += groupSize[loser];
-  groupSize[loser] = 0;
-  --groupCount;
-  if (debug) traceMerge(a, b, winner);
+  uf.parents[loser] = winner;
+  uf.groupSize[winner] += uf.groupSize[loser];
+  uf.groupSize[loser] = 0;
+  --uf.groupCount;
   return winner;
 }
 
+// The traced forms of unify and isConnected, out of the way of the untraced
+// ones.
+[[gnu::cold, gnu::noinline]] static int unifyTraced(UnionFind& uf, int a,
+                                                    int b) {
+  const int rootA = uf.getGroup(a);
+  const int rootB = uf.getGroup(b);
+  if (rootA == rootB) {
+    traceSameGroup(a, b, rootA);
+    return rootA;
+  }
+  const int root = mergeRoots(uf, rootA, rootB);
+  traceMerge(a, b, root);
+  return root;
+}
+
+[[gnu::cold, gnu::noinline]] static bool isConnectedTraced(UnionFind& uf, int a,
+                                                           int b) {
+  const int rootA = uf.getGroup(a);
+  return rootA == uf.getGroup(b);
+}
+
+// Untraced, unify and isConnected make both finds inline with the link count
+// in a register, and hand tracing to a tail call: the fewer instructions an
+// operation takes, the more of the next one the processor can start while a
+// cache miss is outstanding.
+
+int UnionFind::unify(int a, int b) {
+  if (debug) [[unlikely]]
+    return unifyTraced(*this, a, b);
+  std::int64_t links = 0;
+  const int rootA = findRoot(parents.get(), a, links);
+  // Its size is wanted as soon as b's root is known.
+  __builtin_prefetch(&groupSize[rootA]);
+  const int rootB = findRoot(parents.get(), b, links);
+  getParentCount += links;
+  return rootA == rootB ? rootA : mergeRoots(*this, rootA, rootB);
+}
+
 bool UnionFind::isConnected(int a, int b) {
-  __builtin_prefetch(&parents[b]);
-  const int rootA = getGroup(a);
-  return rootA == getGroup(b);
+  if (debug) [[unlikely]]
+    return isConnectedTraced(*this, a, b);
+  std::int64_t links = 0;
+  const int rootA = findRoot(parents.get(), a, links);
+  const int rootB = findRoot(parents.get(), b, links);
+  getParentCount += links;
+  return rootA == rootB;
 }
 
 int UnionFind::countGroups() {

@@ -15,13 +15,13 @@
 
 class UnionFind {
  public:
-  int N;                              // number of nodes, fixed at construction
-  std::unique_ptr<int[]> parents;     // parents[i] == i exactly for roots
-  std::unique_ptr<int[]> groupSize;   // group size for roots, 0 for the rest
-  int groupCount;                     // number of groups
-  bool debug;                         // trace every find and union
-  std::int64_t compareCount;          // nodes examined by countGroups
-  std::int64_t getParentCount;        // parent links followed by getGroup
+  int N;                             // number of nodes, fixed at construction
+  std::unique_ptr<int[]> parents;    // parents[i] == i exactly for roots
+  std::unique_ptr<int[]> groupSize;  // group size for roots, 0 for the rest
+  int groupCount;                    // number of groups
+  bool debug;                        // trace every find and union
+  std::int64_t compareCount;         // nodes examined by countGroups
+  std::int64_t getParentCount;       // parent links followed by getGroup
 
   // Builds n one-node groups and prints "UnionFind constructor: Creating n
   // nodes ". Throws std::bad_alloc, having printed nothing, if the arrays

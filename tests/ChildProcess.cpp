@@ -23,7 +23,8 @@ void closeFd(int& fd) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& path, const ChildOptions& options) {
+ChildProcess::ChildProcess(const std::string& path,
+                           const ChildOptions& options) {
   int inPipe[2], outPipe[2], errPipe[2];
   check(pipe2(inPipe, O_CLOEXEC) == 0 && pipe2(outPipe, O_CLOEXEC) == 0 &&
             pipe2(errPipe, O_CLOEXEC) == 0,
@@ -73,17 +74,20 @@ void ChildProcess::send(std::string_view input) { pending_.append(input); }
 void ChildProcess::closeInput() { closeWhenSent_ = true; }
 
 template <typename Done>
-bool ChildProcess::pump(std::chrono::steady_clock::time_point deadline, Done done) {
+bool ChildProcess::pump(std::chrono::steady_clock::time_point deadline,
+                        Done done) {
   char buffer[1 << 16];
   while (!done()) {
     if (pending_.empty() && closeWhenSent_) closeFd(in_);
-    pollfd fds[3] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0},
+    pollfd fds[3] = {{outFd_, POLLIN, 0},
+                     {errFd_, POLLIN, 0},
                      {pending_.empty() ? -1 : in_, POLLOUT, 0}};
     if (outFd_ < 0 && errFd_ < 0) return done();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    if (poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+    if (poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR)
+      return false;
     if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
       const ssize_t n = write(in_, pending_.data(), pending_.size());
       if (n > 0) pending_.erase(0, static_cast<std::size_t>(n));
@@ -96,7 +100,8 @@ bool ChildProcess::pump(std::chrono::steady_clock::time_point deadline, Done don
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       int& fd = i == 0 ? outFd_ : errFd_;
       const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n > 0) (i == 0 ? out_ : err_).append(buffer, static_cast<std::size_t>(n));
+      if (n > 0)
+        (i == 0 ? out_ : err_).append(buffer, static_cast<std::size_t>(n));
       if (n == 0) closeFd(fd);
     }
   }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 struct ChildOptions {
-  std::string stdoutPath;           // if set, stdout goes to this file instead
+  std::string stdoutPath;  // if set, stdout goes to this file instead
   std::size_t addressSpaceLimit = 0;  // RLIMIT_AS in bytes, 0 for none
 };
 
@@ -22,7 +22,8 @@ struct ChildResult {
 
 class ChildProcess {
  public:
-  explicit ChildProcess(const std::string& path, const ChildOptions& options = {});
+  explicit ChildProcess(const std::string& path,
+                        const ChildOptions& options = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -34,11 +35,13 @@ class ChildProcess {
   void closeInput();
   // Reads until stdout ends with suffix; returns false on timeout or if the
   // child's output ends first. Output read so far stays in stdoutSoFar().
-  bool waitForOutput(std::string_view suffix,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool waitForOutput(
+      std::string_view suffix,
+      std::chrono::milliseconds timeout = std::chrono::seconds(10));
   const std::string& stdoutSoFar() const { return out_; }
   // Closes stdin, reads everything that is left and reaps the child.
-  ChildResult finish(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+  ChildResult finish(
+      std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
  private:
   // Moves bytes between the pipes until done() or the deadline; returns done().

@@ -11,7 +11,8 @@ const std::string kProgram = UNIONFIND_BIN;
 const std::string kPlainProgram = UNIONFIND_PLAIN_BIN;
 
 const std::string kOpening = "Union Find\nHow many nodes would you like? ";
-const std::string kClosing = "Done - all groups have nodes are part of the same group\n";
+const std::string kClosing =
+    "Done - all groups have nodes are part of the same group\n";
 
 std::string created(int n) {
   return "UnionFind constructor: Creating " + std::to_string(n) + " nodes \n";
@@ -23,7 +24,8 @@ std::string prompt(int n) {
 }
 
 std::string unifying(int a, int b) {
-  return "Unifying " + std::to_string(a) + " with " + std::to_string(b) + "...\n";
+  return "Unifying " + std::to_string(a) + " with " + std::to_string(b) +
+         "...\n";
 }
 
 // The example session: 3 nodes, then 0 1, then 2 1.
@@ -32,14 +34,17 @@ const std::string kExampleOutput =
     "How many nodes would you like? UnionFind constructor: Creating 3 nodes \n"
     "printGroups(id:size): 0:1, 1:1, 2:1, \n"
     "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"
-    "What nodes two would you like to unify (between 0 & 2) ? Unifying 0 with 1...\n"
+    "What nodes two would you like to unify (between 0 & 2) ? Unifying 0 with "
+    "1...\n"
     "printGroups(id:size): 0:2, 2:1, \n"
     "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
-    "What nodes two would you like to unify (between 0 & 2) ? Unifying 2 with 1...\n"
+    "What nodes two would you like to unify (between 0 & 2) ? Unifying 2 with "
+    "1...\n"
     "Done - all groups have nodes are part of the same group\n";
 
 const std::string kTwoNodeListings =
-    "printGroups(id:size): 0:1, 1:1, \nprintParents(node#:parent#): 0:0, 1:1, \n";
+    "printGroups(id:size): 0:1, 1:1, \nprintParents(node#:parent#): 0:0, 1:1, "
+    "\n";
 
 struct SessionCase {
   const char* name;
@@ -69,11 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
     Sessions, SessionTest,
     ::testing::Values(
         SessionCase{"Example", "3\n0 1\n2 1\n", kExampleOutput, 0, ""},
-        SessionCase{"ExampleWithCrlfAndSigns", "+3\r\n-0 001\r\n2\r\n1\r\n", kExampleOutput, 0, ""},
-        SessionCase{"ExampleOnOneLineWithTabs", "3\t0 1\v2\f1", kExampleOutput, 0, ""},
+        SessionCase{"ExampleWithCrlfAndSigns", "+3\r\n-0 001\r\n2\r\n1\r\n",
+                    kExampleOutput, 0, ""},
+        SessionCase{"ExampleOnOneLineWithTabs", "3\t0 1\v2\f1", kExampleOutput,
+                    0, ""},
         SessionCase{"NoInput", "", kOpening + created(0) + kClosing, 0, ""},
-        SessionCase{"CountNotANumber", "3abc\n0 1\n", kOpening + created(0) + kClosing, 0, ""},
-        SessionCase{"CountZero", "0\n", kOpening + created(0) + kClosing, 0, ""},
+        SessionCase{"CountNotANumber", "3abc\n0 1\n",
+                    kOpening + created(0) + kClosing, 0, ""},
+        SessionCase{"CountZero", "0\n", kOpening + created(0) + kClosing, 0,
+                    ""},
         SessionCase{"CountOne", "1\n", kOpening + created(1) + kClosing, 0, ""},
         SessionCase{"CountTwoEndsAfterOneMerge", "2\n1 0\n",
                     kOpening + created(2) + kTwoNodeListings + prompt(2) +
@@ -86,8 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                         unifying(0, 1) + kClosing,
                     0, ""},
         SessionCase{"NegativeCount", "-3\n", kOpening, 1, "\"-3\""},
-        SessionCase{"CountBeyond32Bits", "99999999999\n", kOpening, 1, "\"99999999999\""},
-        SessionCase{"CountJustBeyond32Bits", "2147483648\n", kOpening, 1, "\"2147483648\""},
+        SessionCase{"CountBeyond32Bits", "99999999999\n", kOpening, 1,
+                    "\"99999999999\""},
+        SessionCase{"CountJustBeyond32Bits", "2147483648\n", kOpening, 1,
+                    "\"2147483648\""},
         SessionCase{"NodeOutOfRangeAsksAgain", "2\n0 2\n0 1\n",
                     kOpening + created(2) + kTwoNodeListings + prompt(2) +
                         prompt(2) + unifying(0, 1) + kClosing,
@@ -117,11 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                         prompt(3) + "\n",
                     1, "input ended"},
         SessionCase{"InputEndsAtNodePrompt", "2\n",
-                    kOpening + created(2) + kTwoNodeListings + prompt(2) + "\n", 1,
-                    "input ended"},
+                    kOpening + created(2) + kTwoNodeListings + prompt(2) + "\n",
+                    1, "input ended"},
         SessionCase{"InputEndsInsideAPair", "2\nx",
-                    kOpening + created(2) + kTwoNodeListings + prompt(2) + "\n", 1,
-                    "input ended"}),
+                    kOpening + created(2) + kTwoNodeListings + prompt(2) + "\n",
+                    1, "input ended"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The user answers each prompt only after it has arrived, over a pipe that
@@ -143,7 +154,8 @@ TEST(DialogueTest, PromptsArriveBeforeTheProgramWaits) {
 
 TEST(DialogueTest, FailedWriteEndsWithStatusOne) {
   const ChildResult result =
-      runProgram(kProgram, "3\n0 1\n2 1\n", {.stdoutPath = "/dev/full", .addressSpaceLimit = 0});
+      runProgram(kProgram, "3\n0 1\n2 1\n",
+                 {.stdoutPath = "/dev/full", .addressSpaceLimit = 0});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("cannot write"), std::string::npos) << result.err;
 }
@@ -151,8 +163,9 @@ TEST(DialogueTest, FailedWriteEndsWithStatusOne) {
 // The sanitizers reserve more address space than any limit allows, so this
 // runs the program built without them.
 TEST(DialogueTest, CountTooLargeForMemoryIsRefused) {
-  const ChildResult result = runProgram(kPlainProgram, "100000000\n0 1\n",
-                                        {.stdoutPath = "", .addressSpaceLimit = 256u << 20});
+  const ChildResult result =
+      runProgram(kPlainProgram, "100000000\n0 1\n",
+                 {.stdoutPath = "", .addressSpaceLimit = 256u << 20});
   EXPECT_EQ(result.out, kOpening);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("100000000"), std::string::npos) << result.err;

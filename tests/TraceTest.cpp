@@ -77,8 +77,9 @@ TEST_F(TraceTest, ChangesNoResultArrayOrCounter) {
   }
   EXPECT_EQ(std::vector<int>(traced.parents.get(), traced.parents.get() + n),
             std::vector<int>(plain.parents.get(), plain.parents.get() + n));
-  EXPECT_EQ(std::vector<int>(traced.groupSize.get(), traced.groupSize.get() + n),
-            std::vector<int>(plain.groupSize.get(), plain.groupSize.get() + n));
+  EXPECT_EQ(
+      std::vector<int>(traced.groupSize.get(), traced.groupSize.get() + n),
+      std::vector<int>(plain.groupSize.get(), plain.groupSize.get() + n));
   EXPECT_EQ(traced.groupCount, plain.groupCount);
   EXPECT_EQ(traced.compareCount, plain.compareCount);
   EXPECT_EQ(traced.getParentCount, plain.getParentCount);
@@ -90,10 +91,12 @@ TEST(TracedDialogueTest, NarratesTheExampleSession) {
   const ChildResult result = runProgram(UNIONFIND_TRACE_BIN, "3\n0 1\n2 1\n");
   EXPECT_EQ(result.out,
             "Union Find\n"
-            "How many nodes would you like? UnionFind constructor: Creating 3 nodes \n"
+            "How many nodes would you like? UnionFind constructor: Creating 3 "
+            "nodes \n"
             "printGroups(id:size): 0:1, 1:1, 2:1, \n"
             "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"
-            "What nodes two would you like to unify (between 0 & 2) ? Unifying 0 with 1...\n"
+            "What nodes two would you like to unify (between 0 & 2) ? Unifying "
+            "0 with 1...\n"
             "Looking for group id (root) of node 0\n"
             "Looking for group id (root) of node 1\n"
             "unionUF(0, 1) = 0\n"
@@ -101,7 +104,8 @@ TEST(TracedDialogueTest, NarratesTheExampleSession) {
             "Looking for group id (root) of node 1\n"
             "printGroups(id:size): 0:2, 2:1, \n"
             "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
-            "What nodes two would you like to unify (between 0 & 2) ? Unifying 2 with 1...\n"
+            "What nodes two would you like to unify (between 0 & 2) ? Unifying "
+            "2 with 1...\n"
             "Looking for group id (root) of node 2\n"
             "Looking for group id (root) of node 1\n"
             "unionUF(2, 1) = 0\n"

@@ -1,5 +1,3 @@
-#include "UnionFind.h"
-
 #include <gtest/gtest.h>
 
 #include <new>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "CaptureStdout.h"
+#include "UnionFind.h"
 
 namespace {
 
@@ -35,8 +34,8 @@ class UnionFindTest : public ::testing::Test {
 TEST_F(UnionFindTest, ConstructionMakesOneGroupPerNodeAndSaysSo) {
   for (int n : {0, 1, 5}) {
     UnionFind uf(n, false);
-    EXPECT_EQ(out.take(),
-              "UnionFind constructor: Creating " + std::to_string(n) + " nodes \n");
+    EXPECT_EQ(out.take(), "UnionFind constructor: Creating " +
+                              std::to_string(n) + " nodes \n");
     std::vector<int> identity(static_cast<std::size_t>(n));
     std::iota(identity.begin(), identity.end(), 0);
     EXPECT_EQ(parentsOf(uf), identity);
@@ -58,7 +57,8 @@ TEST_F(UnionFindTest, ListingsOfAnEmptyStructureAreHeadingsOnly) {
   out.take();
   uf.printGroups();
   uf.printParents();
-  EXPECT_EQ(out.take(), "printGroups(id:size): \nprintParents(node#:parent#): \n");
+  EXPECT_EQ(out.take(),
+            "printGroups(id:size): \nprintParents(node#:parent#): \n");
 }
 
 TEST_F(UnionFindTest, ListingsShowRootsWithSizesAndEveryParent) {
@@ -116,11 +116,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnifyTest,
     ::testing::Values(
         MergeCase{"TieKeepsFirstRoot", {}, 0, 1, 0, {0, 0, 2, 3}, {2, 0, 1, 1}},
-        MergeCase{"TieKeepsFirstRootFromTheTop", {}, 3, 2, 3, {0, 1, 3, 3}, {1, 1, 0, 2}},
-        MergeCase{"SmallerFirstGoesUnder", {{1, 2}}, 0, 2, 1, {1, 1, 1}, {0, 3, 0}},
-        MergeCase{"SmallerSecondGoesUnder", {{1, 2}}, 2, 0, 1, {1, 1, 1}, {0, 3, 0}},
-        MergeCase{"OnlyTheLosingRootMoves", {{0, 1}, {3, 2}}, 1, 3, 0,
-                  {0, 0, 3, 0}, {4, 0, 0, 0}}),
+        MergeCase{"TieKeepsFirstRootFromTheTop",
+                  {},
+                  3,
+                  2,
+                  3,
+                  {0, 1, 3, 3},
+                  {1, 1, 0, 2}},
+        MergeCase{
+            "SmallerFirstGoesUnder", {{1, 2}}, 0, 2, 1, {1, 1, 1}, {0, 3, 0}},
+        MergeCase{
+            "SmallerSecondGoesUnder", {{1, 2}}, 2, 0, 1, {1, 1, 1}, {0, 3, 0}},
+        MergeCase{"OnlyTheLosingRootMoves",
+                  {{0, 1}, {3, 2}},
+                  1,
+                  3,
+                  0,
+                  {0, 0, 3, 0},
+                  {4, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnionFindTest, UnifyWithinOneGroupChangesNothing) {

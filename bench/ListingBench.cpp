@@ -1,0 +1,73 @@
+// Listing throughput and the cost of one dialogue turn, into a discarding
+// stream.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <sstream>
+
+#include "NullStdout.h"
+#include "UnionFind.h"
+
+namespace {
+
+// A structure after n/2 random unions: many groups, parents of all sizes.
+void mixUp(UnionFind& uf) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> node(0, uf.N - 1);
+  for (int i = 0; i < uf.N / 2; ++i) uf.unify(node(random), node(random));
+}
+
+// Bytes of one listing, measured once.
+template <void (UnionFind::*print)()>
+std::int64_t listingBytes(UnionFind& uf) {
+  std::ostringstream text;
+  std::streambuf* saved = std::cout.rdbuf(text.rdbuf());
+  (uf.*print)();
+  std::cout.rdbuf(saved);
+  return static_cast<std::int64_t>(text.str().size());
+}
+
+template <void (UnionFind::*print)()>
+void BM_Listing(benchmark::State& state) {
+  NullStdout quiet;
+  UnionFind uf(static_cast<int>(state.range(0)), false);
+  mixUp(uf);
+  const std::int64_t bytes = listingBytes<print>(uf);
+  for (auto _ : state) (uf.*print)();
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_Listing<&UnionFind::printParents>)
+    ->Name("listing/printParents")
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Listing<&UnionFind::printGroups>)
+    ->Name("listing/printGroups")
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// Everything the dialogue asks of the structure in one turn.
+void BM_Turn(benchmark::State& state) {
+  NullStdout quiet;
+  const int n = static_cast<int>(state.range(0));
+  UnionFind uf(n, false);
+  mixUp(uf);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> node(0, n - 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(uf.countGroups());
+    uf.printGroups();
+    uf.printParents();
+    const int a = node(random), b = node(random);
+    uf.unify(a, b);
+    benchmark::DoNotOptimize(uf.isConnected(a, b));
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_Turn)
+    ->Name("turn")
+    ->RangeMultiplier(10)
+    ->Range(1'000, 1'000'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
