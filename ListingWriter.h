@@ -1,9 +1,10 @@
-// ListingWriter: formats one listing line ("x:value, " entries) into a fixed
-// buffer and hands it to a stream in large chunks, so a line of any length
-// costs a few stream writes and no heap memory.
+// ListingWriter: formats one listing line ("key:value, " entries) into a
+// fixed buffer and hands it to a stream in large chunks, so a line of any
+// length costs a few stream writes and no heap memory.
 #pragma once
 
-#include <charconv>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string_view>
@@ -21,16 +22,15 @@ class ListingWriter {
     used_ += s.size();
   }
 
-  // Appends "key:value, ".
+  // Appends "key:value, "; key and value are non-negative.
   void entry(int key, int value) {
     if (kSize - used_ < kMaxEntry) drain();
     char* p = buf_ + used_;
-    p = std::to_chars(p, p + kMaxNumber, key).ptr;
+    p = writeDecimal(p, static_cast<std::uint32_t>(key));
     *p++ = ':';
-    p = std::to_chars(p, p + kMaxNumber, value).ptr;
-    *p++ = ',';
-    *p++ = ' ';
-    used_ = static_cast<std::size_t>(p - buf_);
+    p = writeDecimal(p, static_cast<std::uint32_t>(value));
+    std::memcpy(p, ", ", 2);
+    used_ = static_cast<std::size_t>(p + 2 - buf_);
   }
 
   // Appends the newline, writes everything out and flushes the stream.
@@ -42,8 +42,41 @@ class ListingWriter {
 
  private:
   static constexpr std::size_t kSize = 1 << 16;
-  static constexpr std::size_t kMaxNumber = 11;  // "-2147483648"
-  static constexpr std::size_t kMaxEntry = 2 * kMaxNumber + 3;
+  // Two ten-digit numbers and three separators, plus the four bytes a
+  // digit-group copy may write past the end of a number.
+  static constexpr std::size_t kMaxEntry = 32;
+
+  // "0000" … "9999": four digits per number, so most numbers are one or two
+  // table copies rather than a division per digit.
+  static constexpr auto kQuads = [] {
+    std::array<char, 40000> table{};
+    for (int i = 0; i < 10000; ++i) {
+      table[4 * i] = static_cast<char>('0' + i / 1000);
+      table[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
+      table[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+      table[4 * i + 3] = static_cast<char>('0' + i % 10);
+    }
+    return table;
+  }();
+
+  // Writes v < 10000 without leading zeros; may write up to 4 bytes.
+  static char* writeShort(char* p, std::uint32_t v) {
+    const int length = 1 + (v >= 10) + (v >= 100) + (v >= 1000);
+    std::memcpy(p, &kQuads[4 * v + 4 - length], 4);
+    return p + length;
+  }
+
+  static char* writeQuad(char* p, std::uint32_t v) {
+    std::memcpy(p, &kQuads[4 * v], 4);
+    return p + 4;
+  }
+
+  static char* writeDecimal(char* p, std::uint32_t v) {
+    if (v < 10000) return writeShort(p, v);
+    if (v < 100000000) return writeQuad(writeShort(p, v / 10000), v % 10000);
+    p = writeShort(p, v / 100000000);
+    return writeQuad(writeQuad(p, v / 10000 % 10000), v % 10000);
+  }
 
 // GCC 12 cannot see that buf_ is filled before it is written out.
 #if defined(__GNUC__) && !defined(__clang__)
