@@ -16,7 +16,7 @@ test:
 bench:
 	cmake --preset bench
 	cmake --build --preset bench
-	./bench/run.sh build/bench
+	./bench/run.py build/bench
 
 FUZZ_SECONDS ?= 60
 fuzz:
