@@ -1,10 +1,25 @@
 #include "UnionFind.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <iostream>
 
 #include "ListingWriter.h"
 
 namespace {
+
+// Asks for transparent huge pages under a large array before it is first
+// touched: random finds over millions of nodes then miss the TLB far less.
+void adviseHugePages(const int* array, std::size_t count) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(array);
+  const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t end = (start + count * sizeof(int)) & ~(kHugePage - 1);
+  if (end > begin) {
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  }
+}
 
 // The trace lines are kept out of line so the untraced paths stay small.
 [[gnu::cold, gnu::noinline]] void traceFind(int a) {
@@ -35,6 +50,8 @@ UnionFind::UnionFind(int n, bool _debug)
       debug(_debug),
       compareCount(0),
       getParentCount(0) {
+  adviseHugePages(parents.get(), static_cast<std::size_t>(n));
+  adviseHugePages(groupSize.get(), static_cast<std::size_t>(n));
   std::cout << "UnionFind constructor: Creating " << n << " nodes "
             << std::endl;
   for (int i = 0; i < n; ++i) {
@@ -124,8 +141,6 @@ int UnionFind::unify(int a, int b) {
     return unifyTraced(*this, a, b);
   std::int64_t links = 0;
   const int rootA = findRoot(parents.get(), a, links);
-  // Its size is wanted as soon as b's root is known.
-  __builtin_prefetch(&groupSize[rootA]);
   const int rootB = findRoot(parents.get(), b, links);
   getParentCount += links;
   return rootA == rootB ? rootA : mergeRoots(*this, rootA, rootB);
