@@ -4,6 +4,7 @@
 all:
 	cmake --preset release
 	cmake --build --preset release
+	ln -sf build/release/compile_commands.json compile_commands.json
 
 run: all
 	./build/release/unionfind

@@ -46,8 +46,12 @@ ChildProcess::ChildProcess(const std::string& path,
       setrlimit(RLIMIT_AS, &limit);
     }
     signal(SIGPIPE, SIG_DFL);
-    char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    execv(path.c_str(), argv);
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& argument : options.arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
     _exit(127);
   }
   close(inPipe[0]);

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ChildOptions {
   std::string stdoutPath;  // if set, stdout goes to this file instead
-  std::size_t addressSpaceLimit = 0;  // RLIMIT_AS in bytes, 0 for none
+  std::size_t addressSpaceLimit = 0;   // RLIMIT_AS in bytes, 0 for none
+  std::vector<std::string> arguments;  // passed after the program's name
 };
 
 struct ChildResult {

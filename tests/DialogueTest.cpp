@@ -153,9 +153,9 @@ TEST(DialogueTest, PromptsArriveBeforeTheProgramWaits) {
 }
 
 TEST(DialogueTest, FailedWriteEndsWithStatusOne) {
-  const ChildResult result =
-      runProgram(kProgram, "3\n0 1\n2 1\n",
-                 {.stdoutPath = "/dev/full", .addressSpaceLimit = 0});
+  ChildOptions options;
+  options.stdoutPath = "/dev/full";
+  const ChildResult result = runProgram(kProgram, "3\n0 1\n2 1\n", options);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("cannot write"), std::string::npos) << result.err;
 }
@@ -163,12 +163,21 @@ TEST(DialogueTest, FailedWriteEndsWithStatusOne) {
 // The sanitizers reserve more address space than any limit allows, so this
 // runs the program built without them.
 TEST(DialogueTest, CountTooLargeForMemoryIsRefused) {
+  ChildOptions options;
+  options.addressSpaceLimit = std::size_t{256} << 20;
   const ChildResult result =
-      runProgram(kPlainProgram, "100000000\n0 1\n",
-                 {.stdoutPath = "", .addressSpaceLimit = 256u << 20});
+      runProgram(kPlainProgram, "100000000\n0 1\n", options);
   EXPECT_EQ(result.out, kOpening);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("100000000"), std::string::npos) << result.err;
+}
+
+TEST(DialogueTest, ArgumentsAreIgnored) {
+  ChildOptions options;
+  options.arguments = {"--help", "7"};
+  const ChildResult result = runProgram(kProgram, "3\n0 1\n2 1\n", options);
+  EXPECT_EQ(result.out, kExampleOutput);
+  EXPECT_EQ(result.exitCode, 0);
 }
 
 }  // namespace
