@@ -119,8 +119,10 @@ int runDialogue() {
     for (;;) {
       std::cout << "What nodes two would you like to unify (between 0 & "
                 << N - 1 << ") ? ";
-      if (!readToken(std::cin, first) || !readToken(std::cin, second)) {
-        if (!std::cout) return writeFailure();
+      const bool gotPair =
+          readToken(std::cin, first) && readToken(std::cin, second);
+      if (!std::cout) return writeFailure();  // the prompt was flushed
+      if (!gotPair) {
         std::cout << std::endl;
         return failure("input ended before two node numbers were read");
       }
@@ -133,7 +135,6 @@ int runDialogue() {
       node2 = static_cast<int>(*value2);
       break;
     }
-    if (!std::cout) return writeFailure();
     std::cout << "Unifying " << node1 << " with " << node2 << "..."
               << std::endl;
     myUF.unify(node1, node2);
