@@ -73,11 +73,19 @@ static inline void compressPath(int* parent, int a, int rootA) {
 }
 
 // getGroup without tracing: walks to the root, adds the links walked to
-// links and compresses the path.
+// links and compresses the path. Most nodes are roots or hang right under one;
+// those two cases return before the general walk.
 static inline int findRoot(int* parent, int a, std::int64_t& links) {
-  int root = a;
-  for (int up = parent[root]; up != root; up = parent[root]) {
-    root = up;
+  const int up = parent[a];
+  if (up == a) return a;
+  int root = parent[up];
+  if (root == up) {
+    ++links;
+    return root;
+  }
+  links += 2;
+  for (int next = parent[root]; next != root; next = parent[root]) {
+    root = next;
     ++links;
   }
   compressPath(parent, a, root);
