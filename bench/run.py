@@ -18,7 +18,10 @@ from pathlib import Path
 
 build = Path(sys.argv[1])
 quick = "--quick" in sys.argv
-reps = 3 if quick else 5
+reps = 3 if quick else 7
+# The in-process benchmarks keep to one processor, so runs are not moved
+# mid-way; the pipeline below needs two.
+cpu = max(os.sched_getaffinity(0))
 program = build / "unionfind"
 
 
@@ -28,7 +31,8 @@ def google_benchmark(binary):
          f"--benchmark_repetitions={reps}",
          "--benchmark_enable_random_interleaving=true",
          "--benchmark_report_aggregates_only=true"],
-        check=True, capture_output=True, text=True).stdout
+        check=True, capture_output=True, text=True,
+        preexec_fn=lambda: os.sched_setaffinity(0, {cpu})).stdout
     return {b["run_name"]: b for b in json.loads(out)["benchmarks"]
             if b.get("aggregate_name") == "median"}
 
