@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <utility>
 
 #include "ListingWriter.h"
 
@@ -102,6 +103,16 @@ void UnionFind::doCompress(int a, int rootA) {
   compressPath(parents.get(), a, rootA);
 }
 
+// The two finds of unify and isConnected, a's first, with one update of the
+// counter.
+static inline std::pair<int, int> findRoots(UnionFind& uf, int a, int b) {
+  std::int64_t links = 0;
+  const int rootA = findRoot(uf.parents.get(), a, links);
+  const int rootB = findRoot(uf.parents.get(), b, links);
+  uf.getParentCount += links;
+  return {rootA, rootB};
+}
+
 // Hangs the smaller of two different roots under the larger, the first on a
 // tie, and returns the root that stays.
 static inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
@@ -147,20 +158,14 @@ static inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
 int UnionFind::unify(int a, int b) {
   if (debug) [[unlikely]]
     return unifyTraced(*this, a, b);
-  std::int64_t links = 0;
-  const int rootA = findRoot(parents.get(), a, links);
-  const int rootB = findRoot(parents.get(), b, links);
-  getParentCount += links;
+  const auto [rootA, rootB] = findRoots(*this, a, b);
   return rootA == rootB ? rootA : mergeRoots(*this, rootA, rootB);
 }
 
 bool UnionFind::isConnected(int a, int b) {
   if (debug) [[unlikely]]
     return isConnectedTraced(*this, a, b);
-  std::int64_t links = 0;
-  const int rootA = findRoot(parents.get(), a, links);
-  const int rootB = findRoot(parents.get(), b, links);
-  getParentCount += links;
+  const auto [rootA, rootB] = findRoots(*this, a, b);
   return rootA == rootB;
 }
 
