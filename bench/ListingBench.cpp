@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
-#include <sstream>
 
+#include "CaptureStdout.h"
 #include "NullStdout.h"
 #include "UnionFind.h"
 
@@ -20,11 +20,9 @@ void mixUp(UnionFind& uf) {
 // Bytes of one listing, measured once.
 template <void (UnionFind::*print)()>
 std::int64_t listingBytes(UnionFind& uf) {
-  std::ostringstream text;
-  std::streambuf* saved = std::cout.rdbuf(text.rdbuf());
+  CaptureStdout text;
   (uf.*print)();
-  std::cout.rdbuf(saved);
-  return static_cast<std::int64_t>(text.str().size());
+  return static_cast<std::int64_t>(text.take().size());
 }
 
 template <void (UnionFind::*print)()>

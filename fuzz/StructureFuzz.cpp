@@ -4,19 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <numeric>
-#include <streambuf>
 #include <vector>
 
+#include "NullStdout.h"
 #include "UnionFind.h"
 
 namespace {
-
-struct Discard : std::streambuf {
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 void require(bool condition) {
   if (!condition) std::abort();
@@ -92,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (size < 1) return 0;
   const int n = data[0] % 48;
   const bool debug = data[0] >= 128;
-  Discard discard;
-  std::streambuf* saved = std::cout.rdbuf(&discard);
+  NullStdout quiet;
   {
     UnionFind uf(n, debug);
     Reference ref(n);
@@ -128,6 +121,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
     if (n == 0) require(uf.countGroups() == 0 && uf.compareCount == 0);
   }
-  std::cout.rdbuf(saved);
   return 0;
 }

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <new>
-#include <sstream>
 
+#include "NullStdout.h"
 #include "UnionFind.h"
 
 namespace {
@@ -27,9 +26,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 TEST(NoAllocationTest, NothingIsAllocatedAfterConstruction) {
-  std::ostringstream sink;
-  sink.str(std::string(1 << 20, '\0'));  // room for every listing below
-  std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
+  NullStdout quiet;
   constexpr int n = 5000;
   UnionFind uf(n, false);
   const long before = allocations;
@@ -39,13 +36,11 @@ TEST(NoAllocationTest, NothingIsAllocatedAfterConstruction) {
     uf.isConnected(i, (i * 13) % n);
     if (i % 1000 == 0) {
       uf.countGroups();
-      sink.seekp(0);
       uf.printGroups();
       uf.printParents();
     }
   }
   const long after = allocations;
-  std::cout.rdbuf(saved);
   EXPECT_EQ(after, before);
 }
 
