@@ -1,9 +1,14 @@
-// The console dialogue: reads a node count and then pairs of nodes from
-// std::cin, merging them in one UnionFind until a single group remains.
+// The console dialogue: reads a node count and then pairs of nodes, merging
+// them in one UnionFind until a single group remains.
 #pragma once
 
-// Runs the whole dialogue on std::cin, std::cout and std::cerr and returns the
-// process exit status: 0 once the closing line is printed, 1 after a bad node
-// count, the end of input at a node prompt or a failed write to std::cout
-// (each reported on std::cerr). Defined in main.cpp.
-int runDialogue();
+#include <unistd.h>
+
+// Runs the whole dialogue, reading input from the file descriptor input and
+// writing to std::cout and std::cerr, with the structure's tracing on or off.
+// Returns the process exit status: 0 once the closing line is printed; 1,
+// with a message on std::cerr, for a negative count or one beyond 2147483647,
+// a count whose memory cannot be obtained, the end of input or a read error
+// at a node prompt, a read error at the count prompt, or a failed write to
+// std::cout.
+int runDialogue(bool trace, int input = STDIN_FILENO);

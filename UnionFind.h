@@ -7,7 +7,8 @@
 //
 // Preconditions (none is checked): n >= 0, and every node argument lies in
 // 0 … N-1. Output goes to std::cout; each line ends with '\n' and a flush.
-// The structure is single-threaded and cannot be copied or moved.
+// The structure is single-threaded and cannot be copied or moved. Requires
+// C++20.
 #pragma once
 
 #include <cstdint>
@@ -55,3 +56,101 @@ class UnionFind {
   // Prints "printGroups(id:size): " and "x:size, " for every root.
   void printGroups();
 };
+
+// The operations are defined here so that a caller's loop inlines them; only
+// their traced forms, construction and the listings live in UnionFind.cpp.
+namespace unionfind_detail {
+
+// Points every node on the path from a up to root at root. A node already
+// pointing at the root is not stored to, which keeps its cache line clean.
+inline void compressPath(int* parent, int a, int root) {
+  for (int node = a; node != root;) {
+    const int next = parent[node];
+    if (next == root) break;
+    parent[node] = root;
+    node = next;
+  }
+}
+
+// Returns a's root, adding the links walked to links and compressing the
+// path. Most nodes are roots or hang right under one; those return before the
+// general walk.
+inline int findRoot(int* parent, int a, std::int64_t& links) {
+  const int up = parent[a];
+  if (up == a) return a;
+  int root = parent[up];
+  if (root == up) {
+    ++links;
+    return root;
+  }
+  links += 2;
+  for (int next = parent[root]; next != root; next = parent[root]) {
+    root = next;
+    ++links;
+  }
+  compressPath(parent, a, root);
+  return root;
+}
+
+// Hangs the smaller of two different roots under the larger, the first on a
+// tie, and returns the root that stays.
+inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
+  int* size = uf.groupSize.get();
+  const bool swap = size[rootA] < size[rootB];
+  const int winner = swap ? rootB : rootA;
+  const int loser = swap ? rootA : rootB;
+  uf.parents[loser] = winner;
+  size[winner] += size[loser];
+  size[loser] = 0;
+  --uf.groupCount;
+  return winner;
+}
+
+// The traced forms, kept out of line so the untraced paths stay small.
+void traceFind(int a);
+int unifyTraced(UnionFind& uf, int a, int b);
+bool isConnectedTraced(UnionFind& uf, int a, int b);
+
+}  // namespace unionfind_detail
+
+inline int UnionFind::getGroup(int a) {
+  if (debug) [[unlikely]]
+    unionfind_detail::traceFind(a);
+  return unionfind_detail::findRoot(parents.get(), a, getParentCount);
+}
+
+inline void UnionFind::doCompress(int a, int rootA) {
+  unionfind_detail::compressPath(parents.get(), a, rootA);
+}
+
+// Untraced, unify and isConnected make both finds with the link count in a
+// register: the fewer instructions an operation takes, the more of the next
+// one the processor can start while a cache miss is outstanding.
+inline int UnionFind::unify(int a, int b) {
+  if (debug) [[unlikely]]
+    return unionfind_detail::unifyTraced(*this, a, b);
+  std::int64_t links = 0;
+  const int rootA = unionfind_detail::findRoot(parents.get(), a, links);
+  const int rootB = unionfind_detail::findRoot(parents.get(), b, links);
+  getParentCount += links;
+  return rootA == rootB ? rootA
+                        : unionfind_detail::mergeRoots(*this, rootA, rootB);
+}
+
+inline bool UnionFind::isConnected(int a, int b) {
+  if (debug) [[unlikely]]
+    return unionfind_detail::isConnectedTraced(*this, a, b);
+  std::int64_t links = 0;
+  const int rootA = unionfind_detail::findRoot(parents.get(), a, links);
+  const int rootB = unionfind_detail::findRoot(parents.get(), b, links);
+  getParentCount += links;
+  return rootA == rootB;
+}
+
+inline int UnionFind::countGroups() {
+  const int* parent = parents.get();
+  int roots = 0;
+  for (int i = 0; i < N; ++i) roots += parent[i] == i;
+  if (N > 0) compareCount += N;
+  return roots;
+}

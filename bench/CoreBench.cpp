@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "NullStdout.h"
+#include "StreamRedirect.h"
 #include "UnionFind.h"
 
 namespace {

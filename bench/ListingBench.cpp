@@ -4,8 +4,7 @@
 
 #include <random>
 
-#include "CaptureStdout.h"
-#include "NullStdout.h"
+#include "StreamRedirect.h"
 #include "UnionFind.h"
 
 namespace {

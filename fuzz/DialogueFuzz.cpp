@@ -1,4 +1,8 @@
-// Runs the whole dialogue in-process with the fuzz input as standard input.
+// Runs the whole dialogue in-process on the fuzz input, untraced and traced,
+// and checks that tracing only adds its own lines.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +12,9 @@
 #include <string_view>
 
 #include "Dialogue.h"
+#include "StreamRedirect.h"
+#include "TokenReader.h"
+#include "Transcript.h"
 
 namespace {
 
@@ -15,52 +22,65 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-bool isSpace(char c) {
-  return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
+struct Run {
+  int status;
+  std::string out, err;
+};
+
+Run runOn(int input, bool trace) {
+  lseek(input, 0, SEEK_SET);
+  std::ostringstream out, err;
+  int status;
+  {
+    StreamRedirect toOut(std::cout, out.rdbuf());
+    StreamRedirect toErr(std::cerr, err.rdbuf());
+    status = runDialogue(trace, input);
+  }
+  return {status, out.str(), err.str()};
 }
 
-// Large structures test the allocator and the output volume, not the logic.
-bool countTooLarge(std::string_view input) {
-  std::size_t i = 0;
-  while (i < input.size() && isSpace(input[i])) ++i;
-  if (i < input.size() && input[i] == '+') ++i;
-  std::size_t digits = 0;
-  long value = 0;
-  for (; i < input.size() && input[i] >= '0' && input[i] <= '9';
-       ++i, ++digits) {
-    if (digits < 9) value = value * 10 + (input[i] - '0');
+// The untraced text: the traced one without its trace lines.
+std::string withoutTrace(const std::string& text) {
+  std::string kept;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    using namespace transcript;
+    if (line.starts_with(kLookingFor) || line.starts_with(kAbort) ||
+        line.starts_with(kUnifyCall) || line.starts_with(kUnionCall))
+      continue;
+    kept += line;
+    if (!lines.eof()) kept += '\n';
   }
-  const bool wholeToken = i == input.size() || isSpace(input[i]);
-  return wholeToken && (digits > 9 || value > 2000);
+  return kept;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  if (countTooLarge(input)) return 0;
+  const int input = memfd_create("input", MFD_CLOEXEC);
+  require(write(input, data, size) == static_cast<ssize_t>(size));
+  lseek(input, 0, SEEK_SET);
+  // Large structures test the allocator and the output volume, not the logic.
+  const Token count = TokenReader(input).next();
+  if (count.isNumber && count.value > 2000) {
+    close(input);
+    return 0;
+  }
 
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  std::streambuf* savedIn = std::cin.rdbuf(in.rdbuf());
-  std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
-  std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
-  const int status = runDialogue();
-  std::cin.rdbuf(savedIn);
-  std::cout.rdbuf(savedOut);
-  std::cerr.rdbuf(savedErr);
-  std::cin.clear();
-  std::cout.clear();
-  std::cerr.clear();
+  const Run plain = runOn(input, false);
+  const Run traced = runOn(input, true);
+  close(input);
 
-  const std::string text = out.str();
-  require(status == 0 || status == 1);
-  require(text.starts_with("Union Find\nHow many nodes would you like? "));
-  if (status == 1) require(!err.str().empty());
-  if (status == 0) {
-    require(text.ends_with(
+  require(plain.status == 0 || plain.status == 1);
+  require(plain.out.starts_with("Union Find\nHow many nodes would you like? "));
+  if (plain.status == 1) require(!plain.err.empty());
+  if (plain.status == 0) {
+    require(plain.out.ends_with(
         "Done - all groups have nodes are part of the same group\n"));
   }
+  require(traced.status == plain.status);
+  require(traced.err == plain.err);
+  require(withoutTrace(traced.out) == plain.out);
   return 0;
 }

@@ -1,57 +1,51 @@
 // The program end to end, as a child process on pipes.
-#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 #include "ChildProcess.h"
+#include "DialogueSession.h"
 
 namespace {
 
-const std::string kProgram = UNIONFIND_BIN;
-const std::string kPlainProgram = UNIONFIND_PLAIN_BIN;
-
-const std::string kOpening = "Union Find\nHow many nodes would you like? ";
-const std::string kClosing =
-    "Done - all groups have nodes are part of the same group\n";
-
-std::string created(int n) {
-  return "UnionFind constructor: Creating " + std::to_string(n) + " nodes \n";
-}
-
-std::string prompt(int n) {
-  return "What nodes two would you like to unify (between 0 & " +
-         std::to_string(n - 1) + ") ? ";
-}
-
-std::string unifying(int a, int b) {
-  return "Unifying " + std::to_string(a) + " with " + std::to_string(b) +
-         "...\n";
-}
-
-// The example session: 3 nodes, then 0 1, then 2 1.
-const std::string kExampleOutput =
-    "Union Find\n"
-    "How many nodes would you like? UnionFind constructor: Creating 3 nodes \n"
-    "printGroups(id:size): 0:1, 1:1, 2:1, \n"
-    "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"
-    "What nodes two would you like to unify (between 0 & 2) ? Unifying 0 with "
-    "1...\n"
+const std::string kAfterFirstTurn =
     "printGroups(id:size): 0:2, 2:1, \n"
-    "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
-    "What nodes two would you like to unify (between 0 & 2) ? Unifying 2 with "
-    "1...\n"
-    "Done - all groups have nodes are part of the same group\n";
+    "printParents(node#:parent#): 0:0, 1:0, 2:2, \n";
 
-const std::string kTwoNodeListings =
-    "printGroups(id:size): 0:1, 1:1, \nprintParents(node#:parent#): 0:0, 1:1, "
-    "\n";
+std::string rejected(const std::string& quoted, const char* why, int n) {
+  return "unionfind: " + quoted + " is " + why +
+         "; enter two node numbers from 0 to " + std::to_string(n - 1) + "\n";
+}
+
+const std::string kEnded =
+    "unionfind: input ended before two node numbers were read\n";
+
+std::string countRefused(const std::string& token) {
+  return "unionfind: cannot create \"" + token +
+         "\" nodes: the count must be from 0 to 2147483647\n";
+}
+
+// The example session with one extra node prompt in its first turn, as a
+// rejection leaves it.
+const std::string kExampleAskedTwice =
+    kOpening + created(3) + freshListings(3) + prompt(3) + prompt(3) +
+    unifying(0, 1) + kAfterFirstTurn + prompt(3) + unifying(2, 1) + kClosing;
 
 struct SessionCase {
   const char* name;
   std::string input;
   std::string out;
   int exitCode;
-  std::string errMentions;  // empty: stderr must be empty
+  std::string err;
 };
 
 void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
@@ -62,77 +56,110 @@ TEST_P(SessionTest, PrintsExactlyTheDialogue) {
   const SessionCase& c = GetParam();
   const ChildResult result = runProgram(kProgram, c.input);
   EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(result.err, c.err);
   EXPECT_EQ(result.exitCode, c.exitCode);
-  if (c.errMentions.empty()) {
-    EXPECT_EQ(result.err, "");
-  } else {
-    EXPECT_NE(result.err.find(c.errMentions), std::string::npos) << result.err;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sessions, SessionTest,
+    WellFormed, SessionTest,
     ::testing::Values(
         SessionCase{"Example", "3\n0 1\n2 1\n", kExampleOutput, 0, ""},
         SessionCase{"ExampleWithCrlfAndSigns", "+3\r\n-0 001\r\n2\r\n1\r\n",
                     kExampleOutput, 0, ""},
         SessionCase{"ExampleOnOneLineWithTabs", "3\t0 1\v2\f1", kExampleOutput,
                     0, ""},
-        SessionCase{"NoInput", "", kOpening + created(0) + kClosing, 0, ""},
-        SessionCase{"CountNotANumber", "3abc\n0 1\n",
-                    kOpening + created(0) + kClosing, 0, ""},
+        SessionCase{"PairAcrossLines", "3\n0\n\n1\n2 1\n", kExampleOutput, 0,
+                    ""},
         SessionCase{"CountZero", "0\n", kOpening + created(0) + kClosing, 0,
                     ""},
         SessionCase{"CountOne", "1\n", kOpening + created(1) + kClosing, 0, ""},
         SessionCase{"CountTwoEndsAfterOneMerge", "2\n1 0\n",
-                    kOpening + created(2) + kTwoNodeListings + prompt(2) +
+                    kOpening + created(2) + freshListings(2) + prompt(2) +
                         unifying(1, 0) + kClosing,
                     0, ""},
         SessionCase{"RepeatedPairsChangeNothing", "2\n1 1\n0 0\n0 1\n",
-                    kOpening + created(2) + kTwoNodeListings + prompt(2) +
-                        unifying(1, 1) + kTwoNodeListings + prompt(2) +
-                        unifying(0, 0) + kTwoNodeListings + prompt(2) +
+                    kOpening + created(2) + freshListings(2) + prompt(2) +
+                        unifying(1, 1) + freshListings(2) + prompt(2) +
+                        unifying(0, 0) + freshListings(2) + prompt(2) +
                         unifying(0, 1) + kClosing,
-                    0, ""},
-        SessionCase{"NegativeCount", "-3\n", kOpening, 1, "\"-3\""},
-        SessionCase{"CountBeyond32Bits", "99999999999\n", kOpening, 1,
-                    "\"99999999999\""},
-        SessionCase{"CountJustBeyond32Bits", "2147483648\n", kOpening, 1,
-                    "\"2147483648\""},
-        SessionCase{"NodeOutOfRangeAsksAgain", "2\n0 2\n0 1\n",
-                    kOpening + created(2) + kTwoNodeListings + prompt(2) +
-                        prompt(2) + unifying(0, 1) + kClosing,
-                    0, "\"2\""},
-        SessionCase{"FirstNodeCheckedFirst", "2\n-1 x\n1 0\n",
-                    kOpening + created(2) + kTwoNodeListings + prompt(2) +
-                        prompt(2) + unifying(1, 0) + kClosing,
-                    0, "\"-1\""},
-        SessionCase{"NodeNotANumberAsksAgain", "2\n0 1.5\n0 1\n",
-                    kOpening + created(2) + kTwoNodeListings + prompt(2) +
-                        prompt(2) + unifying(0, 1) + kClosing,
-                    0, "\"1.5\""},
-        SessionCase{"NodeBeyond32Bits", "2\n4294967296 0\n1 0\n",
-                    kOpening + created(2) + kTwoNodeListings + prompt(2) +
-                        prompt(2) + unifying(1, 0) + kClosing,
-                    0, "\"4294967296\""},
-        SessionCase{"TokensAreTakenTwoAtATime", "3\n0 x 1 2\n1 2\n",
-                    kOpening + created(3) +
-                        "printGroups(id:size): 0:1, 1:1, 2:1, \n"
-                        "printParents(node#:parent#): 0:0, 1:1, 2:2, \n" +
-                        prompt(3) + prompt(3) + unifying(1, 2) +
-                        "printGroups(id:size): 0:1, 1:2, \n"
-                        "printParents(node#:parent#): 0:0, 1:1, 2:1, \n" +
+                    0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    BadCount, SessionTest,
+    ::testing::Values(
+        SessionCase{"NoInput", "", kOpening + created(0) + kClosing, 0, ""},
+        SessionCase{"NotANumber", "3abc\n0 1\n",
+                    kOpening + created(0) + kClosing, 0, ""},
+        SessionCase{"BareSign", "+\n0 1\n", kOpening + created(0) + kClosing, 0,
+                    ""},
+        SessionCase{"Negative", "-3\n", kOpening, 1, countRefused("-3")},
+        SessionCase{"JustBeyond32Bits", "2147483648\n", kOpening, 1,
+                    countRefused("2147483648")},
+        SessionCase{"TwentyDigits", "99999999999999999999\n", kOpening, 1,
+                    countRefused("99999999999999999999")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A rejected token is reported at once, the rest of the line it ends on is
+// discarded, and the prompt comes again.
+INSTANTIATE_TEST_SUITE_P(
+    BadNode, SessionTest,
+    ::testing::Values(
+        SessionCase{"FirstOutOfRangeDiscardsItsLine", "3\n3 0\n0 1\n2 1\n",
+                    kExampleAskedTwice, 0,
+                    rejected("\"3\"", "out of range", 3)},
+        SessionCase{"FirstCheckedBeforeTheSecondIsRead", "3\n-1 x\n0 1\n2 1\n",
+                    kExampleAskedTwice, 0,
+                    rejected("\"-1\"", "out of range", 3)},
+        SessionCase{"RejectedAtLineEndDiscardsNoMore", "3\n5\n0 1\n2 1\n",
+                    kExampleAskedTwice, 0,
+                    rejected("\"5\"", "out of range", 3)},
+        SessionCase{"SecondNotANumberDiscardsItsLine",
+                    "3\n0 x 1 2\n1 2\n0 1\n",
+                    kOpening + created(3) + freshListings(3) + prompt(3) +
                         prompt(3) + unifying(1, 2) +
                         "printGroups(id:size): 0:1, 1:2, \n"
                         "printParents(node#:parent#): 0:0, 1:1, 2:1, \n" +
-                        prompt(3) + "\n",
-                    1, "input ended"},
-        SessionCase{"InputEndsAtNodePrompt", "2\n",
-                    kOpening + created(2) + kTwoNodeListings + prompt(2) + "\n",
-                    1, "input ended"},
-        SessionCase{"InputEndsInsideAPair", "2\nx",
-                    kOpening + created(2) + kTwoNodeListings + prompt(2) + "\n",
-                    1, "input ended"}),
+                        prompt(3) + unifying(0, 1) + kClosing,
+                    0, rejected("\"x\"", "not a number", 3)},
+        SessionCase{"SecondOnTheNextLineDiscardsThatLine",
+                    "3\n0\nx 2 1\n0 1\n2 1\n", kExampleAskedTwice, 0,
+                    rejected("\"x\"", "not a number", 3)},
+        SessionCase{"Decimal", "3\n0 1.5\n0 1\n2 1\n", kExampleAskedTwice, 0,
+                    rejected("\"1.5\"", "not a number", 3)},
+        SessionCase{"BareSign", "3\n- 0\n0 1\n2 1\n", kExampleAskedTwice, 0,
+                    rejected("\"-\"", "not a number", 3)},
+        SessionCase{"Beyond32Bits", "3\n4294967296 0\n0 1\n2 1\n",
+                    kExampleAskedTwice, 0,
+                    rejected("\"4294967296\"", "out of range", 3)},
+        SessionCase{"TwentyDigits", "3\n0 99999999999999999999\n0 1\n2 1\n",
+                    kExampleAskedTwice, 0,
+                    rejected("\"99999999999999999999\"", "out of range", 3)},
+        SessionCase{"ControlBytesAreEscaped",
+                    std::string("3\n\x01\xff\0 0\n0 1\n2 1\n", 17),
+                    kExampleAskedTwice, 0,
+                    rejected("\"\\x01\\xff\\x00\"", "not a number", 3)},
+        SessionCase{"LongTokenIsQuotedShort",
+                    "3\n" + std::string(100000, 'a') + "\n0 1\n2 1\n",
+                    kExampleAskedTwice, 0,
+                    rejected("\"" + std::string(40, 'a') +
+                                 "...\" (100000 bytes)",
+                             "not a number", 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    InputEnds, SessionTest,
+    ::testing::Values(
+        SessionCase{"AtNodePrompt", "2\n",
+                    kOpening + created(2) + freshListings(2) + prompt(2) + "\n",
+                    1, kEnded},
+        SessionCase{"AfterTheFirstNode", "2\n0",
+                    kOpening + created(2) + freshListings(2) + prompt(2) + "\n",
+                    1, kEnded},
+        SessionCase{"AfterARejection", "2\nx",
+                    kOpening + created(2) + freshListings(2) + prompt(2) +
+                        prompt(2) + "\n",
+                    1, rejected("\"x\"", "not a number", 2) + kEnded}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The user answers each prompt only after it has arrived, over a pipe that
@@ -152,24 +179,114 @@ TEST(DialogueTest, PromptsArriveBeforeTheProgramWaits) {
   EXPECT_EQ(result.exitCode, 0);
 }
 
-TEST(DialogueTest, FailedWriteEndsWithStatusOne) {
-  ChildOptions options;
-  options.stdoutPath = "/dev/full";
-  const ChildResult result = runProgram(kProgram, "3\n0 1\n2 1\n", options);
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("cannot write"), std::string::npos) << result.err;
+// At a terminal a rejected line is answered at once: the program neither
+// waits for a second token nor keeps the line's leftovers for the next pair.
+TEST(DialogueTest, RejectedLinesAreAnsweredAtOnce) {
+  ChildProcess child(kProgram);
+  child.send("3\n");
+  const std::string start = kOpening + created(3) + freshListings(3);
+  ASSERT_TRUE(child.waitForOutput(start + prompt(3))) << child.stdoutSoFar();
+  child.send("x\n");
+  ASSERT_TRUE(child.waitForOutput(start + prompt(3) + prompt(3)))
+      << child.stdoutSoFar();
+  child.send("4 x 1\n");
+  ASSERT_TRUE(child.waitForOutput(start + prompt(3) + prompt(3) + prompt(3)))
+      << child.stdoutSoFar();
+  child.send("0 1\n2 1\n");
+  const ChildResult result = child.finish();
+  EXPECT_EQ(result.out, start + prompt(3) + prompt(3) + prompt(3) +
+                            unifying(0, 1) + kAfterFirstTurn + prompt(3) +
+                            unifying(2, 1) + kClosing);
+  EXPECT_EQ(result.err, rejected("\"x\"", "not a number", 3) +
+                            rejected("\"4\"", "out of range", 3));
+  EXPECT_EQ(result.exitCode, 0);
 }
 
-// The sanitizers reserve more address space than any limit allows, so this
-// runs the program built without them.
-TEST(DialogueTest, CountTooLargeForMemoryIsRefused) {
+struct ReadErrorCase {
+  const char* name;
+  std::string stdinPath;
+  bool closedStdin;
+  std::string reason;
+};
+
+void PrintTo(const ReadErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class CountReadErrorTest : public ::testing::TestWithParam<ReadErrorCase> {};
+
+// A failed read is not the end of input: it is reported, and nothing is built.
+TEST_P(CountReadErrorTest, IsReportedWithItsReason) {
+  const ReadErrorCase& c = GetParam();
   ChildOptions options;
-  options.addressSpaceLimit = std::size_t{256} << 20;
-  const ChildResult result =
-      runProgram(kPlainProgram, "100000000\n0 1\n", options);
+  options.stdinPath = c.stdinPath;
+  options.closedStdin = c.closedStdin;
+  const ChildResult result = runProgram(kProgram, "", options);
   EXPECT_EQ(result.out, kOpening);
+  EXPECT_EQ(result.err, "unionfind: cannot read standard input: " + c.reason +
+                            "\n");
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("100000000"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, CountReadErrorTest,
+    ::testing::Values(ReadErrorCase{"Directory", "/", false, "Is a directory"},
+                      ReadErrorCase{"ClosedStdin", "", true,
+                                    "Bad file descriptor"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A connection reset by its peer makes a read fail in mid-session.
+TEST(DialogueTest, ReadErrorAtANodePromptEndsTheLineAndIsReported) {
+  const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(listen(server, 1), 0);
+  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length),
+            0);
+  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), length), 0);
+  const int accepted = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+  ASSERT_GE(accepted, 0);
+
+  ChildOptions options;
+  options.stdinFd = accepted;
+  ChildProcess child(kProgram, options);
+  close(accepted);
+  ASSERT_EQ(write(client, "3\n", 2), 2);
+  const std::string start = kOpening + created(3) + freshListings(3);
+  ASSERT_TRUE(child.waitForOutput(start + prompt(3))) << child.stdoutSoFar();
+  const linger reset{1, 0};
+  setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  close(client);
+  close(server);
+  const ChildResult result = child.finish();
+  EXPECT_EQ(result.out, start + prompt(3) + "\n");
+  EXPECT_EQ(result.err,
+            "unionfind: cannot read standard input: Connection reset by peer\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+// Resident memory in KiB, from /proc.
+long residentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// /dev/zero is one endless token: it is judged as it streams by, never kept.
+TEST(DialogueTest, AnEndlessTokenNeedsNoMoreMemory) {
+  ChildOptions options;
+  options.stdinPath = "/dev/zero";
+  ChildProcess child(kProgram, options);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const long early = residentKiB(child.pid());
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const long late = residentKiB(child.pid());
+  ASSERT_GT(early, 0);
+  EXPECT_LT(late - early, 4096) << early << " KiB, then " << late << " KiB";
 }
 
 TEST(DialogueTest, ArgumentsAreIgnored) {
@@ -178,6 +295,68 @@ TEST(DialogueTest, ArgumentsAreIgnored) {
   const ChildResult result = runProgram(kProgram, "3\n0 1\n2 1\n", options);
   EXPECT_EQ(result.out, kExampleOutput);
   EXPECT_EQ(result.exitCode, 0);
+}
+
+// The shipped build, which sanitizers do not slow or bloat.
+std::string releaseProgram() {
+  const std::string path = kReleaseDir + "/unionfind";
+  return std::filesystem::exists(path) ? path : "";
+}
+
+#define REQUIRE_RELEASE_BUILD(program)                                     \
+  const std::string program = releaseProgram();                            \
+  if (program.empty())                                                     \
+  GTEST_SKIP() << "no release build in " << kReleaseDir                    \
+               << "; `make test` builds it first"
+
+TEST(ReleaseBuildTest, CountTooLargeForMemoryIsRefused) {
+  REQUIRE_RELEASE_BUILD(program);
+  ChildOptions options;
+  options.addressSpaceLimit = std::size_t{256} << 20;
+  const ChildResult result = runProgram(program, "100000000\n0 1\n", options);
+  EXPECT_EQ(result.out, kOpening);
+  EXPECT_EQ(result.err,
+            "unionfind: cannot create 100000000 nodes: out of memory\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+// A 200 MB count under a 100 MB address-space limit.
+TEST(ReleaseBuildTest, HugeTokensFitInAFewKilobytes) {
+  REQUIRE_RELEASE_BUILD(program);
+  const int input = memfd_create("input", MFD_CLOEXEC);
+  const std::string zeros(1 << 20, '0');
+  for (int i = 0; i < 200; ++i)
+    ASSERT_EQ(write(input, zeros.data(), zeros.size()),
+              static_cast<ssize_t>(zeros.size()));
+  const std::string rest = "3\n0 1\n2 1\n";
+  ASSERT_EQ(write(input, rest.data(), rest.size()),
+            static_cast<ssize_t>(rest.size()));
+  lseek(input, 0, SEEK_SET);
+  ChildOptions options;
+  options.stdinFd = input;
+  options.addressSpaceLimit = std::size_t{100} << 20;
+  const ChildResult result = runProgram(program, "", options);
+  close(input);
+  EXPECT_EQ(result.out, kExampleOutput);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// People run memcheck on programs like this one; bad input must not make it
+// complain either.
+TEST(ReleaseBuildTest, MemcheckFindsNothingOnBadInput) {
+  REQUIRE_RELEASE_BUILD(program);
+  const std::string valgrind = "/usr/bin/valgrind";
+  if (!std::filesystem::exists(valgrind)) GTEST_SKIP() << "no valgrind";
+  ChildOptions options;
+  options.arguments = {"-q", "--error-exitcode=99", "--leak-check=full",
+                       program};
+  const ChildResult result = runProgram(
+      valgrind, "3\nx 1\n0 1\n+ 7\n99999999999999999999 2\n2 1\n", options);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, kOpening + created(3) + freshListings(3) + prompt(3) +
+                            prompt(3) + unifying(0, 1) + kAfterFirstTurn +
+                            prompt(3) + prompt(3) + prompt(3) +
+                            unifying(2, 1) + kClosing);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "CaptureStdout.h"
 #include "ChildProcess.h"
+#include "StreamRedirect.h"
 #include "UnionFind.h"
 
 namespace {
@@ -83,8 +83,6 @@ TEST_F(TraceTest, ChangesNoResultArrayOrCounter) {
   EXPECT_EQ(traced.groupCount, plain.groupCount);
   EXPECT_EQ(traced.compareCount, plain.compareCount);
   EXPECT_EQ(traced.getParentCount, plain.getParentCount);
-  EXPECT_TRUE(traced.debug);
-  EXPECT_FALSE(plain.debug);
 }
 
 TEST(TracedDialogueTest, NarratesTheExampleSession) {

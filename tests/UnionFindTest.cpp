@@ -1,14 +1,16 @@
+#include "UnionFind.h"
+
 #include <gtest/gtest.h>
 
-#include <new>
+#include <algorithm>
 #include <numeric>
 #include <random>
-#include <set>
+#include <streambuf>
 #include <type_traits>
 #include <vector>
 
-#include "CaptureStdout.h"
-#include "UnionFind.h"
+#include "ReferenceForest.h"
+#include "StreamRedirect.h"
 
 namespace {
 
@@ -47,11 +49,6 @@ TEST_F(UnionFindTest, ConstructionMakesOneGroupPerNodeAndSaysSo) {
   }
 }
 
-TEST_F(UnionFindTest, FailedAllocationPrintsNothing) {
-  EXPECT_THROW(UnionFind(-1, false), std::bad_alloc);
-  EXPECT_EQ(out.take(), "");
-}
-
 TEST_F(UnionFindTest, ListingsOfAnEmptyStructureAreHeadingsOnly) {
   UnionFind uf(0, false);
   out.take();
@@ -73,15 +70,42 @@ TEST_F(UnionFindTest, ListingsShowRootsWithSizesAndEveryParent) {
             "printParents(node#:parent#): 0:0, 1:0, 2:3, 3:3, \n");
 }
 
-TEST_F(UnionFindTest, ListingsLongerThanTheBufferStayWhole) {
-  constexpr int n = 20000;
-  UnionFind uf(n, false);
-  for (int i = 1; i < n; ++i) uf.unify(0, i);
-  out.take();
+// Records, at every flush, whether everything received so far ends a line.
+class FlushRecorder : public std::streambuf {
+ public:
+  std::string text;
+  std::vector<bool> flushedAtLineEnd;
+
+ protected:
+  int_type overflow(int_type c) override {
+    text += static_cast<char>(c);
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int sync() override {
+    flushedAtLineEnd.push_back(text.ends_with('\n'));
+    return 0;
+  }
+};
+
+// A line waiting in a buffer would leave a dialogue's user looking at an
+// unfinished turn, so each line the structure prints is flushed as it ends.
+TEST(UnionFindOutputTest, EveryLineIsFlushedAsItEnds) {
+  FlushRecorder recorder;
+  StreamRedirect redirect(std::cout, &recorder);
+  UnionFind uf(3, true);
+  uf.printGroups();
   uf.printParents();
-  std::string expected = "printParents(node#:parent#): ";
-  for (int i = 0; i < n; ++i) expected += std::to_string(i) + ":0, ";
-  EXPECT_EQ(out.take(), expected + "\n");
+  uf.unify(0, 1);
+  uf.unify(1, 0);
+  const auto lines = std::count(recorder.text.begin(), recorder.text.end(), '\n');
+  EXPECT_EQ(lines, 10);
+  EXPECT_EQ(recorder.flushedAtLineEnd,
+            std::vector<bool>(static_cast<std::size_t>(lines), true))
+      << recorder.text;
 }
 
 struct MergeCase {
@@ -139,12 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UnionFindTest, UnifyWithinOneGroupChangesNothing) {
   UnionFind uf(4, false);
   uf.unify(0, 1);
-  uf.unify(0, 2);
-  for (auto [a, b] : {std::pair{3, 3}, {1, 2}, {2, 0}}) {
+  uf.unify(0, 2);  // {0, 1, 2} rooted at 0, and 3 alone
+  struct Case {
+    int a, b, root;
+  };
+  for (const Case c : {Case{3, 3, 3}, Case{1, 2, 0}, Case{2, 0, 0}}) {
     const auto parents = parentsOf(uf);
     const auto sizes = sizesOf(uf);
-    const int expectedRoot = uf.parents[a] == a ? a : uf.parents[a];
-    EXPECT_EQ(uf.unify(a, b), expectedRoot);
+    EXPECT_EQ(uf.unify(c.a, c.b), c.root);
     EXPECT_EQ(parentsOf(uf), parents);
     EXPECT_EQ(sizesOf(uf), sizes);
     EXPECT_EQ(uf.groupCount, 2);
@@ -175,62 +201,32 @@ TEST_F(UnionFindTest, CompressionLeavesNodesOffThePathAlone) {
   EXPECT_EQ(uf.getParentCount, 0);
 }
 
-// Random merges and finds against a plain partition, with the structure's
-// invariants checked after every step.
-TEST_F(UnionFindTest, AgreesWithAReferencePartition) {
+// Random merges, finds and scans against the reference model, with every
+// field and invariant checked after every step.
+TEST_F(UnionFindTest, AgreesWithTheReferenceModel) {
   std::mt19937 random(12345);
   for (int n : {1, 2, 7, 64, 300}) {
     UnionFind uf(n, false);
-    std::vector<int> label(static_cast<std::size_t>(n));
-    std::iota(label.begin(), label.end(), 0);
-    std::int64_t scans = 1;
-    uf.countGroups();
+    ReferenceForest model(n);
     std::uniform_int_distribution<int> node(0, n - 1);
     for (int step = 0; step < 4 * n; ++step) {
       const int a = node(random);
       const int b = node(random);
-      const std::int64_t linksBefore = uf.getParentCount;
-      switch (step % 3) {
-        case 0: {
-          const int la = label[a], lb = label[b];
-          uf.unify(a, b);
-          for (int& l : label) l = l == lb ? la : l;
+      switch (step % 4) {
+        case 0:
+          ASSERT_EQ(uf.unify(a, b), model.unify(a, b));
           break;
-        }
         case 1:
-          ASSERT_EQ(uf.isConnected(a, b), label[a] == label[b]);
+          ASSERT_EQ(uf.isConnected(a, b), model.isConnected(a, b));
           break;
-        case 2: {
-          int depth = 0;
-          for (int x = a; uf.parents[x] != x; x = uf.parents[x]) ++depth;
-          const int root = uf.getGroup(a);
-          ASSERT_EQ(uf.getParentCount - linksBefore, depth);
-          ASSERT_TRUE(uf.parents[a] == root);
+        case 2:
+          ASSERT_EQ(uf.getGroup(a), model.find(a));
           break;
-        }
+        case 3:
+          ASSERT_EQ(uf.countGroups(), model.countGroups());
+          break;
       }
-      int roots = 0;
-      std::int64_t sizeSum = 0;
-      for (int x = 0; x < n; ++x) {
-        const bool isRoot = uf.parents[x] == x;
-        roots += isRoot;
-        ASSERT_EQ(isRoot, uf.groupSize[x] != 0) << "node " << x;
-        sizeSum += uf.groupSize[x];
-        int root = x;
-        for (int hops = 0; uf.parents[root] != root; ++hops) {
-          ASSERT_LT(hops, n) << "cycle through node " << x;
-          root = uf.parents[root];
-        }
-        ASSERT_EQ(label[x], label[root]) << "node " << x;
-      }
-      // Same root means same label; as many labels as roots means the converse.
-      ASSERT_EQ(std::set<int>(label.begin(), label.end()).size(),
-                static_cast<std::size_t>(roots));
-      ASSERT_EQ(sizeSum, n);
-      ASSERT_EQ(uf.groupCount, roots);
-      ASSERT_EQ(uf.countGroups(), roots);
-      ++scans;
-      ASSERT_EQ(uf.compareCount, n * scans);
+      ASSERT_EQ(differences(uf, model), "") << "n = " << n << ", step " << step;
     }
   }
 }

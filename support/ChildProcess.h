@@ -1,18 +1,25 @@
 // ChildProcess: runs a program with its standard streams on pipes, for tests
-// that drive the dialogue from outside exactly as a user's shell would.
+// that drive a program from outside exactly as a user's shell would.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct ChildOptions {
-  std::string stdoutPath;  // if set, stdout goes to this file instead
-  std::size_t addressSpaceLimit = 0;   // RLIMIT_AS in bytes, 0 for none
   std::vector<std::string> arguments;  // passed after the program's name
+  std::string stdinPath;   // if set, stdin is this file instead of a pipe
+  int stdinFd = -1;        // if set, stdin is a duplicate of this descriptor
+  bool closedStdin = false;  // if set, the child starts with fd 0 closed
+  std::string stdoutPath;  // if set, stdout goes to this file instead
+  std::size_t addressSpaceLimit = 0;  // RLIMIT_AS in bytes, 0 for none
+  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored so that a write beyond it
+  // fails with EFBIG; 0 for none.
+  std::size_t fileSizeLimit = 0;
 };
 
 struct ChildResult {
@@ -20,15 +27,20 @@ struct ChildResult {
   std::string err;
   int exitCode = -1;  // -1 when the child was ended by a signal
   int signal = 0;
+  bool timedOut = false;  // the child was killed at the deadline
 };
 
 class ChildProcess {
  public:
+  // Starts path; throws std::system_error, with the errno, if the pipes, the
+  // fork, a redirection or the exec fail.
   explicit ChildProcess(const std::string& path,
                         const ChildOptions& options = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
 
   // Queues bytes for the child's standard input; they are written while the
   // child's output is being read, so neither side can block the other.
@@ -41,7 +53,11 @@ class ChildProcess {
       std::string_view suffix,
       std::chrono::milliseconds timeout = std::chrono::seconds(10));
   const std::string& stdoutSoFar() const { return out_; }
-  // Closes stdin, reads everything that is left and reaps the child.
+  // Reads everything that is left and reaps the child, killing it at the
+  // deadline. Standard input stays as it is: open unless closeInput() was
+  // called.
+  ChildResult wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+  // Closes stdin, then wait().
   ChildResult finish(
       std::chrono::milliseconds timeout = std::chrono::seconds(60));
 

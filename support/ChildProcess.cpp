@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <stdexcept>
+#include <system_error>
 
 namespace {
 
-void check(bool ok, const char* what) {
-  if (!ok) throw std::runtime_error(std::string(what) + " failed");
+void check(bool ok, const std::string& what) {
+  if (!ok) throw std::system_error(errno, std::generic_category(), what);
 }
 
 void closeFd(int& fd) {
@@ -21,45 +21,85 @@ void closeFd(int& fd) {
   fd = -1;
 }
 
+// Reports errno to the parent through the status pipe and ends the child.
+// Only async-signal-safe calls: it runs between fork and exec.
+[[noreturn]] void failInChild(int statusFd) {
+  const int error = errno;
+  [[maybe_unused]] ssize_t ignored = write(statusFd, &error, sizeof error);
+  _exit(127);
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& path,
                            const ChildOptions& options) {
-  int inPipe[2], outPipe[2], errPipe[2];
+  // Everything the child needs is prepared here: between fork and exec it
+  // must not allocate.
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const std::string& argument : options.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  int inFile = -1, outFile = -1;
+  if (!options.stdinPath.empty()) {
+    inFile = open(options.stdinPath.c_str(), O_RDONLY | O_CLOEXEC);
+    check(inFile >= 0, "open " + options.stdinPath);
+  }
+  if (!options.stdoutPath.empty()) {
+    outFile = open(options.stdoutPath.c_str(),
+                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    check(outFile >= 0, "open " + options.stdoutPath);
+  }
+  int inPipe[2], outPipe[2], errPipe[2], statusPipe[2];
   check(pipe2(inPipe, O_CLOEXEC) == 0 && pipe2(outPipe, O_CLOEXEC) == 0 &&
-            pipe2(errPipe, O_CLOEXEC) == 0,
+            pipe2(errPipe, O_CLOEXEC) == 0 &&
+            pipe2(statusPipe, O_CLOEXEC) == 0,
         "pipe");
   signal(SIGPIPE, SIG_IGN);
   pid_ = fork();
   check(pid_ >= 0, "fork");
   if (pid_ == 0) {
-    int outTarget = outPipe[1];
-    if (!options.stdoutPath.empty()) {
-      outTarget = open(options.stdoutPath.c_str(), O_WRONLY);
-      if (outTarget < 0) _exit(127);
-    }
-    dup2(inPipe[0], 0);
-    dup2(outTarget, 1);
-    dup2(errPipe[1], 2);
+    const int status = statusPipe[1];
+    const int in = options.stdinFd >= 0 ? options.stdinFd
+                   : inFile >= 0        ? inFile
+                                        : inPipe[0];
+    if (dup2(in, 0) < 0 ||
+        dup2(outFile >= 0 ? outFile : outPipe[1], 1) < 0 ||
+        dup2(errPipe[1], 2) < 0)
+      failInChild(status);
+    if (options.closedStdin) close(0);
     if (options.addressSpaceLimit != 0) {
       const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
-      setrlimit(RLIMIT_AS, &limit);
+      if (setrlimit(RLIMIT_AS, &limit) != 0) failInChild(status);
+    }
+    if (options.fileSizeLimit != 0) {
+      const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) failInChild(status);
+      signal(SIGXFSZ, SIG_IGN);
     }
     signal(SIGPIPE, SIG_DFL);
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& argument : options.arguments) {
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
     execv(path.c_str(), argv.data());
-    _exit(127);
+    failInChild(status);
   }
-  close(inPipe[0]);
-  close(outPipe[1]);
-  close(errPipe[1]);
+  for (int fd : {inPipe[0], outPipe[1], errPipe[1], statusPipe[1]}) close(fd);
+  closeFd(inFile);
+  closeFd(outFile);
   in_ = inPipe[1];
   outFd_ = outPipe[0];
   errFd_ = errPipe[0];
+
+  // The status pipe closes on a successful exec; otherwise it brings errno.
+  int childError = 0;
+  ssize_t got;
+  do {
+    got = read(statusPipe[0], &childError, sizeof childError);
+  } while (got < 0 && errno == EINTR);
+  close(statusPipe[0]);
+  if (got == sizeof childError) {
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    errno = childError;
+    check(false, "starting " + path);
+  }
   for (int fd : {in_, outFd_, errFd_}) fcntl(fd, F_SETFL, O_NONBLOCK);
 }
 
@@ -118,8 +158,7 @@ bool ChildProcess::waitForOutput(std::string_view suffix,
               [&] { return out_.ends_with(suffix); });
 }
 
-ChildResult ChildProcess::finish(std::chrono::milliseconds timeout) {
-  closeInput();
+ChildResult ChildProcess::wait(std::chrono::milliseconds timeout) {
   const bool drained = pump(std::chrono::steady_clock::now() + timeout,
                             [&] { return outFd_ < 0 && errFd_ < 0; });
   if (!drained) kill(pid_, SIGKILL);
@@ -127,9 +166,15 @@ ChildResult ChildProcess::finish(std::chrono::milliseconds timeout) {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   ChildResult result{out_, err_};
+  result.timedOut = !drained;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+ChildResult ChildProcess::finish(std::chrono::milliseconds timeout) {
+  closeInput();
+  return wait(timeout);
 }
 
 ChildResult runProgram(const std::string& path, std::string_view input,

@@ -1,0 +1,48 @@
+#include "Dialogue.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "DialogueInput.h"
+#include "Transcript.h"
+#include "UnionFind.h"
+
+int runDialogue(bool trace, int input) {
+  TokenReader in(input);
+  std::cout << transcript::kBanner << '\n';
+  const CountAnswer count = askCount(in);
+  if (!count.ok) return 1;
+  const int N = count.count;
+
+  std::optional<UnionFind> built;
+  try {
+    built.emplace(N, trace);
+  } catch (const std::bad_alloc&) {
+    reportProblem("cannot create " + std::to_string(N) +
+                  " nodes: out of memory");
+    return 1;
+  }
+  UnionFind& myUF = *built;
+
+  while (myUF.countGroups() > 1) {
+    myUF.printGroups();
+    myUF.printParents();
+    const PairAnswer pair = askPair(in, N);
+    if (!pair.ok) return 1;
+    std::cout << transcript::kUnifying << pair.first << transcript::kWith
+              << pair.second << transcript::kEllipsis << std::endl;
+    myUF.unify(pair.first, pair.second);
+    if (!myUF.isConnected(pair.first, pair.second)) {
+      std::cerr << __FILE__ << ":" << __LINE__
+                << ": check myUF.isConnected(node1, node2) failed: "
+                   "main(): isConnected() failed!"
+                << std::endl;
+      std::abort();
+    }
+  }
+  std::cout << transcript::kClosing << std::endl;
+  return outputWritten() ? 0 : 1;
+}

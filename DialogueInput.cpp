@@ -1,0 +1,78 @@
+#include "DialogueInput.h"
+
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <string>
+
+#include "Transcript.h"
+
+namespace {
+
+std::string readFailure(int error) {
+  return std::string("cannot read standard input: ") + std::strerror(error);
+}
+
+// Returns whether token names a node of 0 … n-1, reporting it if not.
+bool acceptNode(const Token& token, int n) {
+  if (token.isNumber && token.value >= 0 && token.value < n) return true;
+  reportProblem(token.quoted() +
+                (token.isNumber ? " is out of range" : " is not a number") +
+                "; enter two node numbers from 0 to " + std::to_string(n - 1));
+  return false;
+}
+
+}  // namespace
+
+void reportProblem(std::string_view message) {
+  std::cerr << "unionfind: " << message << std::endl;
+}
+
+bool outputWritten() {
+  if (std::cout.flush()) return true;
+  reportProblem("cannot write to standard output");
+  return false;
+}
+
+CountAnswer askCount(TokenReader& in) {
+  std::cout << transcript::kCountPrompt;
+  if (!outputWritten()) return {};
+  const Token token = in.next();
+  if (token.kind == Token::kReadError) {
+    reportProblem(readFailure(token.error));
+    return {};
+  }
+  if (token.kind == Token::kEnd || !token.isNumber) return {true, 0};
+  if (token.value < 0 || token.value > std::numeric_limits<int>::max()) {
+    reportProblem("cannot create " + token.quoted() +
+                  " nodes: the count must be from 0 to 2147483647");
+    return {};
+  }
+  return {true, static_cast<int>(token.value)};
+}
+
+PairAnswer askPair(TokenReader& in, int n) {
+  for (;;) {
+    std::cout << transcript::kNodePrompt << n - 1 << transcript::kNodePromptEnd;
+    if (!outputWritten()) return {};
+    PairAnswer pair{true, 0, 0};
+    bool rejected = false;
+    for (int* node : {&pair.first, &pair.second}) {
+      const Token token = in.next();
+      if (token.kind != Token::kWord) {
+        std::cout << std::endl;
+        reportProblem(token.kind == Token::kReadError
+                          ? readFailure(token.error)
+                          : "input ended before two node numbers were read");
+        return {};
+      }
+      if (!acceptNode(token, n)) {
+        in.skipLine();
+        rejected = true;
+        break;
+      }
+      *node = static_cast<int>(token.value);
+    }
+    if (!rejected) return pair;
+  }
+}

@@ -1,0 +1,27 @@
+// ReferenceForest: the structure's rules written as plainly as possible, with
+// a label per node for the partition they must keep, and a check that a
+// UnionFind agrees with it field by field and keeps its invariants.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "UnionFind.h"
+
+struct ReferenceForest {
+  std::vector<int> parents, sizes;
+  std::vector<int> label;  // nodes share a label exactly when they share a group
+  int groups;
+  std::int64_t compares = 0, links = 0;
+
+  explicit ReferenceForest(int n);
+  int find(int a);
+  int unify(int a, int b);
+  bool isConnected(int a, int b);
+  int countGroups();
+};
+
+// Returns a description of the first difference between uf and model, or of
+// the first broken invariant of uf, or "" when there is none.
+std::string differences(const UnionFind& uf, const ReferenceForest& model);

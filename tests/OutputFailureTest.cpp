@@ -1,0 +1,77 @@
+// Standard output that stops taking bytes: the program must notice at once,
+// say so and exit 1, and never block on input it no longer needs.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+#include "ChildProcess.h"
+#include "DialogueSession.h"
+
+namespace {
+
+std::string contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+struct CutCase {
+  const char* name;
+  std::string cutBefore;  // output is capped just inside this text
+  std::string input;      // all the input needed to reach it; stdin stays open
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputCutTest : public ::testing::TestWithParam<CutCase> {};
+
+// The file-size limit makes every write past the cut fail. Standard input is
+// held open and silent beyond what the cut point needs, so a program that
+// read on after the failure would hang instead of exiting.
+TEST_P(OutputCutTest, StopsAtTheCutWithStatusOne) {
+  const CutCase& c = GetParam();
+  const std::size_t at = kExampleOutput.find(c.cutBefore);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t cap = at + 3;
+  const std::string path = ::testing::TempDir() + "unionfind-cut-" + c.name;
+  ChildOptions options;
+  options.stdoutPath = path;
+  options.fileSizeLimit = cap;
+  ChildProcess child(kProgram, options);
+  child.send(c.input);
+  const ChildResult result = child.wait(std::chrono::seconds(10));
+  EXPECT_FALSE(result.timedOut) << "the program kept waiting for input";
+  EXPECT_EQ(contents(path), kExampleOutput.substr(0, cap));
+  EXPECT_EQ(result.err, "unionfind: cannot write to standard output\n");
+  EXPECT_EQ(result.exitCode, 1);
+  std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CutPoints, OutputCutTest,
+    ::testing::Values(
+        CutCase{"Banner", "Union Find", ""},
+        CutCase{"CountPrompt", "How many", ""},
+        CutCase{"ConstructionLine", "UnionFind constructor", "3\n"},
+        CutCase{"FirstListing", "printParents", "3\n"},
+        CutCase{"NodePrompt", "What nodes", "3\n"},
+        CutCase{"UnifyingLine", "Unifying 0", "3\n0 1\n"},
+        CutCase{"SecondTurnListing", "printGroups(id:size): 0:2", "3\n0 1\n"},
+        CutCase{"ClosingLine", "Done", "3\n0 1\n2 1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A full disk is noticed when the prompt is flushed, not after the answer.
+TEST(OutputFailureTest, FullDeviceIsReportedBeforeAnyRead) {
+  ChildOptions options;
+  options.stdoutPath = "/dev/full";
+  ChildProcess child(kProgram, options);
+  const ChildResult result = child.wait(std::chrono::seconds(10));
+  EXPECT_FALSE(result.timedOut) << "the program waited for input";
+  EXPECT_EQ(result.err, "unionfind: cannot write to standard output\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+}  // namespace
