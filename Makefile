@@ -1,29 +1,49 @@
-# Thin front end to the CMake presets; see README.md.
-.PHONY: all run test bench fuzz clean
+# Front end to the CMake presets; see README.md.
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
+.PHONY: all run test bench bench-quick fuzz package clean
+
+# Configures a preset once (later builds re-run CMake themselves when a
+# CMakeLists.txt changes), showing its output only if it fails.
+configure = @test -f build/$(1)/build.ninja || { \
+	echo "Configuring build/$(1)"; mkdir -p build; \
+	cmake --preset $(1) > build/$(1)-configure.log 2>&1 || \
+	{ cat build/$(1)-configure.log; exit 1; }; }
+# Builds a preset with one compact progress line per step, and nothing at
+# all when everything is up to date.
+build = @NINJA_STATUS="[%f/%t] " cmake --build --preset $(1) | \
+	{ grep -v '^ninja: no work to do\.$$' || true; }
 
 all:
-	cmake --preset release
-	cmake --build --preset release
-	ln -sf build/release/compile_commands.json compile_commands.json
+	$(call configure,release)
+	$(call build,release)
+	@ln -sf build/release/compile_commands.json compile_commands.json
 
 run: all
-	./build/release/unionfind
+	@./build/release/unionfind
 
-test:
-	cmake --preset test
-	cmake --build --preset test
-	ctest --preset test
+test: all
+	$(call configure,test)
+	$(call build,test)
+	ctest --preset test -j "$$(nproc)"
 
 bench:
-	cmake --preset bench
-	cmake --build --preset bench
-	./bench/run.py build/bench
+	$(call configure,bench)
+	$(call build,bench)
+	@./bench/run.py build/bench $(BENCH_FLAGS)
+
+bench-quick: BENCH_FLAGS = --quick
+bench-quick: bench
 
 FUZZ_SECONDS ?= 60
 fuzz:
-	cmake --preset fuzz
-	cmake --build --preset fuzz
-	./fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+	$(call configure,fuzz)
+	$(call build,fuzz)
+	@./fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+package: all
+	@cd build/release && cpack -G DEB -B ../package > ../package.log 2>&1 || { cat ../package.log; exit 1; }
+	@ls build/package/*.deb
 
 clean:
-	rm -rf build
+	rm -rf build compile_commands.json
