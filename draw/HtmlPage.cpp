@@ -120,10 +120,10 @@ std::string drawForest(const Picture& picture, int turn) {
                     " nodes in " + std::to_string(groups) +
                     (groups == 1 ? " group" : " groups") + "\">\n";
   svg += "<defs><marker id=\"arrow-" + id +
-         "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerUnits=\"userSpaceOnUse\" "
-         "markerWidth=\"9\" 
-         "markerHeight=\"9\" orient=\"auto-start-reverse\"><path d=\"M0,0 "
-         "L10,5 L0,10 z\" fill=\"#555\"/></marker></defs>\n";
+         "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" "
+         "markerUnits=\"userSpaceOnUse\" markerWidth=\"9\" markerHeight=\"9\" "
+         "orient=\"auto-start-reverse\"><path d=\"M0,0 L10,5 L0,10 z\" "
+         "fill=\"#555\"/></marker></defs>\n";
   // Links first, so that the nodes are drawn over their ends.
   for (int node = 0; node < forest.nodes(); ++node) {
     if (forest.isRoot(node)) continue;
