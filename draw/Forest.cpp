@@ -104,20 +104,26 @@ std::string readListings(std::string_view groups, std::string_view parents,
   Entries sizes;
   if (!readEntries(groups, transcript::kGroupsHeading, sizes))
     return "the group listing is not a list of id:size entries";
-  std::size_t next = 0;
-  for (int node = 0; node < n; ++node) {
-    if (!forest.isRoot(node)) continue;
-    if (next == sizes.size() || sizes[next].first != node)
-      return "the group listing does not list root " + std::to_string(node);
-    if (sizes[next].second != forest.size[node])
+  long previous = -1;
+  for (const auto& [node, size] : sizes) {
+    if (node <= previous || node >= n || !forest.isRoot(static_cast<int>(node)))
+      return "the group listing names " + std::to_string(node) +
+             ", which is not a root";
+    previous = node;
+    if (size != forest.size[node])
       return "the group listing gives root " + std::to_string(node) +
-             " size " + std::to_string(sizes[next].second) +
-             ", but the parents give it " + std::to_string(forest.size[node]);
-    ++next;
+             " size " + std::to_string(size) + ", but the parents give it " +
+             std::to_string(forest.size[node]);
   }
-  if (next != sizes.size())
-    return "the group listing names " + std::to_string(sizes[next].first) +
-           ", which is not a root";
+  if (static_cast<int>(sizes.size()) != forest.groups()) {
+    std::size_t listed = 0;
+    for (int node = 0; node < n; ++node) {
+      if (!forest.isRoot(node)) continue;
+      if (listed == sizes.size() || sizes[listed].first != node)
+        return "the group listing does not list root " + std::to_string(node);
+      ++listed;
+    }
+  }
   return "";
 }
 
