@@ -37,8 +37,12 @@ if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
       "interactive union-find demonstration and a reusable disjoint-set class")
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n unionfind holds a dialogue that merges nodes by size with full path\n compression and lists the groups and parents every turn; unionfind-trace\n narrates every find and union, and unionfind-draw draws the forest of a\n session as text or as an HTML page. The UnionFind class comes as a\n static library with a CMake package and a pkg-config file.")
+  set(CPACK_PACKAGE_DESCRIPTION
+      "unionfind holds a dialogue that merges nodes by size with full path
+compression and lists the groups and parents every turn; unionfind-trace
+narrates every find and union, and unionfind-draw draws the forest of a
+session as text or as an HTML page. The UnionFind class comes as a static
+library with a CMake package and a pkg-config file.")
   set(CPACK_DEBIAN_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

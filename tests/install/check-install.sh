@@ -1,0 +1,29 @@
+#!/bin/sh
+# usage: check-install.sh WAY RELEASE_DIR WORK_DIR
+# Installs the release build into WORK_DIR/stage and builds the consumer
+# program against it, WAY being find_package or pkg-config, then runs it.
+# Exits 77 (skipped) when there is no release build.
+set -eu
+way=$1 release=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+[ -f "$release/libunionfind.a" ] || { echo "no release build in $release; make builds it"; exit 77; }
+rm -rf "$work"
+cmake --install "$release" --prefix "$work/stage" >/dev/null
+case $way in
+  find_package)
+    cmake -S "$here/consumer" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/stage" >/dev/null
+    cmake --build "$work/build" >/dev/null
+    program=$work/build/consumer ;;
+  pkg-config)
+    export PKG_CONFIG_PATH="$work/stage/lib/pkgconfig"
+    mkdir -p "$work/build"
+    # shellcheck disable=SC2046
+    c++ "$here/consumer/main.cpp" $(pkg-config --cflags --libs unionfind) -o "$work/build/consumer"
+    program=$work/build/consumer ;;
+esac
+expected='UnionFind constructor: Creating 4 nodes 
+printGroups(id:size): 0:2, 3:2, 
+printParents(node#:parent#): 0:0, 1:0, 2:3, 3:3, '
+actual=$("$program")
+[ "$actual" = "$expected" ] || { echo "unexpected output:"; echo "$actual"; exit 1; }
+echo "the $way consumer built and ran"
