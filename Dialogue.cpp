@@ -1,5 +1,6 @@
 #include "Dialogue.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <new>
@@ -11,6 +12,12 @@
 #include "UnionFind.h"
 
 int runDialogue(bool trace, int input) {
+  // Every line ends with a flush. A stdio buffer that holds what a listing
+  // hands over at once makes each flush one write rather than three. It can
+  // be set only before the first output, hence once per process.
+  static char buffer[std::size_t{1} << 16];
+  static const bool buffered [[maybe_unused]] =
+      std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer) == 0;
   TokenReader in(input);
   std::cout << transcript::kBanner << '\n';
   const CountAnswer count = askCount(in);

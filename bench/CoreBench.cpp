@@ -1,8 +1,13 @@
 // UnionFind against Boost's disjoint_sets_with_storage on the same
-// pre-generated operation sequences.
+// pre-generated operation sequences, construction included. Each iteration
+// times one run of each, in alternating order, so that both see the same
+// machine; the counters give each one's time per operation and their ratio
+// for the repetition.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <boost/pending/disjoint_sets.hpp>
+#include <chrono>
 #include <map>
 #include <random>
 #include <utility>
@@ -25,7 +30,7 @@ const Workload& randomWorkload(int n) {
   static std::map<int, Workload> cache;
   auto [it, fresh] = cache.try_emplace(n);
   if (fresh) {
-    std::mt19937 random(n);
+    std::mt19937 random(static_cast<unsigned>(n));
     std::uniform_int_distribution<int> node(0, n - 1);
     for (int i = 0; i < n; ++i)
       it->second.unions.emplace_back(node(random), node(random));
@@ -45,70 +50,77 @@ const Workload& balancedWorkload(int n) {
       for (int a = 0; a + width < n; a += 2 * width)
         it->second.unions.emplace_back(a, a + width);
     }
-    std::vector<int> depth(static_cast<std::size_t>(n), 0);
-    for (int i = 0; i < n; ++i)
-      depth[i] = __builtin_popcount(static_cast<unsigned>(i));
     std::vector<int> leaves(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) leaves[i] = i;
-    std::stable_sort(leaves.begin(), leaves.end(),
-                     [&](int a, int b) { return depth[a] > depth[b]; });
+    std::stable_sort(leaves.begin(), leaves.end(), [](int a, int b) {
+      return __builtin_popcount(static_cast<unsigned>(a)) >
+             __builtin_popcount(static_cast<unsigned>(b));
+    });
     for (int i = 0; i < n; ++i)
       it->second.queries.emplace_back(leaves[i], leaves[(i + 1) % n]);
   }
   return it->second;
 }
 
+bool runUnionFind(const Workload& work, int n) {
+  UnionFind uf(n, false);
+  for (auto [a, b] : work.unions) uf.unify(a, b);
+  bool all = true;
+  for (auto [a, b] : work.queries) all &= uf.isConnected(a, b);
+  return all;
+}
+
+bool runBoost(const Workload& work, int n) {
+  boost::disjoint_sets_with_storage<> ds(static_cast<std::size_t>(n));
+  for (auto [a, b] : work.unions) ds.union_set(a, b);
+  bool all = true;
+  for (auto [a, b] : work.queries) all &= ds.find_set(a) == ds.find_set(b);
+  return all;
+}
+
+template <typename Run>
+double secondsOf(Run run) {
+  const auto start = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(run());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                       start)
+      .count();
+}
+
 template <const Workload& (*make)(int)>
-void BM_UnionFind(benchmark::State& state) {
+void BM_Compare(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Workload& work = make(n);
+  const double ops = static_cast<double>(work.unions.size() + work.queries.size());
   NullStdout quiet;
+  double ours = 0, boost = 0;
+  bool oursFirst = true;
   for (auto _ : state) {
-    state.PauseTiming();
-    UnionFind uf(n, false);
-    state.ResumeTiming();
-    for (auto [a, b] : work.unions) uf.unify(a, b);
-    bool all = true;
-    for (auto [a, b] : work.queries) all &= uf.isConnected(a, b);
-    benchmark::DoNotOptimize(all);
+    if (oursFirst) {
+      ours += secondsOf([&] { return runUnionFind(work, n); });
+      boost += secondsOf([&] { return runBoost(work, n); });
+    } else {
+      boost += secondsOf([&] { return runBoost(work, n); });
+      ours += secondsOf([&] { return runUnionFind(work, n); });
+    }
+    oursFirst = !oursFirst;
   }
-  state.SetItemsProcessed(
-      state.iterations() *
-      static_cast<std::int64_t>(work.unions.size() + work.queries.size()));
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["unionfind_ns"] = ours / runs / ops * 1e9;
+  state.counters["boost_ns"] = boost / runs / ops * 1e9;
+  state.counters["ratio"] = ours / boost;
 }
 
-template <const Workload& (*make)(int)>
-void BM_Boost(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const Workload& work = make(n);
-  for (auto _ : state) {
-    state.PauseTiming();
-    boost::disjoint_sets_with_storage<> ds(static_cast<std::size_t>(n));
-    state.ResumeTiming();
-    for (auto [a, b] : work.unions) ds.union_set(a, b);
-    bool all = true;
-    for (auto [a, b] : work.queries) all &= ds.find_set(a) == ds.find_set(b);
-    benchmark::DoNotOptimize(all);
-  }
-  state.SetItemsProcessed(
-      state.iterations() *
-      static_cast<std::int64_t>(work.unions.size() + work.queries.size()));
-}
-
-void sizes(benchmark::internal::Benchmark* b) {
-  for (int n : {1'000, 100'000, 1'000'000, 10'000'000}) b->Arg(n);
-  b->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK(BM_UnionFind<randomWorkload>)->Name("random/UnionFind")->Apply(sizes);
-BENCHMARK(BM_Boost<randomWorkload>)->Name("random/Boost")->Apply(sizes);
-BENCHMARK(BM_UnionFind<balancedWorkload>)
-    ->Name("balanced/UnionFind")
+BENCHMARK(BM_Compare<randomWorkload>)
+    ->Name("random")
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compare<balancedWorkload>)
+    ->Name("balanced")
     ->Arg(1 << 20)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Boost<balancedWorkload>)
-    ->Name("balanced/Boost")
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

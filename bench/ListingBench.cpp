@@ -58,13 +58,11 @@ void BM_Turn(benchmark::State& state) {
     uf.unify(a, b);
     benchmark::DoNotOptimize(uf.isConnected(a, b));
   }
-  state.SetComplexityN(n);
 }
 BENCHMARK(BM_Turn)
     ->Name("turn")
     ->RangeMultiplier(10)
     ->Range(1'000, 1'000'000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

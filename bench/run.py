@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Runs every benchmark and prints one table of medians and ratios.
+"""Runs every benchmark and prints one table per kind of result.
 
 usage: run.py BUILD_DIR [--quick]
 
-Pairs are run interleaved (A B A B ...) and reported by their median, since
-the machines this runs on are shared and noisy.
+Progress goes to standard error as it goes, the tables to standard output.
+Pairs are interleaved (A B B A ...) and each ratio is taken within one pair,
+since the machines this runs on are shared and noisy; every ratio is given as
+the median over the repetitions with its spread (lowest to highest).
+--quick runs three repetitions instead of eleven: enough to see that
+everything works, not to quote.
 """
 import json
-import random
 import os
+import random
 import statistics
 import subprocess
 import sys
@@ -18,23 +22,44 @@ from pathlib import Path
 
 build = Path(sys.argv[1])
 quick = "--quick" in sys.argv
-reps = 3 if quick else 7
+reps = 3 if quick else 11
 # The in-process benchmarks keep to one processor, so runs are not moved
-# mid-way; the pipeline below needs two.
+# mid-way; the pipelines below need two.
 cpu = max(os.sched_getaffinity(0))
 program = build / "unionfind"
+draw = build / "unionfind-draw"
+started = time.monotonic()
 
 
-def google_benchmark(binary):
-    out = subprocess.run(
-        [str(build / "bench" / binary), "--benchmark_format=json",
-         f"--benchmark_repetitions={reps}",
-         "--benchmark_enable_random_interleaving=true",
-         "--benchmark_report_aggregates_only=true"],
-        check=True, capture_output=True, text=True,
-        preexec_fn=lambda: os.sched_setaffinity(0, {cpu})).stdout
-    return {b["run_name"]: b for b in json.loads(out)["benchmarks"]
-            if b.get("aggregate_name") == "median"}
+def progress(message):
+    print(f"[{time.monotonic() - started:6.1f} s] {message}", file=sys.stderr, flush=True)
+
+
+def google_benchmark(binary, name, label):
+    """Runs one benchmark of binary; returns its repetitions and median."""
+    progress(f"{label} ...")
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run(
+            [str(build / "bench" / binary), f"--benchmark_filter=^{name}$",
+             f"--benchmark_repetitions={reps}", "--benchmark_min_time=0.2",
+             f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
+            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=lambda: os.sched_setaffinity(0, {cpu}))
+        results = json.load(open(out.name))["benchmarks"]
+    runs = [b for b in results if b.get("run_type") == "iteration"]
+    median = next(b for b in results if b.get("aggregate_name") == "median")
+    return runs, median
+
+
+def spread(values, digits=2):
+    return f"{min(values):.{digits}f}-{max(values):.{digits}f}"
+
+
+def table(title, header, rows):
+    widths = [max(len(str(r[i])) for r in [header] + rows) for i in range(len(header))]
+    print(f"\n{title}")
+    for r in [header, ["-" * w for w in widths]] + rows:
+        print("  ".join(str(c).ljust(w) for c, w in zip(r, widths)).rstrip())
 
 
 def session_input(n):
@@ -53,64 +78,110 @@ def timed(command, stdin):
         return time.perf_counter() - start
 
 
+def against(ours, theirs, source, rounds):
+    """Times two shell commands in alternating order; returns both medians
+    and the per-pair ratios."""
+    a, b = [], []
+    for i in range(rounds):
+        if i % 2 == 0:
+            a.append(timed(ours, source))
+            b.append(timed(theirs, source))
+        else:
+            b.append(timed(theirs, source))
+            a.append(timed(ours, source))
+    return statistics.median(a), statistics.median(b), [x / y for x, y in zip(a, b)]
+
+
+cores = len(os.sched_getaffinity(0))
+model = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
+              if line.startswith("model name")), "unknown processor")
+print(f"Machine: {cores} cores, {model}; {reps} repetitions per figure"
+      f"{' (quick mode)' if quick else ''}")
+
+# Core operations: each binary times UnionFind and Boost in one loop.
+workloads = [("random", 1_000), ("random", 100_000), ("random", 1_000_000),
+             ("random", 10_000_000), ("balanced", 1 << 20)]
 rows = []
+steps = 2 * len(workloads)
+step = 0
+for pattern, n in workloads:
+    row = [f"{pattern}, n = {n:,}"]
+    for binary, how in (("core_bench", "built as the programs are"),
+                        ("core_bench_o2", "compiled apart at -O2")):
+        step += 1
+        runs, median = google_benchmark(
+            binary, f"{pattern}/{n}", f"[{step}/{steps}] core operations, {how}: {pattern}, n = {n:,}")
+        ratios = [r["ratio"] for r in runs]
+        if binary == "core_bench":
+            row += [f"{median['unionfind_ns']:.1f}", f"{median['boost_ns']:.1f}"]
+        row += [f"{statistics.median(ratios):.2f}", spread(ratios)]
+    rows.append(row)
+table("Core operations, n unions then n queries, construction included, against Boost disjoint_sets_with_storage",
+      ["workload", "UnionFind ns/op", "Boost ns/op", "ratio", "spread",
+       "compiled apart: ratio", "spread"], rows)
 
-# Each binary times UnionFind and Boost side by side; the ratio is taken
-# within one binary, one run.
-linked = google_benchmark("core_bench")
-separate = google_benchmark("core_bench_o2")
-rows.append(("core operations", "UnionFind", "Boost", "ratio",
-             "UnionFind.cpp at -O2, not inlined"))
-for name in sorted({k.split("/")[0] for k in linked}):
-    for size in sorted({int(k.split("/")[2]) for k in linked if k.startswith(name + "/")}):
-        def per_op(results, kind):
-            b = results[f"{name}/{kind}/{size}"]
-            return b["real_time"] * 1e3 / (b["items_per_second"] * b["real_time"] / 1e6)
-        ours, boost = per_op(linked, "UnionFind"), per_op(linked, "Boost")
-        ours2, boost2 = per_op(separate, "UnionFind"), per_op(separate, "Boost")
-        rows.append((f"  {name}, n = {size:,}", f"{ours:.1f} ns/op", f"{boost:.1f} ns/op",
-                     f"{ours / boost:.2f}x Boost",
-                     f"{ours2:.1f} vs {boost2:.1f} ns/op: {ours2 / boost2:.2f}x Boost"))
+rows = []
+for i, name in enumerate(("printParents", "printGroups")):
+    runs, median = google_benchmark("listing_bench", f"listing/{name}/1000000",
+                                    f"[{i + 1}/2] listing throughput: {name}")
+    rates = [r["bytes_per_second"] / 1e9 for r in runs]
+    rows.append([f"{name}, 10^6 nodes", f"{statistics.median(rates):.2f}",
+                 spread(rates), f"{median['real_time']:.1f}"])
+table("Listing throughput into a discarding stream",
+      ["listing", "GB/s", "spread", "ms per line"], rows)
 
-listing = google_benchmark("listing_bench")
-for name in ("printParents", "printGroups"):
-    b = listing[f"listing/{name}/1000000"]
-    rows.append((f"{name}, 10^6 nodes", f"{b['bytes_per_second'] / 1e9:.2f} GB/s",
-                 f"{b['real_time']:.1f} ms/line", ""))
-turns = sorted((int(k.split("/")[1]), v) for k, v in listing.items() if k.startswith("turn/"))
-base_n, base = turns[0]
-for n, b in turns:
-    per_node = b["real_time"] * 1e3 / n
-    rows.append((f"one turn, N = {n:,}", f"{b['real_time']:.1f} us",
-                 f"{per_node:.2f} ns/node",
-                 f"{per_node / (base['real_time'] * 1e3 / base_n):.2f}x per node vs N = {base_n:,}"))
+rows = []
+sizes = [1_000, 10_000, 100_000, 1_000_000]
+base = None
+for i, n in enumerate(sizes):
+    runs, median = google_benchmark("listing_bench", f"turn/{n}",
+                                    f"[{i + 1}/{len(sizes)}] one turn, N = {n:,}")
+    per_node = median["real_time"] * 1e3 / n
+    base = base or per_node
+    times = [r["real_time"] for r in runs]
+    rows.append([f"{n:,}", f"{median['real_time']:.1f}", spread(times, 1),
+                 f"{per_node:.2f}", f"{per_node / base:.2f}x"])
+table("One whole turn (scan, both listings, unify, check), by N",
+      ["N", "us per turn", "spread", "ns per node", "per node vs N = 1,000"], rows)
 
+rows = []
+rounds = max(reps, 5)
 with tempfile.TemporaryDirectory() as scratch:
     scratch = Path(scratch)
     (scratch / "in").write_text(session_input(3000))
     with open(scratch / "in", "rb") as source, open(scratch / "out", "wb") as sink:
         subprocess.run([str(program)], stdin=source, stdout=sink, check=True)
-    ours, cats = [], []
-    for _ in range(3 * reps):
-        ours.append(timed(f"'{program}' | cat > /dev/null", scratch / "in"))
-        cats.append(timed(f"cat '{scratch / 'out'}' | cat > /dev/null", "/dev/null"))
     size = (scratch / "out").stat().st_size
-    rows.append((f"session N = 3,000 ({size / 1e6:.0f} MB) through a pipe",
-                 f"{statistics.median(ours) * 1e3:.0f} ms",
-                 f"{statistics.median(cats) * 1e3:.0f} ms (cat)",
-                 f"{statistics.median(a / b for a, b in zip(ours, cats)):.2f}x cat"))
+    progress(f"[1/3] whole session, N = 3,000, against cat ...")
+    ours, cats, ratios = against(f"'{program}' | cat > /dev/null",
+                                 f"cat '{scratch / 'out'}' | cat > /dev/null", scratch / "in", rounds)
+    rows.append([f"unionfind, N = 3,000 ({size / 1e6:.0f} MB out)", f"{ours * 1e3:.0f}",
+                 f"{cats * 1e3:.0f}", f"{statistics.median(ratios):.2f}", spread(ratios)])
+    progress(f"[2/3] unionfind-draw passing the same transcript through ...")
+    ours, cats, ratios = against(f"'{draw}' > /dev/null 2>&1", "cat > /dev/null",
+                                 scratch / "out", rounds)
+    rows.append([f"unionfind-draw, the same {size / 1e6:.0f} MB (undrawn)", f"{ours * 1e3:.0f}",
+                 f"{cats * 1e3:.0f}", f"{statistics.median(ratios):.2f}", spread(ratios)])
+    (scratch / "in64").write_text(session_input(64))
+    with open(scratch / "in64", "rb") as source, open(scratch / "out64", "wb") as sink:
+        subprocess.run([str(program)], stdin=source, stdout=sink, check=True)
+    progress(f"[3/3] unionfind-draw drawing a 64-node session of 63 turns ...")
+    for flags, what in (("", "as text"), ("--html", "as HTML")):
+        ours, cats, ratios = against(f"'{draw}' {flags} > /dev/null", "cat > /dev/null",
+                                     scratch / "out64", rounds)
+        rows.append([f"unionfind-draw, 64 nodes, 63 turns, {what}", f"{ours * 1e3:.1f}",
+                     f"{cats * 1e3:.1f}", f"{statistics.median(ratios):.2f}", spread(ratios)])
+table("Whole programs through pipes, against cat moving the same bytes",
+      ["run", "ms", "cat ms", "ratio", "spread"], rows)
 
 # The count alone: the dialogue builds the structure, prints its first two
 # listings and stops at the node prompt when input ends.
+progress("peak memory of a 10^7-node dialogue ...")
 child = subprocess.Popen([str(program)], stdin=subprocess.PIPE,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 child.stdin.write(b"10000000\n")
 child.stdin.close()
 peak = os.wait4(child.pid, 0)[2].ru_maxrss / 1024
-rows.append(("peak memory, 10^7-node dialogue", f"{peak:.0f} MiB", "", "target <= 100 MiB"))
-
-columns = max(len(r) for r in rows)
-rows = [r + ("",) * (columns - len(r)) for r in rows]
-widths = [max(len(r[i]) for r in rows) for i in range(columns)]
-for r in rows:
-    print("  ".join(cell.ljust(w) for cell, w in zip(r, widths)).rstrip())
+table("Memory", ["run", "peak resident", "target"],
+      [["10^7-node dialogue through its first listings", f"{peak:.0f} MiB", "<= 100 MiB"]])
+progress("done")

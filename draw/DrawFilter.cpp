@@ -1,6 +1,7 @@
 #include "DrawFilter.h"
 
 #include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,9 +88,11 @@ class Drawer {
     lines_.clear();
     switch (event) {
       case SessionParser::kTooLarge:
-        report(inputName_ + ": the session has more than " +
-               std::to_string(options_.maxNodes) +
-               " nodes (--max-nodes); nothing is drawn");
+        report(inputName_ + ": the session has " +
+               (parser_.nodes() > 0 ? std::to_string(parser_.nodes())
+                                    : "more") +
+               " nodes, more than --max-nodes allows (" +
+               std::to_string(options_.maxNodes) + "); nothing is drawn");
         stopped_ = true;
         tooLarge_ = true;
         return {};
@@ -145,6 +148,31 @@ class Drawer {
   bool tooLarge_ = false;
 };
 
+// Copies the rest of input to output: by splice when either is a pipe, so the
+// bytes never pass through this process, and by read and write otherwise.
+// Returns 0, or the errno of a failed read (as a negative number) or write.
+int copyRest(int input, int output, char* buffer, std::size_t size) {
+  for (bool splicing = true;;) {
+    if (splicing) {
+      const ssize_t moved = splice(input, nullptr, output, nullptr,
+                                   std::size_t{1} << 20, SPLICE_F_MORE);
+      if (moved > 0) continue;
+      if (moved == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EINVAL && errno != ENOSYS) return errno;
+      splicing = false;
+    }
+    const ssize_t got = read(input, buffer, size);
+    if (got == 0) return 0;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -errno;
+    }
+    if (!writeAll(output, std::string_view(buffer, static_cast<std::size_t>(got))))
+      return errno;
+  }
+}
+
 int runFilter(const DrawOptions& options, int input,
               const std::string& inputName, int output,
               const std::string& outputName) {
@@ -165,7 +193,13 @@ int runFilter(const DrawOptions& options, int input,
     const std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
     if (drawer.stopped()) {
       if (!writeAll(output, chunk)) return writeFailed();
-      continue;
+      if (const int error = copyRest(input, output, buffer.data(), buffer.size())) {
+        errno = error < 0 ? -error : error;
+        if (error > 0) return writeFailed();
+        report("cannot read " + inputName + ": " + reason());
+        return 1;
+      }
+      break;
     }
     // Each drawing goes right after the line it belongs to; the rest of the
     // chunk, a prompt waiting for its answer included, goes out at once.

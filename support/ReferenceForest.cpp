@@ -1,7 +1,6 @@
 #include "ReferenceForest.h"
 
 #include <numeric>
-#include <set>
 
 ReferenceForest::ReferenceForest(int n)
     : parents(static_cast<std::size_t>(n)),
@@ -56,11 +55,13 @@ std::string differences(const UnionFind& uf, const ReferenceForest& model) {
   std::int64_t sizeSum = 0;
   int roots = 0;
   for (int x = 0; x < n; ++x) {
-    const std::string node = " of node " + std::to_string(x);
-    if (uf.parents[x] != model.parents[x]) return "parent" + node;
-    if (uf.groupSize[x] != model.sizes[x]) return "groupSize" + node;
+    auto node = [x](const char* what) {
+      return what + (" of node " + std::to_string(x));
+    };
+    if (uf.parents[x] != model.parents[x]) return node("parent");
+    if (uf.groupSize[x] != model.sizes[x]) return node("groupSize");
     const bool isRoot = uf.parents[x] == x;
-    if (isRoot != (uf.groupSize[x] != 0)) return "root without size" + node;
+    if (isRoot != (uf.groupSize[x] != 0)) return node("root without size");
     roots += isRoot;
     sizeSum += uf.groupSize[x];
     int root = x;
@@ -68,11 +69,16 @@ std::string differences(const UnionFind& uf, const ReferenceForest& model) {
       if (hops >= n) return "cycle through node " + std::to_string(x);
       root = uf.parents[root];
     }
-    if (model.label[x] != model.label[root]) return "group" + node;
+    if (model.label[x] != model.label[root]) return node("group");
   }
   // Same root means same label; as many labels as roots means the converse.
-  if (std::set<int>(model.label.begin(), model.label.end()).size() !=
-      static_cast<std::size_t>(roots))
+  std::vector<bool> seen(static_cast<std::size_t>(n));
+  int labels = 0;
+  for (int label : model.label) {
+    labels += !seen[label];
+    seen[label] = true;
+  }
+  if (labels != roots)
     return "groups joined that should be apart";
   if (sizeSum != n) return "sizes do not add up to N";
   if (uf.groupCount != model.groups || uf.groupCount != roots)

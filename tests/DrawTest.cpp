@@ -101,8 +101,8 @@ TEST(DrawTextTest, PassesLargeSessionsThroughUndrawn) {
   const ChildResult result = runProgram(kDraw, session.out);
   EXPECT_EQ(result.out, session.out);
   EXPECT_EQ(result.err,
-            "unionfind-draw: standard input: the session has more than 64 "
-            "nodes (--max-nodes); nothing is drawn\n");
+            "unionfind-draw: standard input: the session has 65 nodes, more "
+            "than --max-nodes allows (64); nothing is drawn\n");
   EXPECT_EQ(result.exitCode, 0);
 }
 
