@@ -92,6 +92,18 @@ inline int findRoot(int* parent, int a, std::int64_t& links) {
   return root;
 }
 
+// The roots of a and b, a's found first, with one update of the counter.
+struct RootPair {
+  int a, b;
+};
+inline RootPair findRoots(UnionFind& uf, int a, int b) {
+  std::int64_t links = 0;
+  const int rootA = findRoot(uf.parents.get(), a, links);
+  const int rootB = findRoot(uf.parents.get(), b, links);
+  uf.getParentCount += links;
+  return {rootA, rootB};
+}
+
 // Hangs the smaller of two different roots under the larger, the first on a
 // tie, and returns the root that stays.
 inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
@@ -129,22 +141,17 @@ inline void UnionFind::doCompress(int a, int rootA) {
 inline int UnionFind::unify(int a, int b) {
   if (debug) [[unlikely]]
     return unionfind_detail::unifyTraced(*this, a, b);
-  std::int64_t links = 0;
-  const int rootA = unionfind_detail::findRoot(parents.get(), a, links);
-  const int rootB = unionfind_detail::findRoot(parents.get(), b, links);
-  getParentCount += links;
-  return rootA == rootB ? rootA
-                        : unionfind_detail::mergeRoots(*this, rootA, rootB);
+  const auto roots = unionfind_detail::findRoots(*this, a, b);
+  return roots.a == roots.b
+             ? roots.a
+             : unionfind_detail::mergeRoots(*this, roots.a, roots.b);
 }
 
 inline bool UnionFind::isConnected(int a, int b) {
   if (debug) [[unlikely]]
     return unionfind_detail::isConnectedTraced(*this, a, b);
-  std::int64_t links = 0;
-  const int rootA = unionfind_detail::findRoot(parents.get(), a, links);
-  const int rootB = unionfind_detail::findRoot(parents.get(), b, links);
-  getParentCount += links;
-  return rootA == rootB;
+  const auto roots = unionfind_detail::findRoots(*this, a, b);
+  return roots.a == roots.b;
 }
 
 inline int UnionFind::countGroups() {

@@ -11,9 +11,6 @@
 #include <vector>
 
 #include "HtmlPage.h"
-#include "SessionParser.h"
-#include "TextDrawing.h"
-#include "Transcript.h"
 
 namespace {
 
@@ -36,117 +33,31 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
-std::string groupsText(int groups) {
-  return std::to_string(groups) + (groups == 1 ? " group" : " groups");
+
+// Opens outputPath for writing, or gives standard output when it is empty;
+// returns -1 after reporting a failure.
+int openOutput(const std::string& outputPath) {
+  if (outputPath.empty()) return STDOUT_FILENO;
+  const int output =
+      open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (output < 0) report("cannot open " + outputPath + ": " + reason());
+  return output;
 }
 
-// Splits input into lines for the parser. Lines longer than any listing of
-// maxNodes nodes can be are kept only in part: they are nothing to draw.
-class LineSplitter {
- public:
-  explicit LineSplitter(int maxNodes)
-      : limit_(1024 + 24 * static_cast<std::size_t>(maxNodes)) {}
+int writeFailed(const std::string& outputPath) {
+  report("cannot write to " +
+         (outputPath.empty() ? std::string("standard output") : outputPath) +
+         ": " + reason());
+  return 1;
+}
 
-  // Adds bytes that end no line.
-  void add(std::string_view bytes) {
-    const std::size_t room = limit_ - std::min(limit_, line_.size());
-    if (bytes.size() > room) overlong_ = true;
-    line_.append(bytes.substr(0, room));
-  }
-  std::string_view line() const { return line_; }
-  bool overlong() const { return overlong_; }
-  bool empty() const { return line_.empty() && !overlong_; }
-  void clear() {
-    line_.clear();
-    overlong_ = false;
-  }
-
- private:
-  std::size_t limit_;
-  std::string line_;
-  bool overlong_ = false;
-};
-
-class Drawer {
- public:
-  Drawer(const DrawOptions& options, const std::string& inputName)
-      : options_(options), inputName_(inputName), parser_(options.maxNodes),
-        lines_(options.maxNodes) {}
-
-  // Reads one complete line; returns a text drawing to add after it, if any.
-  // Only a page keeps the pictures: a filter may run for ever.
-  std::string readLine() {
-    if (stopped_) return {};
-    SessionParser::Event event;
-    if (lines_.overlong() &&
-        lines_.line().find(transcript::kParentsHeading) != std::string::npos &&
-        parser_.nodes() < 0) {
-      event = SessionParser::kTooLarge;
-    } else {
-      event = parser_.readLine(lines_.line());
-    }
-    lines_.clear();
-    switch (event) {
-      case SessionParser::kTooLarge:
-        report(inputName_ + ": the session has " +
-               (parser_.nodes() > 0 ? std::to_string(parser_.nodes())
-                                    : "more") +
-               " nodes, more than --max-nodes allows (" +
-               std::to_string(options_.maxNodes) + "); nothing is drawn");
-        stopped_ = true;
-        tooLarge_ = true;
-        return {};
-      case SessionParser::kError:
-        report(inputName_ + ": " + parser_.error());
-        stopped_ = true;
-        failed_ = true;
-        return {};
-      case SessionParser::kListing:
-        if (options_.html) {
-          pictures_.push_back({parser_.forest(), parser_.changes(), false,
-                               false, 0, 0, parser_.groupsLine(),
-                               parser_.parentsLine()});
-        }
-        return drawText("turn " + std::to_string(parser_.turn()) + ": " +
-                            groupsText(parser_.forest().groups()),
-                        parser_.forest(), parser_.changes(), options_.colour);
-      case SessionParser::kPair:
-        if (!options_.html) return {};
-        pictures_.back().hasPair = true;
-        pictures_.back().first = parser_.pairFirst();
-        pictures_.back().second = parser_.pairSecond();
-        return {};
-      case SessionParser::kFinal:
-        if (options_.html) {
-          pictures_.push_back(
-              {parser_.forest(), parser_.changes(), true, false, 0, 0, {}, {}});
-        }
-        return drawText(
-            "final forest: " + groupsText(parser_.forest().groups()),
-            parser_.forest(), parser_.changes(), options_.colour);
-      case SessionParser::kNothing:
-        return {};
-    }
-    return {};
-  }
-
-  LineSplitter& lines() { return lines_; }
-  bool stopped() const { return stopped_; }
-  bool failed() const { return failed_; }
-  bool tooLarge() const { return tooLarge_; }
-  const std::vector<Picture>& pictures() const { return pictures_; }
-  int nodes() const { return parser_.nodes(); }
-
- private:
-  const DrawOptions& options_;
-  const std::string& inputName_;
-  SessionParser parser_;
-  LineSplitter lines_;
-  std::vector<Picture> pictures_;
-  bool stopped_ = false;
-  bool failed_ = false;
-  bool tooLarge_ = false;
-};
+// Closes a file opened by openOutput, where a late write error can still
+// show; returns status, or 1 after reporting that error.
+int closeOutput(int output, const std::string& outputPath, int status) {
+  if (output == STDOUT_FILENO || close(output) == 0 || status != 0)
+    return status;
+  return writeFailed(outputPath);
+}
 
 // Copies the rest of input to output: by splice when either is a pipe, so the
 // bytes never pass through this process, and by read and write otherwise.
@@ -173,45 +84,57 @@ int copyRest(int input, int output, char* buffer, std::size_t size) {
   }
 }
 
-int runFilter(const DrawOptions& options, int input,
-              const std::string& inputName, int output,
-              const std::string& outputName) {
-  Drawer drawer(options, inputName);
-  std::vector<char> buffer(std::size_t{1} << 17);
-  auto writeFailed = [&] {
-    report("cannot write to " + outputName + ": " + reason());
-    return 1;
-  };
-  for (;;) {
-    const ssize_t got = read(input, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      report("cannot read " + inputName + ": " + reason());
-      return 1;
+// The transcript in chunks as they arrive.
+class ChunkReader {
+ public:
+  ChunkReader(int fd, const std::string& name) : fd_(fd), name_(name) {}
+
+  // Returns the next chunk, or an empty one at the end of input or after a
+  // failed read, which it reports.
+  std::string_view next() {
+    for (;;) {
+      const ssize_t got = read(fd_, buffer_.data(), buffer_.size());
+      if (got >= 0) return {buffer_.data(), static_cast<std::size_t>(got)};
+      if (errno == EINTR) continue;
+      report("cannot read " + name_ + ": " + reason());
+      failed_ = true;
+      return {};
     }
-    if (got == 0) break;
-    const std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
+  }
+  bool failed() const { return failed_; }
+  int fd() const { return fd_; }
+  std::vector<char>& buffer() { return buffer_; }
+
+ private:
+  int fd_;
+  const std::string& name_;
+  std::vector<char> buffer_ = std::vector<char>(std::size_t{1} << 17);
+  bool failed_ = false;
+};
+
+int runFilter(const DrawOptions& options, ChunkReader& in,
+              const std::string& inputName, int output,
+              const std::string& outputPath) {
+  SessionDrawer drawer(options, inputName);
+  auto writeFailed = [&] { return ::writeFailed(outputPath); };
+  for (std::string_view chunk; !(chunk = in.next()).empty();) {
     if (drawer.stopped()) {
       if (!writeAll(output, chunk)) return writeFailed();
-      if (const int error = copyRest(input, output, buffer.data(), buffer.size())) {
-        errno = error < 0 ? -error : error;
-        if (error > 0) return writeFailed();
-        report("cannot read " + inputName + ": " + reason());
-        return 1;
-      }
-      break;
+      const int error = copyRest(in.fd(), output, in.buffer().data(),
+                                 in.buffer().size());
+      if (error == 0) break;
+      errno = error < 0 ? -error : error;
+      if (error > 0) return writeFailed();
+      report("cannot read " + inputName + ": " + reason());
+      return 1;
     }
     // Each drawing goes right after the line it belongs to; the rest of the
     // chunk, a prompt waiting for its answer included, goes out at once.
     std::size_t written = 0, start = 0;
-    for (;;) {
-      const std::size_t newline = chunk.find('\n', start);
-      if (newline == std::string_view::npos) {
-        drawer.lines().add(chunk.substr(start));
-        break;
-      }
-      drawer.lines().add(chunk.substr(start, newline - start));
-      const std::string drawing = drawer.readLine();
+    for (std::size_t newline;
+         (newline = chunk.find('\n', start)) != std::string_view::npos;) {
+      drawer.addToLine(chunk.substr(start, newline - start));
+      const std::string drawing = drawer.endLine();
       start = newline + 1;
       if (!drawing.empty()) {
         if (!writeAll(output, chunk.substr(written, start - written)) ||
@@ -220,41 +143,34 @@ int runFilter(const DrawOptions& options, int input,
         written = start;
       }
     }
+    drawer.addToLine(chunk.substr(start));
     if (!writeAll(output, chunk.substr(written))) return writeFailed();
   }
+  if (in.failed()) return 1;
   // A last line without a newline still counts; its drawing starts a line.
-  if (!drawer.lines().empty()) {
-    const std::string drawing = drawer.readLine();
+  if (!drawer.lineIsEmpty()) {
+    const std::string drawing = drawer.endLine();
     if (!drawing.empty() && !writeAll(output, "\n" + drawing))
       return writeFailed();
   }
   return drawer.failed() ? 1 : 0;
 }
 
-int runPage(const DrawOptions& options, int input, const std::string& inputName,
-            const std::string& outputPath) {
-  Drawer drawer(options, inputName);
-  std::vector<char> buffer(std::size_t{1} << 17);
-  for (;;) {
-    const ssize_t got = read(input, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      report("cannot read " + inputName + ": " + reason());
-      return 1;
-    }
-    if (got == 0) break;
-    std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
-    for (std::size_t newline; (newline = chunk.find('\n')) !=
-                              std::string_view::npos;) {
-      drawer.lines().add(chunk.substr(0, newline));
-      drawer.readLine();
+int runPage(const DrawOptions& options, ChunkReader& in,
+            const std::string& inputName, const std::string& outputPath) {
+  SessionDrawer drawer(options, inputName);
+  for (std::string_view chunk; !drawer.stopped() && !(chunk = in.next()).empty();) {
+    for (std::size_t newline;
+         (newline = chunk.find('\n')) != std::string_view::npos;) {
+      drawer.addToLine(chunk.substr(0, newline));
+      drawer.endLine();
       chunk.remove_prefix(newline + 1);
     }
-    drawer.lines().add(chunk);
-    if (drawer.stopped()) break;
+    drawer.addToLine(chunk);
   }
-  if (!drawer.stopped() && !drawer.lines().empty()) drawer.readLine();
-  if (drawer.failed() || drawer.tooLarge()) return 1;
+  if (in.failed()) return 1;
+  if (!drawer.lineIsEmpty()) drawer.endLine();
+  if (drawer.stopped()) return 1;
   const auto& pictures = drawer.pictures();
   if (pictures.empty() || pictures.front().isFinal) {
     report(inputName + ": no listing to draw; is it a unionfind session?");
@@ -262,44 +178,20 @@ int runPage(const DrawOptions& options, int input, const std::string& inputName,
   }
   const std::string page = renderPage(pictures, drawer.nodes());
   // The file is created only now, so that a failed run leaves no page.
-  int output = STDOUT_FILENO;
-  const std::string outputName =
-      outputPath.empty() ? "standard output" : outputPath;
-  if (!outputPath.empty()) {
-    output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                  0666);
-    if (output < 0) {
-      report("cannot open " + outputPath + ": " + reason());
-      return 1;
-    }
-  }
-  if (!writeAll(output, page) || (output != STDOUT_FILENO && close(output) != 0)) {
-    report("cannot write to " + outputName + ": " + reason());
-    return 1;
-  }
-  return 0;
+  const int output = openOutput(outputPath);
+  if (output < 0) return 1;
+  return writeAll(output, page) ? closeOutput(output, outputPath, 0)
+                                : writeFailed(outputPath);
 }
 
 }  // namespace
 
 int runDraw(const DrawOptions& options, int input, const std::string& inputName,
             const std::string& outputPath) {
-  if (options.html) return runPage(options, input, inputName, outputPath);
-  int output = STDOUT_FILENO;
-  if (!outputPath.empty()) {
-    output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                  0666);
-    if (output < 0) {
-      report("cannot open " + outputPath + ": " + reason());
-      return 1;
-    }
-  }
-  const int status =
-      runFilter(options, input, inputName, output,
-                outputPath.empty() ? "standard output" : outputPath);
-  if (output != STDOUT_FILENO && close(output) != 0 && status == 0) {
-    report("cannot write to " + outputPath + ": " + reason());
-    return 1;
-  }
-  return status;
+  ChunkReader in(input, inputName);
+  if (options.html) return runPage(options, in, inputName, outputPath);
+  const int output = openOutput(outputPath);
+  if (output < 0) return 1;
+  return closeOutput(output, outputPath,
+                     runFilter(options, in, inputName, output, outputPath));
 }

@@ -1,15 +1,11 @@
 // DrawFilter: the two ways unionfind-draw runs. As a filter it copies its
 // input to its output at once, adding a text drawing after every listing and
-// after the closing line; with html set it writes one page at the end.
+// after the closing line; with options.html it writes one page at the end.
 #pragma once
 
 #include <string>
 
-struct DrawOptions {
-  bool html = false;
-  bool colour = false;
-  int maxNodes = 64;
-};
+#include "SessionDrawer.h"
 
 // Reads the transcript from input (named inputName in messages) and writes
 // to outputPath, or to standard output when it is empty. Returns the exit
