@@ -1,6 +1,7 @@
 #include "DrawFilter.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -59,35 +60,40 @@ int closeOutput(int output, const std::string& outputPath, int status) {
   return writeFailed(outputPath);
 }
 
-// Copies the rest of input to output: by splice when either is a pipe, so the
-// bytes never pass through this process, and by read and write otherwise.
-// Returns 0, or the errno of a failed read (as a negative number) or write.
+// Copies the rest of input to output without passing the bytes through
+// this process where the kernel can: by splice when either side is a pipe,
+// by sendfile from a file. Otherwise by read and write. Returns 0, or the
+// errno of a failed read (as a negative number) or write.
 int copyRest(int input, int output, char* buffer, std::size_t size) {
-  for (bool splicing = true;;) {
-    if (splicing) {
-      const ssize_t moved = splice(input, nullptr, output, nullptr,
-                                   std::size_t{1} << 20, SPLICE_F_MORE);
-      if (moved > 0) continue;
-      if (moved == 0) return 0;
-      if (errno == EINTR) continue;
-      if (errno != EINVAL && errno != ENOSYS) return errno;
-      splicing = false;
+  constexpr std::size_t kStep = std::size_t{1} << 20;
+  enum { kSplice, kSendfile, kCopy } way = kSplice;
+  for (;;) {
+    ssize_t moved = 0;
+    if (way == kSplice) {
+      moved = splice(input, nullptr, output, nullptr, kStep, SPLICE_F_MORE);
+    } else if (way == kSendfile) {
+      moved = sendfile(output, input, nullptr, kStep);
+    } else {
+      moved = read(input, buffer, size);
+      if (moved < 0 && errno != EINTR) return -errno;
+      if (moved > 0 &&
+          !writeAll(output, std::string_view(buffer, static_cast<std::size_t>(moved))))
+        return errno;
     }
-    const ssize_t got = read(input, buffer, size);
-    if (got == 0) return 0;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -errno;
-    }
-    if (!writeAll(output, std::string_view(buffer, static_cast<std::size_t>(got))))
-      return errno;
+    if (moved == 0) return 0;
+    if (moved > 0 || errno == EINTR) continue;
+    if (way == kCopy) return -errno;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    way = way == kSplice ? kSendfile : kCopy;
   }
 }
 
 // The transcript in chunks as they arrive.
 class ChunkReader {
  public:
-  ChunkReader(int fd, const std::string& name) : fd_(fd), name_(name) {}
+  ChunkReader(int fd, const std::string& name) : fd_(fd), name_(name) {
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a file is read once
+  }
 
   // Returns the next chunk, or an empty one at the end of input or after a
   // failed read, which it reports.
