@@ -1,8 +1,9 @@
 // UnionFind against Boost's disjoint_sets_with_storage on the same
 // pre-generated operation sequences, construction included. Each iteration
 // times one run of each, in alternating order, so that both see the same
-// machine; the counters give each one's time per operation and their ratio
-// for the repetition.
+// machine; the counters give each one's time per operation and, as the
+// repetition's ratio, the median of the pairs' ratios, which a burst of load
+// on a shared machine moves far less than a ratio of sums.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -94,21 +95,26 @@ void BM_Compare(benchmark::State& state) {
   const double ops = static_cast<double>(work.unions.size() + work.queries.size());
   NullStdout quiet;
   double ours = 0, boost = 0;
-  bool oursFirst = true;
+  std::vector<double> ratios;
   for (auto _ : state) {
-    if (oursFirst) {
-      ours += secondsOf([&] { return runUnionFind(work, n); });
-      boost += secondsOf([&] { return runBoost(work, n); });
+    double one, other;
+    if (ratios.size() % 2 == 0) {
+      one = secondsOf([&] { return runUnionFind(work, n); });
+      other = secondsOf([&] { return runBoost(work, n); });
     } else {
-      boost += secondsOf([&] { return runBoost(work, n); });
-      ours += secondsOf([&] { return runUnionFind(work, n); });
+      other = secondsOf([&] { return runBoost(work, n); });
+      one = secondsOf([&] { return runUnionFind(work, n); });
     }
-    oursFirst = !oursFirst;
+    ours += one;
+    boost += other;
+    ratios.push_back(one / other);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["unionfind_ns"] = ours / runs / ops * 1e9;
   state.counters["boost_ns"] = boost / runs / ops * 1e9;
-  state.counters["ratio"] = ours / boost;
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2,
+                   ratios.end());
+  state.counters["ratio"] = ratios[ratios.size() / 2];
 }
 
 BENCHMARK(BM_Compare<randomWorkload>)

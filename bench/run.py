@@ -35,13 +35,13 @@ def progress(message):
     print(f"[{time.monotonic() - started:6.1f} s] {message}", file=sys.stderr, flush=True)
 
 
-def google_benchmark(binary, name, label):
+def google_benchmark(binary, name, label, min_time=0.2):
     """Runs one benchmark of binary; returns its repetitions and median."""
     progress(f"{label} ...")
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run(
             [str(build / "bench" / binary), f"--benchmark_filter=^{name}$",
-             f"--benchmark_repetitions={reps}", "--benchmark_min_time=0.2",
+             f"--benchmark_repetitions={reps}", f"--benchmark_min_time={min_time}",
              f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
             check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=lambda: os.sched_setaffinity(0, {cpu}))
@@ -110,7 +110,7 @@ for pattern, n in workloads:
                         ("core_bench_o2", "compiled apart at -O2")):
         step += 1
         runs, median = google_benchmark(
-            binary, f"{pattern}/{n}", f"[{step}/{steps}] core operations, {how}: {pattern}, n = {n:,}")
+            binary, f"{pattern}/{n}",  f"[{step}/{steps}] core operations, {how}: {pattern}, n = {n:,}")
         ratios = [r["ratio"] for r in runs]
         if binary == "core_bench":
             row += [f"{median['unionfind_ns']:.1f}", f"{median['boost_ns']:.1f}"]

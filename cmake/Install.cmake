@@ -3,10 +3,12 @@
 # turns the same set into a Debian package (`make package`).
 include(CMakePackageConfigHelpers)
 
-install(TARGETS unionfind-program unionfind-trace unionfind-draw
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES man/unionfind.1 man/unionfind-trace.1 man/unionfind-draw.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(UNIONFIND_PROGRAMS)
+  install(TARGETS unionfind-program unionfind-trace unionfind-draw
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES man/unionfind.1 man/unionfind-trace.1 man/unionfind-draw.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 install(TARGETS unionfind EXPORT unionfindTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
