@@ -7,7 +7,8 @@ Progress goes to standard error as it goes, the tables to standard output.
 Pairs are interleaved (A B B A ...) and each ratio is taken within one pair,
 since the machines this runs on are shared and noisy; every ratio is given as
 the median over the repetitions with its spread (lowest to highest).
---quick runs three repetitions instead of eleven: enough to see that
+The largest core workload, one pair of runs per repetition, gets twice as
+many. --quick runs three repetitions instead of eleven: enough to see that
 everything works, not to quote.
 """
 import json
@@ -35,13 +36,13 @@ def progress(message):
     print(f"[{time.monotonic() - started:6.1f} s] {message}", file=sys.stderr, flush=True)
 
 
-def google_benchmark(binary, name, label, min_time=0.2):
+def google_benchmark(binary, name, label, min_time=0.2, repetitions=None):
     """Runs one benchmark of binary; returns its repetitions and median."""
     progress(f"{label} ...")
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run(
             [str(build / "bench" / binary), f"--benchmark_filter=^{name}$",
-             f"--benchmark_repetitions={reps}", f"--benchmark_min_time={min_time}",
+             f"--benchmark_repetitions={repetitions or reps}", f"--benchmark_min_time={min_time}",
              f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
             check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=lambda: os.sched_setaffinity(0, {cpu}))
