@@ -202,8 +202,9 @@ std::string renderPage(const std::vector<Picture>& pictures, int nodes) {
         heading += ": unify " + std::to_string(picture.first) + " with " +
                    std::to_string(picture.second);
     }
-    page += "<section>\n<h2>" + heading + "</h2>\n" +
-            drawForest(picture, turn);
+    page += "<section id=\"" +
+            (picture.isFinal ? std::string("final") : "turn-" + std::to_string(turn)) +
+            "\">\n<h2>" + heading + "</h2>\n" + drawForest(picture, turn);
     if (!picture.isFinal) {
       page += "<pre>" + escape(picture.groupsLine) + "\n" +
               escape(picture.parentsLine) + "</pre>\n";
