@@ -111,7 +111,9 @@ for pattern, n in workloads:
                         ("core_bench_o2", "compiled apart at -O2")):
         step += 1
         runs, median = google_benchmark(
-            binary, f"{pattern}/{n}",  f"[{step}/{steps}] core operations, {how}: {pattern}, n = {n:,}")
+            binary, f"{pattern}/{n}",
+            f"[{step}/{steps}] core operations, {how}: {pattern}, n = {n:,}",
+            min_time=0.5, repetitions=2 * reps if n >= 10_000_000 else reps)
         ratios = [r["ratio"] for r in runs]
         if binary == "core_bench":
             row += [f"{median['unionfind_ns']:.1f}", f"{median['boost_ns']:.1f}"]
