@@ -67,7 +67,8 @@ Token TokenReader::next() {
       token.error = error_;
       return token;
     }
-    while (begin_ < end_ && isSpace(static_cast<unsigned char>(buffer_[begin_])))
+    while (begin_ < end_ &&
+           isSpace(static_cast<unsigned char>(buffer_[begin_])))
       ++begin_;
     if (begin_ < end_) break;
   }

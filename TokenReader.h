@@ -21,7 +21,7 @@ struct Token {
   // The value when isNumber. Magnitudes above 2^40 are clamped to 2^40, which
   // keeps them out of every valid range without overflow.
   std::int64_t value = 0;
-  std::uint64_t length = 0;  // bytes in the token
+  std::uint64_t length = 0;   // bytes in the token
   char prefix[kQuoted] = {};  // its first min(length, kQuoted) bytes
 
   // The token for a message: in double quotes, at most kQuoted bytes of it

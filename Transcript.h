@@ -30,7 +30,8 @@ inline constexpr std::string_view kParentsHeading =
     "printParents(node#:parent#): ";
 
 // The trace lines: kLookingFor, a; kAbort, a, kAnd, b, kSameParent, r, then
-// kUnifyCall, a, kComma, b, kEquals, r; or kUnionCall, a, kComma, b, kEquals, r.
+// kUnifyCall, a, kComma, b, kEquals, r; or kUnionCall, a, kComma, b, kEquals,
+// r.
 inline constexpr std::string_view kLookingFor =
     "Looking for group id (root) of node ";
 inline constexpr std::string_view kAbort = "Abort: ";

@@ -83,8 +83,7 @@ template <typename Run>
 double secondsOf(Run run) {
   const auto start = std::chrono::steady_clock::now();
   benchmark::DoNotOptimize(run());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                       start)
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
       .count();
 }
 
@@ -92,7 +91,8 @@ template <const Workload& (*make)(int)>
 void BM_Compare(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Workload& work = make(n);
-  const double ops = static_cast<double>(work.unions.size() + work.queries.size());
+  const double ops =
+      static_cast<double>(work.unions.size() + work.queries.size());
   NullStdout quiet;
   double ours = 0, boost = 0;
   std::vector<double> ratios;

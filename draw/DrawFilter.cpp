@@ -34,7 +34,6 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
-
 // Opens outputPath for writing, or gives standard output when it is empty;
 // returns -1 after reporting a failure.
 int openOutput(const std::string& outputPath) {
@@ -77,7 +76,8 @@ int copyRest(int input, int output, char* buffer, std::size_t size) {
       moved = read(input, buffer, size);
       if (moved < 0 && errno != EINTR) return -errno;
       if (moved > 0 &&
-          !writeAll(output, std::string_view(buffer, static_cast<std::size_t>(moved))))
+          !writeAll(output,
+                    std::string_view(buffer, static_cast<std::size_t>(moved))))
         return errno;
     }
     if (moved == 0) return 0;
@@ -126,8 +126,8 @@ int runFilter(const DrawOptions& options, ChunkReader& in,
   for (std::string_view chunk; !(chunk = in.next()).empty();) {
     if (drawer.stopped()) {
       if (!writeAll(output, chunk)) return writeFailed();
-      const int error = copyRest(in.fd(), output, in.buffer().data(),
-                                 in.buffer().size());
+      const int error =
+          copyRest(in.fd(), output, in.buffer().data(), in.buffer().size());
       if (error == 0) break;
       errno = error < 0 ? -error : error;
       if (error > 0) return writeFailed();
@@ -165,7 +165,8 @@ int runFilter(const DrawOptions& options, ChunkReader& in,
 int runPage(const DrawOptions& options, ChunkReader& in,
             const std::string& inputName, const std::string& outputPath) {
   SessionDrawer drawer(options, inputName);
-  for (std::string_view chunk; !drawer.stopped() && !(chunk = in.next()).empty();) {
+  for (std::string_view chunk;
+       !drawer.stopped() && !(chunk = in.next()).empty();) {
     for (std::size_t newline;
          (newline = chunk.find('\n')) != std::string_view::npos;) {
       drawer.addToLine(chunk.substr(0, newline));

@@ -61,8 +61,8 @@ std::string readListings(std::string_view groups, std::string_view parents,
     return "the parent listing is not a list of node:parent entries";
   const long n = static_cast<long>(entries.size());
   if (nodes >= 0 && n != nodes)
-    return "the parent listing has " + std::to_string(n) +
-           " entries for " + std::to_string(nodes) + " nodes";
+    return "the parent listing has " + std::to_string(n) + " entries for " +
+           std::to_string(nodes) + " nodes";
   forest.parent.assign(static_cast<std::size_t>(n), 0);
   for (long i = 0; i < n; ++i) {
     const auto [node, parent] = entries[static_cast<std::size_t>(i)];
@@ -111,8 +111,8 @@ std::string readListings(std::string_view groups, std::string_view parents,
              ", which is not a root";
     previous = node;
     if (size != forest.size[node])
-      return "the group listing gives root " + std::to_string(node) +
-             " size " + std::to_string(size) + ", but the parents give it " +
+      return "the group listing gives root " + std::to_string(node) + " size " +
+             std::to_string(size) + ", but the parents give it " +
              std::to_string(forest.size[node]);
   }
   if (static_cast<int>(sizes.size()) != forest.groups()) {

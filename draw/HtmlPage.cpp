@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr double kSlot = 44;    // horizontal room per leaf
-constexpr double kLevel = 64;   // vertical room per depth
+constexpr double kSlot = 44;   // horizontal room per leaf
+constexpr double kLevel = 64;  // vertical room per depth
 constexpr double kRadius = 15;
-constexpr double kTop = 40;     // room above the roots for their sizes
+constexpr double kTop = 40;  // room above the roots for their sizes
 
 const char* const kStyle = R"(
 body { font-family: system-ui, sans-serif; margin: 2em auto; max-width: 72em;
@@ -43,11 +43,20 @@ std::string escape(const std::string& text) {
   std::string escaped;
   for (char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -111,14 +120,14 @@ std::string drawForest(const Picture& picture, int turn) {
   const Layout layout = layOut(forest);
   const std::string id = std::to_string(turn);
   const int groups = forest.groups();
-  std::string svg = "<svg data-turn=\"" + id +
-                    "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" "
-                    "width=\"" + number(layout.width) + "\" height=\"" +
-                    number(layout.height) + "\" viewBox=\"0 0 " +
-                    number(layout.width) + " " + number(layout.height) +
-                    "\" aria-label=\"" + std::to_string(forest.nodes()) +
-                    " nodes in " + std::to_string(groups) +
-                    (groups == 1 ? " group" : " groups") + "\">\n";
+  std::string svg =
+      "<svg data-turn=\"" + id +
+      "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" "
+      "width=\"" +
+      number(layout.width) + "\" height=\"" + number(layout.height) +
+      "\" viewBox=\"0 0 " + number(layout.width) + " " + number(layout.height) +
+      "\" aria-label=\"" + std::to_string(forest.nodes()) + " nodes in " +
+      std::to_string(groups) + (groups == 1 ? " group" : " groups") + "\">\n";
   svg += "<defs><marker id=\"arrow-" + id +
          "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" "
          "markerUnits=\"userSpaceOnUse\" markerWidth=\"9\" markerHeight=\"9\" "
@@ -159,8 +168,8 @@ std::string drawForest(const Picture& picture, int turn) {
            "</title><circle" +
            (circleClass.empty() ? "" : " class=\"" + circleClass + "\"") +
            " cx=\"" + x + "\" cy=\"" + y + "\" r=\"" + number(kRadius) +
-           "\"/><text x=\"" + x + "\" y=\"" + y + "\">" +
-           std::to_string(node) + "</text>";
+           "\"/><text x=\"" + x + "\" y=\"" + y + "\">" + std::to_string(node) +
+           "</text>";
     if (root) {
       svg += "<text class=\"size\" x=\"" + x + "\" y=\"" +
              number(layout.y[node] - kRadius - 11) + "\">size " +
@@ -203,7 +212,8 @@ std::string renderPage(const std::vector<Picture>& pictures, int nodes) {
                    std::to_string(picture.second);
     }
     page += "<section id=\"" +
-            (picture.isFinal ? std::string("final") : "turn-" + std::to_string(turn)) +
+            (picture.isFinal ? std::string("final")
+                             : "turn-" + std::to_string(turn)) +
             "\">\n<h2>" + heading + "</h2>\n" + drawForest(picture, turn);
     if (!picture.isFinal) {
       page += "<pre>" + escape(picture.groupsLine) + "\n" +

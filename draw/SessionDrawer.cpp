@@ -48,8 +48,8 @@ std::string SessionDrawer::endLine() {
       std::cerr << "unionfind-draw: " << inputName_ << ": the session has "
                 << (parser_.nodes() > 0 ? std::to_string(parser_.nodes())
                                         : "more")
-                << " nodes, more than --max-nodes allows ("
-                << options_.maxNodes << "); nothing is drawn\n";
+                << " nodes, more than --max-nodes allows (" << options_.maxNodes
+                << "); nothing is drawn\n";
       stopped_ = tooLarge_ = true;
       return {};
     case SessionParser::kError:

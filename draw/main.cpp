@@ -19,7 +19,8 @@ const char* const kUsage =
     "Draw the forest of a unionfind session read from FILE, or from standard\n"
     "input when FILE is absent or -.\n"
     "\n"
-    "By default the session is copied to standard output as it arrives, with a\n"
+    "By default the session is copied to standard output as it arrives, with "
+    "a\n"
     "drawing of the forest after every parent listing and after the closing\n"
     "line, so that  unionfind | unionfind-draw  is a session with pictures.\n"
     "\n"
@@ -44,12 +45,13 @@ int usageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   enum { kHtml = 256, kMaxNodes, kHelp, kVersion };
-  const option options[] = {{"html", no_argument, nullptr, kHtml},
-                            {"output", required_argument, nullptr, 'o'},
-                            {"max-nodes", required_argument, nullptr, kMaxNodes},
-                            {"help", no_argument, nullptr, kHelp},
-                            {"version", no_argument, nullptr, kVersion},
-                            {nullptr, 0, nullptr, 0}};
+  const option options[] = {
+      {"html", no_argument, nullptr, kHtml},
+      {"output", required_argument, nullptr, 'o'},
+      {"max-nodes", required_argument, nullptr, kMaxNodes},
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0}};
   DrawOptions draw;
   std::string outputPath;
   opterr = 0;
@@ -83,8 +85,8 @@ int main(int argc, char** argv) {
         return usageError(std::string("option '") + argv[optind - 1] +
                           "' needs an argument");
       default:
-        return usageError(std::string("unknown option '") +
-                          argv[optind - 1] + "'");
+        return usageError(std::string("unknown option '") + argv[optind - 1] +
+                          "'");
     }
   }
   if (argc - optind > 1) return usageError("only one FILE may be given");

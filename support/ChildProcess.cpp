@@ -51,8 +51,7 @@ ChildProcess::ChildProcess(const std::string& path,
   }
   int inPipe[2], outPipe[2], errPipe[2], statusPipe[2];
   check(pipe2(inPipe, O_CLOEXEC) == 0 && pipe2(outPipe, O_CLOEXEC) == 0 &&
-            pipe2(errPipe, O_CLOEXEC) == 0 &&
-            pipe2(statusPipe, O_CLOEXEC) == 0,
+            pipe2(errPipe, O_CLOEXEC) == 0 && pipe2(statusPipe, O_CLOEXEC) == 0,
         "pipe");
   signal(SIGPIPE, SIG_IGN);
   pid_ = fork();
@@ -62,8 +61,7 @@ ChildProcess::ChildProcess(const std::string& path,
     const int in = options.stdinFd >= 0 ? options.stdinFd
                    : inFile >= 0        ? inFile
                                         : inPipe[0];
-    if (dup2(in, 0) < 0 ||
-        dup2(outFile >= 0 ? outFile : outPipe[1], 1) < 0 ||
+    if (dup2(in, 0) < 0 || dup2(outFile >= 0 ? outFile : outPipe[1], 1) < 0 ||
         dup2(errPipe[1], 2) < 0)
       failInChild(status);
     if (options.closedStdin) close(0);

@@ -12,10 +12,10 @@
 
 struct ChildOptions {
   std::vector<std::string> arguments;  // passed after the program's name
-  std::string stdinPath;   // if set, stdin is this file instead of a pipe
-  int stdinFd = -1;        // if set, stdin is a duplicate of this descriptor
+  std::string stdinPath;     // if set, stdin is this file instead of a pipe
+  int stdinFd = -1;          // if set, stdin is a duplicate of this descriptor
   bool closedStdin = false;  // if set, the child starts with fd 0 closed
-  std::string stdoutPath;  // if set, stdout goes to this file instead
+  std::string stdoutPath;    // if set, stdout goes to this file instead
   std::size_t addressSpaceLimit = 0;  // RLIMIT_AS in bytes, 0 for none
   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored so that a write beyond it
   // fails with EFBIG; 0 for none.
@@ -56,7 +56,8 @@ class ChildProcess {
   // Reads everything that is left and reaps the child, killing it at the
   // deadline. Standard input stays as it is: open unless closeInput() was
   // called.
-  ChildResult wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+  ChildResult wait(
+      std::chrono::milliseconds timeout = std::chrono::seconds(60));
   // Closes stdin, then wait().
   ChildResult finish(
       std::chrono::milliseconds timeout = std::chrono::seconds(60));

@@ -78,8 +78,7 @@ std::string differences(const UnionFind& uf, const ReferenceForest& model) {
     labels += !seen[label];
     seen[label] = true;
   }
-  if (labels != roots)
-    return "groups joined that should be apart";
+  if (labels != roots) return "groups joined that should be apart";
   if (sizeSum != n) return "sizes do not add up to N";
   if (uf.groupCount != model.groups || uf.groupCount != roots)
     return "groupCount";

@@ -11,7 +11,8 @@
 
 struct ReferenceForest {
   std::vector<int> parents, sizes;
-  std::vector<int> label;  // nodes share a label exactly when they share a group
+  std::vector<int>
+      label;  // nodes share a label exactly when they share a group
   int groups;
   std::int64_t compares = 0, links = 0;
 

@@ -1,6 +1,7 @@
 // The program end to end, as a child process on pipes.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -8,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 
@@ -114,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"RejectedAtLineEndDiscardsNoMore", "3\n5\n0 1\n2 1\n",
                     kExampleAskedTwice, 0,
                     rejected("\"5\"", "out of range", 3)},
-        SessionCase{"SecondNotANumberDiscardsItsLine",
-                    "3\n0 x 1 2\n1 2\n0 1\n",
+        SessionCase{"SecondNotANumberDiscardsItsLine", "3\n0 x 1 2\n1 2\n0 1\n",
                     kOpening + created(3) + freshListings(3) + prompt(3) +
                         prompt(3) + unifying(1, 2) +
                         "printGroups(id:size): 0:1, 1:2, \n"
@@ -139,12 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("3\n\x01\xff\0 0\n0 1\n2 1\n", 17),
                     kExampleAskedTwice, 0,
                     rejected("\"\\x01\\xff\\x00\"", "not a number", 3)},
-        SessionCase{"LongTokenIsQuotedShort",
-                    "3\n" + std::string(100000, 'a') + "\n0 1\n2 1\n",
-                    kExampleAskedTwice, 0,
-                    rejected("\"" + std::string(40, 'a') +
-                                 "...\" (100000 bytes)",
-                             "not a number", 3)}),
+        SessionCase{
+            "LongTokenIsQuotedShort",
+            "3\n" + std::string(100000, 'a') + "\n0 1\n2 1\n",
+            kExampleAskedTwice, 0,
+            rejected("\"" + std::string(40, 'a') + "...\" (100000 bytes)",
+                     "not a number", 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,8 +220,8 @@ TEST_P(CountReadErrorTest, IsReportedWithItsReason) {
   options.closedStdin = c.closedStdin;
   const ChildResult result = runProgram(kProgram, "", options);
   EXPECT_EQ(result.out, kOpening);
-  EXPECT_EQ(result.err, "unionfind: cannot read standard input: " + c.reason +
-                            "\n");
+  EXPECT_EQ(result.err,
+            "unionfind: cannot read standard input: " + c.reason + "\n");
   EXPECT_EQ(result.exitCode, 1);
 }
 
@@ -262,8 +261,9 @@ TEST(DialogueTest, ReadErrorAtANodePromptEndsTheLineAndIsReported) {
   close(server);
   const ChildResult result = child.finish();
   EXPECT_EQ(result.out, start + prompt(3) + "\n");
-  EXPECT_EQ(result.err,
-            "unionfind: cannot read standard input: Connection reset by peer\n");
+  EXPECT_EQ(
+      result.err,
+      "unionfind: cannot read standard input: Connection reset by peer\n");
   EXPECT_EQ(result.exitCode, 1);
 }
 
@@ -303,10 +303,10 @@ std::string releaseProgram() {
   return std::filesystem::exists(path) ? path : "";
 }
 
-#define REQUIRE_RELEASE_BUILD(program)                                     \
-  const std::string program = releaseProgram();                            \
-  if (program.empty())                                                     \
-  GTEST_SKIP() << "no release build in " << kReleaseDir                    \
+#define REQUIRE_RELEASE_BUILD(program)                  \
+  const std::string program = releaseProgram();         \
+  if (program.empty())                                  \
+  GTEST_SKIP() << "no release build in " << kReleaseDir \
                << "; `make test` builds it first"
 
 TEST(ReleaseBuildTest, CountTooLargeForMemoryIsRefused) {
@@ -355,8 +355,8 @@ TEST(ReleaseBuildTest, MemcheckFindsNothingOnBadInput) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, kOpening + created(3) + freshListings(3) + prompt(3) +
                             prompt(3) + unifying(0, 1) + kAfterFirstTurn +
-                            prompt(3) + prompt(3) + prompt(3) +
-                            unifying(2, 1) + kClosing);
+                            prompt(3) + prompt(3) + prompt(3) + unifying(2, 1) +
+                            kClosing);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // unionfind-draw end to end: the text filter, the HTML page in a real
 // browser, and every kind of bad input.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <random>
 #include <string>
@@ -110,8 +110,8 @@ TEST(DrawTextTest, DrawsWhatACutShortSessionHas) {
   const std::string cut = kExampleOutput.substr(
       0, kExampleOutput.find("Unifying 2 with 1"));  // ends at a prompt
   const ChildResult result = runProgram(kDraw, cut);
-  EXPECT_EQ(result.out, kExampleDrawn.substr(
-                            0, kExampleDrawn.find("Unifying 2 with 1")));
+  EXPECT_EQ(result.out,
+            kExampleDrawn.substr(0, kExampleDrawn.find("Unifying 2 with 1")));
   EXPECT_EQ(result.exitCode, 0);
 }
 
@@ -123,8 +123,7 @@ struct BadTranscriptCase {
 
 void PrintTo(const BadTranscriptCase& c, std::ostream* os) { *os << c.name; }
 
-class BadTranscriptTest : public ::testing::TestWithParam<BadTranscriptCase> {
-};
+class BadTranscriptTest : public ::testing::TestWithParam<BadTranscriptCase> {};
 
 // Every byte still goes through the filter; the drawing stops with a
 // message naming the line, and the status is 1.
@@ -133,8 +132,8 @@ TEST_P(BadTranscriptTest, IsReportedWithItsLineNumber) {
   const std::string transcript = kOpening + created(3) + c.listings + kClosing;
   const ChildResult filter = runProgram(kDraw, transcript);
   EXPECT_EQ(filter.out, transcript);
-  EXPECT_EQ(filter.err, "unionfind-draw: standard input: line 4: " +
-                            c.message + "\n");
+  EXPECT_EQ(filter.err,
+            "unionfind-draw: standard input: line 4: " + c.message + "\n");
   EXPECT_EQ(filter.exitCode, 1);
 
   ChildOptions html;
@@ -231,7 +230,8 @@ TEST(DrawOptionsTest, HelpVersionAndWrongOptions) {
   ChildOptions help;
   help.arguments = {"--help"};
   const ChildResult helped = runProgram(kDraw, "", help);
-  EXPECT_TRUE(helped.out.starts_with("Usage: unionfind-draw [OPTION]... [FILE]"));
+  EXPECT_TRUE(
+      helped.out.starts_with("Usage: unionfind-draw [OPTION]... [FILE]"));
   EXPECT_EQ(helped.exitCode, 0);
 
   ChildOptions version;
@@ -239,7 +239,9 @@ TEST(DrawOptionsTest, HelpVersionAndWrongOptions) {
   EXPECT_EQ(runProgram(kDraw, "", version).out, "unionfind-draw 1.0.0\n");
 
   for (const std::vector<std::string>& wrong :
-       {std::vector<std::string>{"--bogus"}, {"--max-nodes", "0"}, {"-o"},
+       {std::vector<std::string>{"--bogus"},
+        {"--max-nodes", "0"},
+        {"-o"},
         {"a", "b"}}) {
     ChildOptions options;
     options.arguments = wrong;
@@ -300,13 +302,18 @@ TEST(DrawPageTest, ABrowserShowsEveryTurnsParents) {
   const std::string pageText{std::istreambuf_iterator<char>(pageFile), {}};
 
   ChildOptions browser;
-  browser.arguments = {"--headless", "--disable-gpu", "--disable-quic",
-                       "--no-first-run", "--disable-background-networking",
-                       "--disable-component-update", "--disable-sync",
-                       "--user-data-dir=" + dir + "/profile", "--dump-dom",
+  browser.arguments = {"--headless",
+                       "--disable-gpu",
+                       "--disable-quic",
+                       "--no-first-run",
+                       "--disable-background-networking",
+                       "--disable-component-update",
+                       "--disable-sync",
+                       "--user-data-dir=" + dir + "/profile",
+                       "--dump-dom",
                        "file://" + page};
-  if (geteuid() == 0) browser.arguments.insert(browser.arguments.begin(),
-                                               "--no-sandbox");
+  if (geteuid() == 0)
+    browser.arguments.insert(browser.arguments.begin(), "--no-sandbox");
   const ChildResult dom = runProgram(chromium, "", browser);
   ASSERT_EQ(dom.exitCode, 0) << dom.err;
 

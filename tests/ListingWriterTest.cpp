@@ -1,9 +1,9 @@
-#include "ListingWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+
+#include "ListingWriter.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Standard output that stops taking bytes: the program must notice at once,
 // say so and exit 1, and never block on input it no longer needs.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 

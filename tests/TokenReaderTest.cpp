@@ -1,12 +1,12 @@
-#include "TokenReader.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <gtest/gtest.h>
 #include <string>
+
+#include "TokenReader.h"
 
 namespace {
 
@@ -53,29 +53,29 @@ constexpr std::int64_t kClamp = std::int64_t{1} << 40;
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, NumberTest,
-    ::testing::Values(
-        NumberCase{"Plain", "42", true, 42},
-        NumberCase{"LeadingZeros", "007", true, 7},
-        NumberCase{"Plus", "+3", true, 3},
-        NumberCase{"MinusZero", "-0", true, 0},
-        NumberCase{"Negative", "-12", true, -12},
-        NumberCase{"BarePlus", "+", false, 0},
-        NumberCase{"BareMinus", "-", false, 0},
-        NumberCase{"TwoSigns", "+-1", false, 0},
-        NumberCase{"SignInside", "1-2", false, 0},
-        NumberCase{"TrailingLetters", "3abc", false, 0},
-        NumberCase{"Decimal", "1.5", false, 0},
-        NumberCase{"Hex", "0x10", false, 0},
-        NumberCase{"Nul", std::string("1\0", 2), false, 0},
-        NumberCase{"TwentyDigitsClamp", "99999999999999999999", true, kClamp},
-        NumberCase{"NegativeTwentyDigitsClamp", "-99999999999999999999", true,
-                   -kClamp},
-        NumberCase{"LongRunOfZerosThenThree",
-                   std::string(10'000'000, '0') + "3", true, 3},
-        NumberCase{"LongRunOfDigits", std::string(10'000'000, '9'), true,
-                   kClamp},
-        NumberCase{"LongTokenWithALetterAtTheEnd",
-                   std::string(10'000'000, '1') + "x", false, 0}),
+    ::testing::Values(NumberCase{"Plain", "42", true, 42},
+                      NumberCase{"LeadingZeros", "007", true, 7},
+                      NumberCase{"Plus", "+3", true, 3},
+                      NumberCase{"MinusZero", "-0", true, 0},
+                      NumberCase{"Negative", "-12", true, -12},
+                      NumberCase{"BarePlus", "+", false, 0},
+                      NumberCase{"BareMinus", "-", false, 0},
+                      NumberCase{"TwoSigns", "+-1", false, 0},
+                      NumberCase{"SignInside", "1-2", false, 0},
+                      NumberCase{"TrailingLetters", "3abc", false, 0},
+                      NumberCase{"Decimal", "1.5", false, 0},
+                      NumberCase{"Hex", "0x10", false, 0},
+                      NumberCase{"Nul", std::string("1\0", 2), false, 0},
+                      NumberCase{"TwentyDigitsClamp", "99999999999999999999",
+                                 true, kClamp},
+                      NumberCase{"NegativeTwentyDigitsClamp",
+                                 "-99999999999999999999", true, -kClamp},
+                      NumberCase{"LongRunOfZerosThenThree",
+                                 std::string(10'000'000, '0') + "3", true, 3},
+                      NumberCase{"LongRunOfDigits",
+                                 std::string(10'000'000, '9'), true, kClamp},
+                      NumberCase{"LongTokenWithALetterAtTheEnd",
+                                 std::string(10'000'000, '1') + "x", false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TokenReaderTest, SplitsAtTheSixSpacesAndEndsCleanly) {

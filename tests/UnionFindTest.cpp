@@ -1,5 +1,3 @@
-#include "UnionFind.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "ReferenceForest.h"
 #include "StreamRedirect.h"
+#include "UnionFind.h"
 
 namespace {
 
@@ -101,7 +100,8 @@ TEST(UnionFindOutputTest, EveryLineIsFlushedAsItEnds) {
   uf.printParents();
   uf.unify(0, 1);
   uf.unify(1, 0);
-  const auto lines = std::count(recorder.text.begin(), recorder.text.end(), '\n');
+  const auto lines =
+      std::count(recorder.text.begin(), recorder.text.end(), '\n');
   EXPECT_EQ(lines, 10);
   EXPECT_EQ(recorder.flushedAtLineEnd,
             std::vector<bool>(static_cast<std::size_t>(lines), true))
