@@ -22,6 +22,27 @@ bool acceptNode(const Token& token, int n) {
   return false;
 }
 
+enum class NodeRead { kValid, kRejected, kStopped };
+
+// Reads one node into node. A rejected token takes the rest of its line with
+// it; the end of input or a read error ends the output line and is reported.
+NodeRead readNode(TokenReader& in, int n, int& node) {
+  const Token token = in.next();
+  if (token.kind != Token::kWord) {
+    std::cout << std::endl;
+    reportProblem(token.kind == Token::kReadError
+                      ? readFailure(token.error)
+                      : "input ended before two node numbers were read");
+    return NodeRead::kStopped;
+  }
+  if (!acceptNode(token, n)) {
+    in.skipLine();
+    return NodeRead::kRejected;
+  }
+  node = static_cast<int>(token.value);
+  return NodeRead::kValid;
+}
+
 }  // namespace
 
 void reportProblem(std::string_view message) {
@@ -56,23 +77,9 @@ PairAnswer askPair(TokenReader& in, int n) {
     std::cout << transcript::kNodePrompt << n - 1 << transcript::kNodePromptEnd;
     if (!outputWritten()) return {};
     PairAnswer pair{true, 0, 0};
-    bool rejected = false;
-    for (int* node : {&pair.first, &pair.second}) {
-      const Token token = in.next();
-      if (token.kind != Token::kWord) {
-        std::cout << std::endl;
-        reportProblem(token.kind == Token::kReadError
-                          ? readFailure(token.error)
-                          : "input ended before two node numbers were read");
-        return {};
-      }
-      if (!acceptNode(token, n)) {
-        in.skipLine();
-        rejected = true;
-        break;
-      }
-      *node = static_cast<int>(token.value);
-    }
-    if (!rejected) return pair;
+    NodeRead read = readNode(in, n, pair.first);
+    if (read == NodeRead::kValid) read = readNode(in, n, pair.second);
+    if (read == NodeRead::kValid) return pair;
+    if (read == NodeRead::kStopped) return {};
   }
 }

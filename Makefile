@@ -28,8 +28,8 @@ test: all
 	ctest --preset test -j "$$(nproc)"
 
 bench:
-	$(call configure,bench)
-	$(call build,bench)
+	$(call configure,bench) >&2
+	$(call build,bench) >&2
 	@./bench/run.py build/bench $(BENCH_FLAGS)
 
 bench-quick: BENCH_FLAGS = --quick

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,27 @@ TEST(DrawTextTest, MarksMergedAndCompressedLinks) {
             std::string::npos)
       << result.out;
   EXPECT_EQ(result.exitCode, 0);
+}
+
+// The lines a drawing adds: every one starts with two spaces.
+std::string drawingLines(const std::string& text) {
+  std::string lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("  ")) lines += line + "\n";
+  return lines;
+}
+
+// A traced session draws the same forests: the trace lines add no state.
+TEST(DrawTextTest, DrawsATracedSessionAlike) {
+  const std::string input = "5\n0 1\n2 3\n1 3\n4 2\n";
+  const ChildResult plain = runProgram(kDraw, runProgram(kProgram, input).out);
+  const ChildResult traced =
+      runProgram(kDraw, runProgram(UNIONFIND_TRACE_BIN, input).out);
+  EXPECT_EQ(drawingLines(traced.out), drawingLines(plain.out));
+  EXPECT_NE(drawingLines(plain.out).find("final forest: 1 group"),
+            std::string::npos);
+  EXPECT_EQ(traced.exitCode, 0);
 }
 
 // The whole pipeline over a held-open pipe: each prompt reaches the user
