@@ -96,6 +96,30 @@ TEST(DrawTextTest, DrawsATracedSessionAlike) {
   EXPECT_EQ(traced.exitCode, 0);
 }
 
+// Colour only at a terminal (script(1) gives the program one), and not when
+// NO_COLOR is set.
+TEST(DrawTextTest, ColoursATerminalUnlessNoColorIsSet) {
+  if (!std::filesystem::exists("/usr/bin/script"))
+    GTEST_SKIP() << "no script(1) to give the program a terminal";
+  const std::string saved = ::testing::TempDir() + "unionfind-draw-colour.txt";
+  std::ofstream(saved) << kExampleOutput;
+  struct Case {
+    std::string command;
+    bool coloured;
+  };
+  for (const Case& c : {Case{"'" + kDraw + "' " + saved, true},
+                        Case{"NO_COLOR=1 '" + kDraw + "' " + saved, false},
+                        Case{"'" + kDraw + "' " + saved + " | cat", false}}) {
+    ChildOptions options;
+    options.arguments = {"-qec", c.command, "/dev/null"};
+    const ChildResult result = runProgram("/usr/bin/script", "", options);
+    EXPECT_EQ(result.out.find("\x1b[") != std::string::npos, c.coloured)
+        << c.command;
+    EXPECT_NE(result.out.find("final forest"), std::string::npos) << c.command;
+  }
+  std::filesystem::remove(saved);
+}
+
 // The whole pipeline over a held-open pipe: each prompt reaches the user
 // before either program waits.
 TEST(DrawTextTest, RunsLiveBehindTheDialogue) {
