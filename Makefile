@@ -9,10 +9,10 @@ configure = @test -f build/$(1)/build.ninja || { \
 	echo "Configuring build/$(1)"; mkdir -p build; \
 	cmake --preset $(1) > build/$(1)-configure.log 2>&1 || \
 	{ cat build/$(1)-configure.log; exit 1; }; }
-# Builds a preset with one compact progress line per step, and nothing at
-# all when everything is up to date.
-build = @NINJA_STATUS="[%f/%t] " cmake --build --preset $(1) | \
-	{ grep -v '^ninja: no work to do\.$$' || true; }
+# Builds a preset, saying nothing when everything is up to date; at a
+# terminal Ninja shows its progress on one line, elsewhere one line a step.
+build = @ninja -C build/$(1) -n 2>/dev/null | grep -q '^ninja: no work to do\.$$' || \
+	NINJA_STATUS="[%f/%t] " cmake --build --preset $(1)
 
 all:
 	$(call configure,release)
