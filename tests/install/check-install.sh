@@ -3,7 +3,8 @@
 # Installs the release build into WORK_DIR/stage and builds the consumer
 # program against it, WAY being find_package or pkg-config, then runs it; or,
 # WAY being add_subdirectory, builds the consumer with this project added as
-# a subdirectory. Exits 77 (skipped) when there is no release build.
+# a subdirectory. Exits 77 (skipped) when there is no release build, or no
+# pkg-config for that way.
 set -eu
 way=$1 release=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,6 +26,7 @@ case $way in
     cmake --build "$work/build" >/dev/null
     program=$work/build/consumer ;;
   pkg-config)
+    command -v pkg-config >/dev/null || { echo "no pkg-config"; exit 77; }
     export PKG_CONFIG_PATH="$work/stage/lib/pkgconfig"
     mkdir -p "$work/build"
     # shellcheck disable=SC2046
