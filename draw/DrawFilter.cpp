@@ -59,35 +59,6 @@ int closeOutput(int output, const std::string& outputPath, int status) {
   return writeFailed(outputPath);
 }
 
-// Copies the rest of input to output without passing the bytes through
-// this process where the kernel can: by splice when either side is a pipe,
-// by sendfile from a file. Otherwise by read and write. Returns 0, or the
-// errno of a failed read (as a negative number) or write.
-int copyRest(int input, int output, char* buffer, std::size_t size) {
-  constexpr std::size_t kStep = std::size_t{1} << 20;
-  enum { kSplice, kSendfile, kCopy } way = kSplice;
-  for (;;) {
-    ssize_t moved = 0;
-    if (way == kSplice) {
-      moved = splice(input, nullptr, output, nullptr, kStep, SPLICE_F_MORE);
-    } else if (way == kSendfile) {
-      moved = sendfile(output, input, nullptr, kStep);
-    } else {
-      moved = read(input, buffer, size);
-      if (moved < 0 && errno != EINTR) return -errno;
-      if (moved > 0 &&
-          !writeAll(output,
-                    std::string_view(buffer, static_cast<std::size_t>(moved))))
-        return errno;
-    }
-    if (moved == 0) return 0;
-    if (moved > 0 || errno == EINTR) continue;
-    if (way == kCopy) return -errno;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    way = way == kSplice ? kSendfile : kCopy;
-  }
-}
-
 // The transcript in chunks as they arrive.
 class ChunkReader {
  public:
@@ -109,7 +80,6 @@ class ChunkReader {
   }
   bool failed() const { return failed_; }
   int fd() const { return fd_; }
-  std::vector<char>& buffer() { return buffer_; }
 
  private:
   int fd_;
@@ -118,21 +88,41 @@ class ChunkReader {
   bool failed_ = false;
 };
 
+// Copies the rest of the input to output without passing the bytes through
+// this process where the kernel can: by splice when either side is a pipe,
+// by sendfile from a file, otherwise chunk by chunk. Returns the exit status,
+// having reported a failure.
+int copyRest(ChunkReader& in, int output, const std::string& outputPath) {
+  constexpr std::size_t kStep = std::size_t{1} << 20;
+  for (bool splicing = true;;) {
+    const ssize_t moved = splicing ? splice(in.fd(), nullptr, output, nullptr,
+                                            kStep, SPLICE_F_MORE)
+                                   : sendfile(output, in.fd(), nullptr, kStep);
+    if (moved == 0) return 0;
+    if (moved > 0 || errno == EINTR) continue;
+    if (errno != EINVAL && errno != ENOSYS) {
+      // Neither call says which side failed; the output, which may be a
+      // full disk or a closed pipe, is by far the likelier.
+      return writeFailed(outputPath);
+    }
+    if (!splicing) break;
+    splicing = false;
+  }
+  for (std::string_view chunk; !(chunk = in.next()).empty();) {
+    if (!writeAll(output, chunk)) return writeFailed(outputPath);
+  }
+  return in.failed() ? 1 : 0;
+}
+
 int runFilter(const DrawOptions& options, ChunkReader& in,
               const std::string& inputName, int output,
               const std::string& outputPath) {
   SessionDrawer drawer(options, inputName);
-  auto writeFailed = [&] { return ::writeFailed(outputPath); };
   for (std::string_view chunk; !(chunk = in.next()).empty();) {
     if (drawer.stopped()) {
-      if (!writeAll(output, chunk)) return writeFailed();
-      const int error =
-          copyRest(in.fd(), output, in.buffer().data(), in.buffer().size());
-      if (error == 0) break;
-      errno = error < 0 ? -error : error;
-      if (error > 0) return writeFailed();
-      report("cannot read " + inputName + ": " + reason());
-      return 1;
+      if (!writeAll(output, chunk)) return writeFailed(outputPath);
+      if (copyRest(in, output, outputPath) != 0) return 1;
+      break;
     }
     // Each drawing goes right after the line it belongs to; the rest of the
     // chunk, a prompt waiting for its answer included, goes out at once.
@@ -145,19 +135,20 @@ int runFilter(const DrawOptions& options, ChunkReader& in,
       if (!drawing.empty()) {
         if (!writeAll(output, chunk.substr(written, start - written)) ||
             !writeAll(output, drawing))
-          return writeFailed();
+          return writeFailed(outputPath);
         written = start;
       }
     }
     drawer.addToLine(chunk.substr(start));
-    if (!writeAll(output, chunk.substr(written))) return writeFailed();
+    if (!writeAll(output, chunk.substr(written)))
+      return writeFailed(outputPath);
   }
   if (in.failed()) return 1;
   // A last line without a newline still counts; its drawing starts a line.
   if (!drawer.lineIsEmpty()) {
     const std::string drawing = drawer.endLine();
     if (!drawing.empty() && !writeAll(output, "\n" + drawing))
-      return writeFailed();
+      return writeFailed(outputPath);
   }
   return drawer.failed() ? 1 : 0;
 }

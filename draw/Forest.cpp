@@ -48,6 +48,14 @@ int Forest::groups() const {
   return roots;
 }
 
+std::vector<std::vector<int>> Forest::children() const {
+  std::vector<std::vector<int>> children(parent.size());
+  for (int node = 0; node < nodes(); ++node) {
+    if (!isRoot(node)) children[parent[node]].push_back(node);
+  }
+  return children;
+}
+
 int countEntries(std::string_view parents) {
   Entries entries;
   if (!readEntries(parents, transcript::kParentsHeading, entries)) return -1;
@@ -79,8 +87,9 @@ std::string readListings(std::string_view groups, std::string_view parents,
   enum Mark : char { kUnseen, kOnPath, kDone };
   std::vector<Mark> mark(static_cast<std::size_t>(n), kUnseen);
   std::vector<int> root(static_cast<std::size_t>(n), -1);
+  std::vector<int> path;
   for (int start = 0; start < n; ++start) {
-    std::vector<int> path;
+    path.clear();
     int node = start;
     while (mark[node] == kUnseen && !forest.isRoot(node)) {
       mark[node] = kOnPath;

@@ -13,6 +13,8 @@ struct Forest {
   int nodes() const { return static_cast<int>(parent.size()); }
   bool isRoot(int node) const { return parent[node] == node; }
   int groups() const;
+  // The children of every node, each list ascending.
+  std::vector<std::vector<int>> children() const;
 };
 
 // How a node's link differs from the previous listing of the same session.

@@ -71,10 +71,7 @@ struct Layout {
 
 Layout layOut(const Forest& forest) {
   const int n = forest.nodes();
-  std::vector<std::vector<int>> children(static_cast<std::size_t>(n));
-  for (int node = 0; node < n; ++node) {
-    if (!forest.isRoot(node)) children[forest.parent[node]].push_back(node);
-  }
+  const auto children = forest.children();
   Layout layout;
   layout.x.assign(static_cast<std::size_t>(n), 0);
   layout.y.assign(static_cast<std::size_t>(n), 0);

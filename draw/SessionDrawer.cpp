@@ -28,16 +28,14 @@ void SessionDrawer::addToLine(std::string_view bytes) {
 }
 
 std::string SessionDrawer::endLine() {
-  SessionParser::Event event = SessionParser::kNothing;
-  if (stopped_) {
-    event = SessionParser::kNothing;
-  } else if (overlong_ &&
-             line_.find(transcript::kParentsHeading) != std::string::npos &&
-             parser_.nodes() < 0) {
-    event = SessionParser::kTooLarge;
-  } else {
-    event = parser_.readLine(line_);
-  }
+  // A parents listing cut at the limit, with no construction line to give
+  // the count, has more nodes than the limit allows.
+  const bool cutListing =
+      overlong_ && parser_.nodes() < 0 &&
+      line_.find(transcript::kParentsHeading) != std::string::npos;
+  const SessionParser::Event event = stopped()    ? SessionParser::kNothing
+                                     : cutListing ? SessionParser::kTooLarge
+                                                  : parser_.readLine(line_);
   line_.clear();
   overlong_ = false;
   const Forest& forest = parser_.forest();
@@ -50,17 +48,19 @@ std::string SessionDrawer::endLine() {
                                         : "more")
                 << " nodes, more than --max-nodes allows (" << options_.maxNodes
                 << "); nothing is drawn\n";
-      stopped_ = tooLarge_ = true;
+      tooLarge_ = true;
       return {};
     case SessionParser::kError:
       std::cerr << "unionfind-draw: " << inputName_ << ": " << parser_.error()
                 << '\n';
-      stopped_ = failed_ = true;
+      failed_ = true;
       return {};
     case SessionParser::kListing:
       if (options_.html) {
-        pictures_.push_back({forest, parser_.changes(), false, false, 0, 0,
-                             parser_.groupsLine(), parser_.parentsLine()});
+        pictures_.push_back({.forest = forest,
+                             .changes = parser_.changes(),
+                             .groupsLine = parser_.groupsLine(),
+                             .parentsLine = parser_.parentsLine()});
       }
       return drawText("turn " + std::to_string(parser_.turn()) + ": " +
                           groupsText(forest.groups()),
@@ -75,7 +75,11 @@ std::string SessionDrawer::endLine() {
     case SessionParser::kFinal:
       if (options_.html) {
         pictures_.push_back(
-            {forest, parser_.changes(), true, false, 0, 0, {}, {}});
+            {.forest = forest,
+             .changes = parser_.changes(),
+             .isFinal = true,
+             .groupsLine = {},  // no listing shows the final forest
+             .parentsLine = {}});
       }
       return drawText("final forest: " + groupsText(forest.groups()), forest,
                       parser_.changes(), options_.colour);

@@ -33,7 +33,7 @@ class SessionDrawer {
   std::string endLine();
 
   // Drawing has stopped: the session is too large or contradicts itself.
-  bool stopped() const { return stopped_; }
+  bool stopped() const { return failed_ || tooLarge_; }
   bool failed() const { return failed_; }  // it contradicts itself
   bool tooLarge() const { return tooLarge_; }
   // A page's pictures; a filter keeps none, since it may run for ever.
@@ -48,7 +48,6 @@ class SessionDrawer {
   std::string line_;
   bool overlong_ = false;
   std::vector<Picture> pictures_;
-  bool stopped_ = false;
   bool failed_ = false;
   bool tooLarge_ = false;
 };

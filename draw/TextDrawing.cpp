@@ -14,10 +14,7 @@ const char* const kReset = "\x1b[0m";
 std::string drawText(const std::string& heading, const Forest& forest,
                      const std::vector<Change>& changes, bool colour) {
   const int n = forest.nodes();
-  std::vector<std::vector<int>> children(static_cast<std::size_t>(n));
-  for (int node = 0; node < n; ++node) {
-    if (!forest.isRoot(node)) children[forest.parent[node]].push_back(node);
-  }
+  const auto children = forest.children();
 
   std::string text = "  " + heading + "\n";
   auto mark = [&](int node) {
