@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "Output.h"
 #include "SessionDrawer.h"
 
 // Reads the transcript from input (named inputName in messages) and writes
-// to outputPath, or to standard output when it is empty. Returns the exit
-// status: 1, after a message on std::cerr, when the input cannot be read, a
-// listing contradicts itself, the output cannot be written, or --html finds
-// nothing to draw.
+// to output, committing it at the end. Returns the exit status: 1, after a
+// message on std::cerr, when the input cannot be read, the transcript
+// contradicts itself, the output cannot be written, or a page finds nothing
+// to draw, draws a session too large or passes its size limit.
 int runDraw(const DrawOptions& options, int input, const std::string& inputName,
-            const std::string& outputPath);
+            Output& output);

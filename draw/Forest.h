@@ -1,10 +1,21 @@
 // Forest: one state of a session's structure as its two listing lines show
-// it, checked for consistency, and the turn that the dialogue plays on it.
+// it, how its links changed since the state before, and the turn that the
+// dialogue plays on it.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include <span>
 #include <vector>
+
+// The children of every node, each list ascending, in two flat arrays.
+struct Children {
+  std::vector<int> start;  // node i's children are list[start[i] .. start[i+1])
+  std::vector<int> list;
+  std::span<const int> of(int node) const {
+    return std::span<const int>(list).subspan(
+        static_cast<std::size_t>(start[node]),
+        static_cast<std::size_t>(start[node + 1] - start[node]));
+  }
+};
 
 struct Forest {
   std::vector<int> parent;  // parent[i] of node i; a root is its own parent
@@ -13,23 +24,11 @@ struct Forest {
   int nodes() const { return static_cast<int>(parent.size()); }
   bool isRoot(int node) const { return parent[node] == node; }
   int groups() const;
-  // The children of every node, each list ascending.
-  std::vector<std::vector<int>> children() const;
+  Children children() const;
 };
 
 // How a node's link differs from the previous listing of the same session.
 enum class Change { kNone, kMerged, kCompressed };
-
-// Reads a parents listing (the text from its heading on) and, unless groups
-// is empty, the groups listing that came before it. nodes is the count from
-// the construction line, or -1 if none was seen. Returns "" and fills forest,
-// or says why the listings are unreadable or contradict each other.
-std::string readListings(std::string_view groups, std::string_view parents,
-                         int nodes, Forest& forest);
-
-// Returns the number of entries of a parents listing, or -1 if its text is
-// not one.
-int countEntries(std::string_view parents);
 
 // For each node, whether its link changed between before and after: a merge
 // hung a former root under another, or compression re-pointed it.

@@ -71,33 +71,36 @@ struct Layout {
 
 Layout layOut(const Forest& forest) {
   const int n = forest.nodes();
-  const auto children = forest.children();
+  const Children children = forest.children();
   Layout layout;
   layout.x.assign(static_cast<std::size_t>(n), 0);
   layout.y.assign(static_cast<std::size_t>(n), 0);
   std::vector<int> depth(static_cast<std::size_t>(n), 0);
   double nextSlot = 0;
   int deepest = 0;
+  std::vector<std::pair<int, int>> stack;  // node, depth
+  std::vector<int> order;
   for (int root = 0; root < n; ++root) {
     if (!forest.isRoot(root)) continue;
     // Post-order without recursion: a node is placed after its children.
-    std::vector<std::pair<int, int>> stack{{root, 0}};  // node, depth
-    std::vector<int> order;
+    stack.assign(1, {root, 0});
+    order.clear();
     while (!stack.empty()) {
       const auto [node, level] = stack.back();
       stack.pop_back();
       order.push_back(node);
       depth[node] = level;
       deepest = std::max(deepest, level);
-      for (auto it = children[node].rbegin(); it != children[node].rend(); ++it)
+      const auto kids = children.of(node);
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         stack.push_back({*it, level + 1});
     }
     // order is pre-order with children ascending; leaves take slots in it.
     for (int node : order) {
-      if (children[node].empty()) layout.x[node] = nextSlot++;
+      if (children.of(node).empty()) layout.x[node] = nextSlot++;
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      const auto& kids = children[*it];
+      const auto kids = children.of(*it);
       if (!kids.empty())
         layout.x[*it] = (layout.x[kids.front()] + layout.x[kids.back()]) / 2;
     }
@@ -112,20 +115,20 @@ Layout layOut(const Forest& forest) {
   return layout;
 }
 
-std::string drawForest(const Picture& picture, int turn) {
+std::string drawForest(const Picture& picture, const std::string& sectionId) {
   const Forest& forest = picture.forest;
   const Layout layout = layOut(forest);
-  const std::string id = std::to_string(turn);
+  const std::string marker = "arrow-" + sectionId;
   const int groups = forest.groups();
   std::string svg =
-      "<svg data-turn=\"" + id +
+      "<svg data-turn=\"" + std::to_string(picture.turn) +
       "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" "
       "width=\"" +
       number(layout.width) + "\" height=\"" + number(layout.height) +
       "\" viewBox=\"0 0 " + number(layout.width) + " " + number(layout.height) +
       "\" aria-label=\"" + std::to_string(forest.nodes()) + " nodes in " +
       std::to_string(groups) + (groups == 1 ? " group" : " groups") + "\">\n";
-  svg += "<defs><marker id=\"arrow-" + id +
+  svg += "<defs><marker id=\"" + marker +
          "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" "
          "markerUnits=\"userSpaceOnUse\" markerWidth=\"9\" markerHeight=\"9\" "
          "orient=\"auto-start-reverse\"><path d=\"M0,0 L10,5 L0,10 z\" "
@@ -148,7 +151,7 @@ std::string drawForest(const Picture& picture, int turn) {
            number(layout.y[node] + uy * kRadius) + "\" x2=\"" +
            number(layout.x[parent] - ux * kRadius) + "\" y2=\"" +
            number(layout.y[parent] - uy * kRadius) +
-           "\" marker-end=\"url(#arrow-" + id + ")\"/>\n";
+           "\" marker-end=\"url(#" + marker + ")\"/>\n";
   }
   for (int node = 0; node < forest.nodes(); ++node) {
     const bool root = forest.isRoot(node);
@@ -177,46 +180,93 @@ std::string drawForest(const Picture& picture, int turn) {
   return svg + "</svg>\n";
 }
 
+std::string sectionId(const Picture& picture) {
+  const std::string place =
+      picture.isFinal ? "final" : "turn-" + std::to_string(picture.turn);
+  return picture.session == 1
+             ? place
+             : "session-" + std::to_string(picture.session) + "-" + place;
+}
+
+std::string sessionText(int nodes) {
+  return std::to_string(nodes) + (nodes == 1 ? " node" : " nodes");
+}
+
 }  // namespace
 
-std::string renderPage(const std::vector<Picture>& pictures, int nodes) {
-  std::string page =
+bool PageWriter::add(const Picture& picture, Output& body) {
+  std::string text;
+  if (sessions_.empty() || picture.session != sessions_.back().first) {
+    sessions_.emplace_back(picture.session, picture.nodes);
+    if (picture.session != 1) {
+      text += "<h1 id=\"session-" + std::to_string(picture.session) +
+              "\">Session " + std::to_string(picture.session) + ": " +
+              sessionText(picture.nodes) + "</h1>\n";
+    }
+  }
+  const std::string id = sectionId(picture);
+  std::string heading;
+  if (picture.isFinal) {
+    heading = "Final forest";
+  } else {
+    heading = "Turn " + std::to_string(picture.turn);
+    if (picture.hasPair)
+      heading += ": unify " + std::to_string(picture.first) + " with " +
+                 std::to_string(picture.second);
+  }
+  text += "<section id=\"" + id + "\">\n<h2>" + heading + "</h2>\n" +
+          drawForest(picture, id);
+  if (!picture.isFinal) {
+    text += "<pre>" + escape(picture.groupsLine) + "\n" +
+            escape(picture.parentsLine) + "</pre>\n";
+  }
+  text += "</section>\n";
+  written_ += text.size();
+  if (written_ > maxBytes_) return false;
+  body.write(text);
+  ++pictures_;
+  return true;
+}
+
+std::string PageWriter::head() const {
+  std::string sessions;
+  for (std::size_t i = 0; i < sessions_.size(); ++i) {
+    if (i > 0) sessions += ", ";
+    sessions += sessionText(sessions_[i].second);
+  }
+  const bool several = sessions_.size() > 1;
+  const std::string title =
+      std::string(several ? "Union-find sessions: " : "Union-find session: ") +
+      sessions;
+  std::string head =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, "
-      "initial-scale=1\">\n<title>Union-find session, " +
-      std::to_string(nodes) + " nodes</title>\n<style>" + kStyle +
-      "</style>\n</head>\n<body>\n<h1>Union-find session: " +
-      std::to_string(nodes) + " nodes</h1>\n" +
-      "<p class=\"legend\"><span><svg width=\"22\" height=\"22\" "
-      "style=\"display:inline;vertical-align:middle\"><circle class=\"pair\" "
-      "cx=\"11\" cy=\"11\" r=\"9\"/></svg> the two nodes this turn "
-      "unifies</span><span><i class=\"swatch\" style=\"background:#d9480f\">"
-      "</i>a root hung under another by the previous turn's merge</span>"
-      "<span><i class=\"swatch\" style=\"background:#1971c2\"></i>a link "
-      "re-pointed at the root by path compression</span></p>\n"
-      "<p>Each arrow runs from a node to its parent; roots are on top, with "
-      "their group size.</p>\n";
-  for (std::size_t i = 0; i < pictures.size(); ++i) {
-    const Picture& picture = pictures[i];
-    const int turn = static_cast<int>(i) + 1;
-    std::string heading;
-    if (picture.isFinal) {
-      heading = "Final forest";
-    } else {
-      heading = "Turn " + std::to_string(turn);
-      if (picture.hasPair)
-        heading += ": unify " + std::to_string(picture.first) + " with " +
-                   std::to_string(picture.second);
+      "initial-scale=1\">\n<title>" +
+      title + "</title>\n<style>" + kStyle +
+      "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
+  if (several) {
+    head += "<ol class=\"sessions\">\n";
+    for (std::size_t i = 0; i < sessions_.size(); ++i) {
+      const std::int64_t session = sessions_[i].first;
+      head += "<li><a href=\"#" +
+              (session == 1 ? std::string("turn-1")
+                            : "session-" + std::to_string(session)) +
+              "\">Session " + std::to_string(session) + ": " +
+              sessionText(sessions_[i].second) + "</a></li>\n";
     }
-    page += "<section id=\"" +
-            (picture.isFinal ? std::string("final")
-                             : "turn-" + std::to_string(turn)) +
-            "\">\n<h2>" + heading + "</h2>\n" + drawForest(picture, turn);
-    if (!picture.isFinal) {
-      page += "<pre>" + escape(picture.groupsLine) + "\n" +
-              escape(picture.parentsLine) + "</pre>\n";
-    }
-    page += "</section>\n";
+    head += "</ol>\n";
   }
-  return page + "</body>\n</html>\n";
+  return head +
+         "<p class=\"legend\"><span><svg width=\"22\" height=\"22\" "
+         "style=\"display:inline;vertical-align:middle\"><circle "
+         "class=\"pair\" cx=\"11\" cy=\"11\" r=\"9\"/></svg> the two nodes "
+         "this turn unifies</span><span><i class=\"swatch\" "
+         "style=\"background:#d9480f\"></i>a root hung under another by the "
+         "previous turn's merge</span><span><i class=\"swatch\" "
+         "style=\"background:#1971c2\"></i>a link re-pointed at the root by "
+         "path compression</span></p>\n"
+         "<p>Each arrow runs from a node to its parent; roots are on top, with "
+         "their group size.</p>\n";
 }
+
+std::string PageWriter::foot() { return "</body>\n</html>\n"; }

@@ -1,10 +1,9 @@
 #include "SessionDrawer.h"
 
-#include <algorithm>
-#include <iostream>
+#include <utility>
 
+#include "Report.h"
 #include "TextDrawing.h"
-#include "Transcript.h"
 
 namespace {
 
@@ -14,75 +13,103 @@ std::string groupsText(int groups) {
 
 }  // namespace
 
-SessionDrawer::SessionDrawer(const DrawOptions& options,
-                             const std::string& inputName)
+SessionDrawer::SessionDrawer(const DrawOptions& options, std::string inputName)
     : options_(options),
-      inputName_(inputName),
+      inputName_(std::move(inputName)),
       parser_(options.maxNodes),
-      limit_(1024 + 24 * static_cast<std::size_t>(options.maxNodes)) {}
+      // The longest listing of maxNodes nodes, and room for a prompt.
+      line_(1024 + 24 * static_cast<std::size_t>(options.maxNodes)),
+      page_(options.maxPageBytes) {}
 
 void SessionDrawer::addToLine(std::string_view bytes) {
-  const std::size_t room = limit_ - std::min(limit_, line_.size());
-  if (bytes.size() > room) overlong_ = true;
-  line_.append(bytes.substr(0, room));
+  if (bytes.empty()) return;
+  lineIsEmpty_ = false;
+  if (!stopped()) line_.add(bytes);
 }
 
-std::string SessionDrawer::endLine() {
-  // A parents listing cut at the limit, with no construction line to give
-  // the count, has more nodes than the limit allows.
-  const bool cutListing =
-      overlong_ && parser_.nodes() < 0 &&
-      line_.find(transcript::kParentsHeading) != std::string::npos;
-  const SessionParser::Event event = stopped()    ? SessionParser::kNothing
-                                     : cutListing ? SessionParser::kTooLarge
-                                                  : parser_.readLine(line_);
+void SessionDrawer::giveUp() {
+  if (stopped()) return;
+  gaveUp_ = true;
+  pending_.reset();
+  report(inputName_ + ": out of memory; the rest is not drawn");
+}
+
+void SessionDrawer::writePending(Output* pageBody) {
+  if (!pending_ || pageBody == nullptr) return;
+  if (!page_.add(*pending_, *pageBody)) {
+    report(inputName_ + ": the page would pass " +
+           std::to_string(options_.maxPageBytes >> 20) +
+           " MiB; --max-page-size raises the limit");
+    failed_ = true;
+  }
+  pending_.reset();
+}
+
+void SessionDrawer::keepPicture(bool isFinal, Output* pageBody) {
+  writePending(pageBody);
+  if (!options_.html || stopped()) return;
+  pending_ = Picture{.session = parser_.session(),
+                     .nodes = parser_.nodes(),
+                     .turn = parser_.turn() + (isFinal ? 1 : 0),
+                     .forest = parser_.forest(),
+                     .changes = parser_.changes(),
+                     .isFinal = isFinal,
+                     .groupsLine = isFinal ? "" : parser_.groupsLine(),
+                     .parentsLine = isFinal ? "" : parser_.parentsLine()};
+}
+
+bool SessionDrawer::endLine(Output* pageBody) {
+  const bool empty = lineIsEmpty_;
+  lineIsEmpty_ = true;
+  if (stopped()) return false;
+  const SessionParser::Event event =
+      empty ? parser_.readLine({}) : parser_.readLine(line_.text(), line_.cut());
   line_.clear();
-  overlong_ = false;
   const Forest& forest = parser_.forest();
   switch (event) {
     case SessionParser::kNothing:
-      return {};
+    case SessionParser::kSession:
+      return false;
     case SessionParser::kTooLarge:
-      std::cerr << "unionfind-draw: " << inputName_ << ": the session has "
-                << (parser_.nodes() > 0 ? std::to_string(parser_.nodes())
-                                        : "more")
-                << " nodes, more than --max-nodes allows (" << options_.maxNodes
-                << "); nothing is drawn\n";
+      report(inputName_ + ": the session has " +
+             (parser_.nodes() >= 0
+                  ? std::to_string(parser_.nodes()) + " nodes, more"
+                  : std::string("more nodes")) +
+             " than --max-nodes allows (" + std::to_string(options_.maxNodes) +
+             "); nothing is drawn");
       tooLarge_ = true;
-      return {};
+      pending_.reset();
+      return false;
     case SessionParser::kError:
-      std::cerr << "unionfind-draw: " << inputName_ << ": " << parser_.error()
-                << '\n';
+      report(inputName_ + ": " + parser_.error());
       failed_ = true;
-      return {};
+      pending_.reset();
+      return false;
     case SessionParser::kListing:
-      if (options_.html) {
-        pictures_.push_back({.forest = forest,
-                             .changes = parser_.changes(),
-                             .groupsLine = parser_.groupsLine(),
-                             .parentsLine = parser_.parentsLine()});
-      }
-      return drawText("turn " + std::to_string(parser_.turn()) + ": " +
-                          groupsText(forest.groups()),
-                      forest, parser_.changes(), options_.colour);
+      keepPicture(false, pageBody);
+      heading_ = "turn " + std::to_string(parser_.turn()) + ": " +
+                 groupsText(forest.groups());
+      return !options_.html;
     case SessionParser::kPair:
-      if (options_.html) {
-        pictures_.back().hasPair = true;
-        pictures_.back().first = parser_.pairFirst();
-        pictures_.back().second = parser_.pairSecond();
+      if (pending_) {
+        pending_->hasPair = true;
+        pending_->first = parser_.pairFirst();
+        pending_->second = parser_.pairSecond();
       }
-      return {};
+      return false;
     case SessionParser::kFinal:
-      if (options_.html) {
-        pictures_.push_back(
-            {.forest = forest,
-             .changes = parser_.changes(),
-             .isFinal = true,
-             .groupsLine = {},  // no listing shows the final forest
-             .parentsLine = {}});
-      }
-      return drawText("final forest: " + groupsText(forest.groups()), forest,
-                      parser_.changes(), options_.colour);
+      keepPicture(true, pageBody);
+      heading_ = "final forest: " + groupsText(forest.groups());
+      return !options_.html;
   }
-  return {};
+  return false;
+}
+
+void SessionDrawer::drawText(Output& output) {
+  ::drawText(heading_, parser_.forest(), parser_.changes(), options_.colour,
+             buffer_, output);
+}
+
+void SessionDrawer::endPage(Output& pageBody) {
+  if (!stopped()) writePending(&pageBody);
 }

@@ -1,53 +1,66 @@
-// SessionDrawer: turns a transcript's lines into drawings. Each complete line
-// goes to the parser; a listing or the closing line gives a text drawing,
-// and for a page every turn's picture is kept.
+// SessionDrawer: turns a transcript's lines into drawings. Each complete
+// line goes to the parser; a listing or the closing line gives a text
+// drawing, or, for a page, a section.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "HtmlPage.h"
+#include "MarkedLine.h"
+#include "Output.h"
 #include "SessionParser.h"
 
 struct DrawOptions {
   bool html = false;
   bool colour = false;
   int maxNodes = 64;
+  std::size_t maxPageBytes = std::size_t{256} << 20;
 };
 
 class SessionDrawer {
  public:
-  SessionDrawer(const DrawOptions& options, const std::string& inputName);
+  SessionDrawer(const DrawOptions& options, std::string inputName);
 
-  // Adds bytes of the current line, which has no newline yet. A line longer
-  // than any listing of maxNodes nodes is kept only in part: there is nothing
-  // in it to draw.
+  // Adds bytes of the current line, which has no newline yet.
   void addToLine(std::string_view bytes);
-  bool lineIsEmpty() const { return line_.empty() && !overlong_; }
+  bool lineIsEmpty() const { return lineIsEmpty_; }
 
-  // Reads the current line as complete and starts the next; returns a text
-  // drawing to add after it, if any. Reports on std::cerr why drawing
-  // stopped, if it did.
-  std::string endLine();
+  // Reads the current line as complete and starts the next. Returns whether
+  // a text drawing belongs after it, which drawText() then writes. For a
+  // page, writes the section of the turn before to pageBody once it is
+  // complete. Reports on std::cerr why drawing stopped, if it did.
+  bool endLine(Output* pageBody = nullptr);
+  void drawText(Output& output);
+  // Writes the last section of a page.
+  void endPage(Output& pageBody);
 
-  // Drawing has stopped: the session is too large or contradicts itself.
-  bool stopped() const { return failed_ || tooLarge_; }
+  // Stops drawing after an allocation failed, with one note.
+  void giveUp();
+
+  // Drawing has stopped: the transcript is too large for the limits, it
+  // contradicts itself, or memory ran out.
+  bool stopped() const { return failed_ || tooLarge_ || gaveUp_; }
   bool failed() const { return failed_; }  // it contradicts itself
-  bool tooLarge() const { return tooLarge_; }
-  // A page's pictures; a filter keeps none, since it may run for ever.
-  const std::vector<Picture>& pictures() const { return pictures_; }
-  int nodes() const { return parser_.nodes(); }
+  const PageWriter& page() const { return page_; }
 
  private:
-  const DrawOptions& options_;
-  const std::string& inputName_;
+  void keepPicture(bool isFinal, Output* pageBody);
+  void writePending(Output* pageBody);
+
+  DrawOptions options_;
+  std::string inputName_;
   SessionParser parser_;
-  std::size_t limit_;
-  std::string line_;
-  bool overlong_ = false;
-  std::vector<Picture> pictures_;
+  MarkedLine line_;
+  bool lineIsEmpty_ = true;
+  std::string heading_;  // of the text drawing that belongs after the line
+  std::string buffer_;   // reused by every text drawing
+  PageWriter page_;
+  std::optional<Picture> pending_;  // a turn whose pair may still come
   bool failed_ = false;
   bool tooLarge_ = false;
+  bool gaveUp_ = false;
 };

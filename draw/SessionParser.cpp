@@ -1,120 +1,157 @@
 #include "SessionParser.h"
 
-#include <charconv>
+#include <climits>
 
+#include "Listings.h"
+#include "Numbers.h"
 #include "Transcript.h"
 
 namespace {
 
-// Reads a decimal int at the start of text and drops it from text.
-bool takeNumber(std::string_view& text, int& value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop == text.data()) return false;
-  text.remove_prefix(static_cast<std::size_t>(stop - text.data()));
-  return true;
-}
-
-// The text of line from needle on, or empty if needle is not in it.
-std::string_view from(std::string_view line, std::string_view needle) {
-  const std::size_t at = line.find(needle);
-  return at == std::string_view::npos ? std::string_view() : line.substr(at);
+std::string groupsText(std::int64_t groups) {
+  return std::to_string(groups) + (groups == 1 ? " group" : " groups");
 }
 
 }  // namespace
 
-SessionParser::Event SessionParser::readLine(std::string_view line) {
+SessionParser::Event SessionParser::readLine(std::string_view text, bool cut) {
   ++lineNumber_;
-  if (stopped_) return kNothing;
-  if (line.ends_with('\r')) line.remove_suffix(1);
+  if (state_ == State::kStopped) return kNothing;
+  if (text.ends_with('\r')) text.remove_suffix(1);
   using namespace transcript;
-  if (auto text = from(line, kCreating); !text.empty())
-    return readConstruction(text);
-  if (finished_) return kNothing;
-  if (auto text = from(line, kParentsHeading); !text.empty())
-    return readParents(text);
-  if (auto text = from(line, kGroupsHeading); !text.empty()) {
-    pendingGroups_ = text;
+  if (text.starts_with(kCreating)) return readConstruction(text);
+  if (state_ == State::kFinished) return kNothing;
+  if (text.starts_with(kGroupsHeading)) {
+    if (cut) {
+      if (nodes_ < 0) return tooLarge();
+      return fail("the group listing is longer than " +
+                  std::to_string(nodes_) + " nodes allow");
+    }
+    groups_ = text;
+    state_ = State::kGroups;
     return kNothing;
   }
-  if (auto text = from(line, kUnifying); !text.empty()) return readPair(text);
-  if (line.find(kClosing) != std::string_view::npos) return readClosing();
+  if (text.starts_with(kParentsHeading)) return readParents(text, cut);
+  const bool marked = text.starts_with(kUnifying) || text.starts_with(kClosing);
+  if (marked && state_ == State::kGroups)
+    return fail("a group listing without its parent listing");
+  if (text.starts_with(kUnifying)) return readPair(text);
+  if (text.starts_with(kClosing)) return readClosing();
   return kNothing;
 }
 
 SessionParser::Event SessionParser::fail(const std::string& reason) {
-  stopped_ = true;
+  state_ = State::kStopped;
   error_ = "line " + std::to_string(lineNumber_) + ": " + reason;
   return kError;
+}
+
+SessionParser::Event SessionParser::tooLarge() {
+  state_ = State::kStopped;
+  return kTooLarge;
 }
 
 // A construction line starts a session afresh.
 SessionParser::Event SessionParser::readConstruction(std::string_view text) {
   text.remove_prefix(transcript::kCreating.size());
-  int count;
+  const std::string_view digits = text;
+  std::int64_t count;
   if (!takeNumber(text, count) || !text.starts_with(transcript::kNodes))
     return kNothing;
-  const long lineNumber = lineNumber_;
-  *this = SessionParser(maxNodes_);
-  lineNumber_ = lineNumber;
-  nodes_ = count;
-  if (count > maxNodes_) {
-    stopped_ = true;
-    return kTooLarge;
+  if (count < 0 || count > INT_MAX) {
+    std::string shown(digits.substr(0, digits.size() - text.size()));
+    if (shown.size() > 24) shown = shown.substr(0, 20) + "...";
+    return fail("the construction line creates " + shown +
+                " nodes, not a count from 0 to " + std::to_string(INT_MAX));
   }
-  return kNothing;
+  ++session_;
+  turn_ = 0;
+  nodes_ = static_cast<int>(count);
+  forest_ = {};
+  changes_.clear();
+  groups_.clear();
+  parents_.clear();
+  if (count > maxNodes_) return tooLarge();
+  state_ = State::kCreated;
+  return kSession;
 }
 
-SessionParser::Event SessionParser::readParents(std::string_view text) {
-  if (nodes_ < 0 && countEntries(text) > maxNodes_) {
-    stopped_ = true;
-    return kTooLarge;
+SessionParser::Event SessionParser::readParents(std::string_view text,
+                                                bool cut) {
+  if (cut || (nodes_ < 0 && countEntries(text) > maxNodes_)) {
+    if (nodes_ < 0) return tooLarge();
+    return fail("the parent listing is longer than " + std::to_string(nodes_) +
+                " nodes allow");
   }
+  if (state_ != State::kGroups) groups_.clear();
   Forest next;
-  const std::string problem = readListings(pendingGroups_, text, nodes_, next);
+  const std::string problem = readListings(groups_, text, nodes_, next);
   if (!problem.empty()) return fail(problem);
+  if (session_ == 0) ++session_;  // a transcript without its start
+  const bool first = turn_ == 0;
+  changes_ = first ? std::vector<Change>(next.parent.size())
+                   : changesBetween(forest_, next);
   nodes_ = next.nodes();
-  changes_ = hasForest_ ? changesBetween(forest_, next)
-                        : std::vector<Change>(next.parent.size());
   forest_ = std::move(next);
-  hasForest_ = true;
-  ++turn_;
-  hasPair_ = false;
-  groups_ = pendingGroups_;
   parents_ = text;
-  pendingGroups_.clear();
+  ++turn_;
+  state_ = State::kListed;
   return kListing;
 }
 
 SessionParser::Event SessionParser::readPair(std::string_view text) {
+  if (state_ != State::kListed && state_ != State::kPaired) return kNothing;
   text.remove_prefix(transcript::kUnifying.size());
-  int a, b;
+  std::int64_t a, b;
   if (!takeNumber(text, a) || !text.starts_with(transcript::kWith))
     return kNothing;
   text.remove_prefix(transcript::kWith.size());
   if (!takeNumber(text, b) || !text.starts_with(transcript::kEllipsis))
     return kNothing;
-  if (!hasForest_ || a < 0 || b < 0 || a >= nodes_ || b >= nodes_)
-    return kNothing;
-  hasPair_ = true;
-  pairFirst_ = a;
-  pairSecond_ = b;
+  if (a < 0 || b < 0 || a >= nodes_ || b >= nodes_)
+    return fail("the pair " + std::to_string(a) + " with " + std::to_string(b) +
+                " names a node outside 0 to " + std::to_string(nodes_ - 1));
+  pairFirst_ = static_cast<int>(a);
+  pairSecond_ = static_cast<int>(b);
+  state_ = State::kPaired;
   return kPair;
 }
 
 // The closing line follows the last turn, whose result no listing shows. A
 // session of one node has no turn: its one node is the final forest.
 SessionParser::Event SessionParser::readClosing() {
-  if (hasForest_ && hasPair_) {
-    Forest last = playTurn(forest_, pairFirst_, pairSecond_);
-    changes_ = changesBetween(forest_, last);
-    forest_ = std::move(last);
-  } else if (!hasForest_ && nodes_ == 1) {
-    forest_ = Forest{{0}, {1}};
-    changes_.assign(1, Change::kNone);
-  } else if (!hasForest_) {
-    return kNothing;
+  switch (state_) {
+    case State::kCreated:
+      if (nodes_ == 0) {
+        state_ = State::kFinished;
+        return kNothing;
+      }
+      return finish(Forest{std::vector<int>(static_cast<std::size_t>(nodes_)),
+                           std::vector<int>(static_cast<std::size_t>(nodes_))});
+    case State::kListed:
+      return finish(forest_);
+    case State::kPaired:
+      return finish(playTurn(forest_, pairFirst_, pairSecond_));
+    default:
+      return kNothing;
   }
-  finished_ = true;
+}
+
+SessionParser::Event SessionParser::finish(Forest last) {
+  if (state_ == State::kCreated) {
+    // Nodes that no turn has merged are their own roots.
+    for (int node = 0; node < nodes_; ++node) {
+      last.parent[node] = node;
+      last.size[node] = 1;
+    }
+  }
+  const int groups = last.groups();
+  if (groups != 1)
+    return fail("the closing line says one group is left, but the forest has " +
+                groupsText(groups));
+  changes_ = state_ == State::kCreated ? std::vector<Change>(last.parent.size())
+                                       : changesBetween(forest_, last);
+  forest_ = std::move(last);
+  state_ = State::kFinished;
   return kFinal;
 }

@@ -1,9 +1,25 @@
-// SessionParser: follows a transcript line by line and keeps the forest of
-// every listing, the pair each turn unifies, and the final forest that the
-// closing line implies. Lines it does not know (prompts, echoed input, text
-// from elsewhere) are ignored.
+// SessionParser: follows a transcript line by line, as a small state
+// machine, and keeps the forest of every listing, the pair each turn
+// unifies, and the final forest that the closing line implies. It reads each
+// line as MarkedLine keeps it: from the last of the dialogue's own texts on.
+//
+// The states, and the lines that move between them (any other line, and any
+// line a state does not name, changes nothing):
+//
+//   kIdle      no session yet: a construction line or a listing starts one
+//   kCreated   a construction line: the listings of the first turn follow
+//   kGroups    a group listing waits for its parent listing; any other
+//              marked line is a contradiction
+//   kListed    a turn's listings: its pair follows, or the closing line
+//   kPaired    the turn's pair: the next listings follow, or the closing line
+//   kFinished  the closing line: only a construction line counts
+//   kStopped   a contradiction, or a session too large: nothing counts
+//
+// A construction line in any state but kStopped starts a new session, whose
+// turns count from 1 again.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,28 +28,30 @@
 
 class SessionParser {
  public:
+  enum class State { kIdle, kCreated, kGroups, kListed, kPaired, kFinished, kStopped };
   enum Event {
     kNothing,
+    kSession,   // a construction line started a session: see nodes()
     kListing,   // a turn's listings were read: see turn(), forest()
-    kPair,      // the current turn's pair was read: see pair()
+    kPair,      // the current turn's pair was read: see pairFirst()
     kFinal,     // the closing line: forest() is the final forest
     kTooLarge,  // the session has more than maxNodes nodes: nothing is drawn
-    kError,     // the listings contradict themselves: see error()
+    kError,     // the transcript contradicts itself: see error()
   };
 
   explicit SessionParser(int maxNodes) : maxNodes_(maxNodes) {}
 
-  // Reads one line (without its newline). After kTooLarge or kError, every
-  // later line gives kNothing; after kFinal, only a new construction line
-  // (the start of another session) counts.
-  Event readLine(std::string_view line);
+  // Reads one line: text is what MarkedLine kept of it, cut says whether
+  // MarkedLine's limit cut it short.
+  Event readLine(std::string_view text, bool cut = false);
 
-  int nodes() const { return nodes_; }
-  int turn() const { return turn_; }  // the listings read so far
+  State state() const { return state_; }
+  int nodes() const { return nodes_; }  // -1 before a count is known
+  std::int64_t session() const { return session_; }  // from 1
+  std::int64_t turn() const { return turn_; }  // the session's listings so far
   const Forest& forest() const { return forest_; }
-  // How each node's link differs from the listing before.
+  // How each node's link differs from the session's listing before.
   const std::vector<Change>& changes() const { return changes_; }
-  bool hasPair() const { return hasPair_; }
   int pairFirst() const { return pairFirst_; }
   int pairSecond() const { return pairSecond_; }
   // The current turn's listing lines, as they stand in the transcript.
@@ -44,25 +62,24 @@ class SessionParser {
 
  private:
   Event readConstruction(std::string_view text);
-  Event readParents(std::string_view text);
+  Event readParents(std::string_view text, bool cut);
   Event readPair(std::string_view text);
   Event readClosing();
+  Event finish(Forest last);
   Event fail(const std::string& reason);
+  Event tooLarge();
 
   int maxNodes_;
-  bool stopped_ = false;
-  bool finished_ = false;
-  long lineNumber_ = 0;
-  int nodes_ = -1;  // from the construction line, -1 before it
-  int turn_ = 0;
-  bool hasForest_ = false;
+  State state_ = State::kIdle;
+  std::int64_t lineNumber_ = 0;
+  std::int64_t session_ = 0;
+  std::int64_t turn_ = 0;
+  int nodes_ = -1;
   Forest forest_;
   std::vector<Change> changes_;
-  bool hasPair_ = false;
   int pairFirst_ = 0;
   int pairSecond_ = 0;
   std::string groups_;
   std::string parents_;
-  std::string pendingGroups_;  // a groups listing waiting for its parents
   std::string error_;
 };

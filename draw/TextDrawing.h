@@ -3,13 +3,23 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Forest.h"
+#include "Output.h"
 
-// Returns the drawing: a heading line, then every tree, roots ascending and
-// children ascending beneath their parent, each line indented by two spaces
-// and ended by '\n'. With colour, roots are bold and marks coloured with ANSI
-// escapes.
-std::string drawText(const std::string& heading, const Forest& forest,
-                     const std::vector<Change>& changes, bool colour);
+// The deepest level drawn with its full indent. A node deeper than this is
+// drawn with "… " and the indent of its last kMaxIndent levels, and its
+// depth after its number, so that a line stays short however deep the tree.
+inline constexpr int kMaxIndent = 16;
+
+// Writes the drawing to output: a heading line, then every tree, roots
+// ascending and children ascending beneath their parent, each line indented
+// by two spaces and ended by '\n'. With colour, roots are bold and marks
+// coloured with ANSI escapes. buffer holds the text on its way and is reused
+// from one drawing to the next; it grows to about 64 KiB, and the time taken
+// is linear in the bytes written.
+void drawText(std::string_view heading, const Forest& forest,
+              const std::vector<Change>& changes, bool colour,
+              std::string& buffer, Output& output);

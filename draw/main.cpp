@@ -2,6 +2,7 @@
 // dialogue as text, or as one HTML page.
 #include <fcntl.h>
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "DrawFilter.h"
+#include "Output.h"
+#include "Report.h"
 
 namespace {
 
@@ -24,36 +27,75 @@ const char* const kUsage =
     "drawing of the forest after every parent listing and after the closing\n"
     "line, so that  unionfind | unionfind-draw  is a session with pictures.\n"
     "\n"
-    "      --html           write one self-contained HTML page instead\n"
-    "  -o, --output=FILE    write to FILE instead of standard output\n"
-    "      --max-nodes=N    draw sessions of at most N nodes (default 64);\n"
-    "                       larger ones pass through undrawn\n"
-    "      --help           show this help and exit\n"
-    "      --version        show the version and exit\n"
+    "      --html              write one self-contained HTML page instead\n"
+    "  -o, --output=FILE       write to FILE, replacing it only once the\n"
+    "                          output is complete\n"
+    "      --max-nodes=N       draw sessions of at most N nodes (default 64);\n"
+    "                          larger ones pass through undrawn\n"
+    "      --max-page-size=M   let a page take at most M MiB (default 256)\n"
+    "      --help              show this help and exit\n"
+    "      --version           show the version and exit\n"
     "\n"
     "Colour is used when standard output is a terminal and NO_COLOR is unset.\n"
     "Exit status: 0 on success, 1 if the input could not be read or drawn or\n"
     "the output could not be written, 2 for a wrong option.\n";
 
 int usageError(const std::string& message) {
-  std::cerr << "unionfind-draw: " << message
-            << "\nTry 'unionfind-draw --help' for more information.\n";
+  report(message + "\nTry 'unionfind-draw --help' for more information.");
   return 2;
+}
+
+// The option getopt_long just refused, as the user typed it.
+std::string refusedOption(char** argv) {
+  if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
+  return argv[optind - 1];
+}
+
+// Reads a whole number from min to max, or returns -1.
+long readNumber(const char* text, long min, long max) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || value < min || value > max)
+    return -1;
+  return value;
+}
+
+// A program started with one of its standard descriptors closed would open
+// a file in its place: messages meant for standard error would then go into
+// the output. Such a descriptor gets /dev/null instead.
+void openClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened != fd) std::_Exit(1);
+  }
+}
+
+// Whether path names the same regular file as the open descriptor input.
+bool isSameFile(const std::string& path, int input) {
+  struct stat out, in;
+  return stat(path.c_str(), &out) == 0 && fstat(input, &in) == 0 &&
+         S_ISREG(in.st_mode) && out.st_dev == in.st_dev &&
+         out.st_ino == in.st_ino;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum { kHtml = 256, kMaxNodes, kHelp, kVersion };
+  openClosedStandardDescriptors();
+  enum { kHtml = 256, kMaxNodes, kMaxPageSize, kHelp, kVersion };
   const option options[] = {
       {"html", no_argument, nullptr, kHtml},
       {"output", required_argument, nullptr, 'o'},
       {"max-nodes", required_argument, nullptr, kMaxNodes},
+      {"max-page-size", required_argument, nullptr, kMaxPageSize},
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0}};
   DrawOptions draw;
   std::string outputPath;
+  bool hasOutput = false;
   opterr = 0;
   for (int c; (c = getopt_long(argc, argv, ":o:", options, nullptr)) != -1;) {
     switch (c) {
@@ -62,17 +104,25 @@ int main(int argc, char** argv) {
         break;
       case 'o':
         outputPath = optarg;
+        hasOutput = true;
+        if (outputPath.empty()) return usageError("the output FILE is empty");
         break;
       case kMaxNodes: {
-        char* end = nullptr;
-        errno = 0;
-        const long value = std::strtol(optarg, &end, 10);
-        if (errno != 0 || end == optarg || *end != '\0' || value < 1 ||
-            value > 1'000'000)
+        const long value = readNumber(optarg, 1, 1'000'000);
+        if (value < 0)
           return usageError(std::string("--max-nodes wants a number from 1 "
                                         "to 1000000, not '") +
                             optarg + "'");
         draw.maxNodes = static_cast<int>(value);
+        break;
+      }
+      case kMaxPageSize: {
+        const long value = readNumber(optarg, 1, 1'048'576);
+        if (value < 0)
+          return usageError(std::string("--max-page-size wants a number of "
+                                        "MiB from 1 to 1048576, not '") +
+                            optarg + "'");
+        draw.maxPageBytes = static_cast<std::size_t>(value) << 20;
         break;
       }
       case kHelp:
@@ -82,11 +132,10 @@ int main(int argc, char** argv) {
         std::cout << "unionfind-draw " UNIONFIND_VERSION "\n";
         return std::cout.flush() ? 0 : 1;
       case ':':
-        return usageError(std::string("option '") + argv[optind - 1] +
+        return usageError("option '" + refusedOption(argv) +
                           "' needs an argument");
       default:
-        return usageError(std::string("unknown option '") + argv[optind - 1] +
-                          "'");
+        return usageError("unknown option '" + refusedOption(argv) + "'");
     }
   }
   if (argc - optind > 1) return usageError("only one FILE may be given");
@@ -97,17 +146,19 @@ int main(int argc, char** argv) {
     inputName = argv[optind];
     input = open(argv[optind], O_RDONLY | O_CLOEXEC);
     if (input < 0) {
-      std::cerr << "unionfind-draw: cannot open " << inputName << ": "
-                << std::strerror(errno) << '\n';
+      report("cannot open " + inputName, errno);
       return 1;
     }
   }
-  const char* noColor = std::getenv("NO_COLOR");
-  draw.colour = !draw.html && outputPath.empty() && isatty(STDOUT_FILENO) &&
-                noColor == nullptr;
-  // The drawings are written through file descriptors; std::cout stays
-  // switched off so that the construction line the class prints when a turn
-  // is replayed goes nowhere.
-  std::cout.setstate(std::ios::badbit);
-  return runDraw(draw, input, inputName, outputPath);
+  Output output;
+  if (hasOutput) {
+    if (isSameFile(outputPath, input)) {
+      report("cannot write to " + outputPath + ": it is the input");
+      return 1;
+    }
+    if (!output.open(outputPath)) return 1;
+  }
+  draw.colour = !draw.html && !hasOutput && isatty(STDOUT_FILENO) &&
+                std::getenv("NO_COLOR") == nullptr;
+  return runDraw(draw, input, inputName, output);
 }

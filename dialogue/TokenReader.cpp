@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "Waiting.h"
+
 namespace {
 
 bool isSpace(unsigned char c) {
@@ -52,7 +54,7 @@ bool TokenReader::fill() {
       end_ = static_cast<std::size_t>(got);
     } else if (got == 0) {
       ended_ = true;
-    } else if (errno != EINTR) {
+    } else if (!waitAndRetry(fd_, POLLIN, errno)) {
       error_ = errno;
     }
   }

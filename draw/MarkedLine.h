@@ -1,0 +1,36 @@
+// MarkedLine: of a line of any length, keeps only what unionfind-draw reads:
+// the text from the last of the dialogue's own texts that start a line's
+// meaning (the construction line, a listing heading, "Unifying ", the closing
+// line) to the end of the line. Prompts before it, however many a run of
+// rejected answers puts there, are dropped as they arrive, so memory stays
+// within a fixed limit.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class MarkedLine {
+ public:
+  // Keeps at most limit bytes from the marker on.
+  explicit MarkedLine(std::size_t limit) : limit_(limit) {}
+
+  // Adds the next bytes of the line, which hold no newline.
+  void add(std::string_view bytes);
+  // The kept text, empty when the line has no marker so far.
+  std::string_view text() const { return text_; }
+  // Whether the text went on beyond the limit.
+  bool cut() const { return cut_; }
+  // Starts the next line.
+  void clear();
+
+ private:
+  void keep(std::string_view from);
+  void append(std::string_view more);
+
+  std::size_t limit_;
+  std::string text_;
+  std::string tail_;  // the line's last bytes, in which a marker may begin
+  bool marked_ = false;
+  bool cut_ = false;
+};

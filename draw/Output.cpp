@@ -1,0 +1,135 @@
+#include "Output.h"
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "Report.h"
+#include "Waiting.h"
+
+namespace {
+
+// The mode a new file gets: 0666 less the umask, which can only be read by
+// setting it.
+mode_t newFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+Output::~Output() {
+  if (ownsFd_) close(fd_);
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+bool Output::open(const std::string& path) {
+  name_ = path;
+  target_ = path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) != nullptr) target_ = resolved;
+  struct stat existing;
+  const bool exists = stat(target_.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ < 0) {
+      report("cannot open " + path, errno);
+      return false;
+    }
+    ownsFd_ = true;
+    return true;
+  }
+  const std::size_t slash = target_.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+  const std::string base =
+      slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  std::string temporary = folder + "." + base + ".XXXXXX";
+  fd_ = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    report("cannot open " + path, errno);
+    return false;
+  }
+  ownsFd_ = true;
+  temporary_ = temporary;
+  fchmod(fd_, exists ? existing.st_mode & 07777 : newFileMode());
+  return true;
+}
+
+void Output::fail(int error) {
+  if (failed_) return;
+  failed_ = true;
+  report("cannot write to " + name_, error);
+}
+
+void Output::write(std::string_view text) {
+  while (!failed_ && !text.empty()) {
+    const ssize_t wrote = ::write(fd_, text.data(), text.size());
+    if (wrote >= 0) {
+      text.remove_prefix(static_cast<std::size_t>(wrote));
+    } else if (!waitAndRetry(fd_, POLLOUT, errno)) {
+      fail(errno);
+    }
+  }
+}
+
+bool Output::copyRest(int input, const std::string& inputName) {
+  if (failed_) return false;
+  constexpr std::size_t kStep = std::size_t{1} << 20;
+  // The kernel moves the bytes: splice when either side is a pipe, sendfile
+  // from a file. Either refuses (EINVAL) what it cannot do, and a side that
+  // would block is left to the loop below, which waits for it.
+  for (bool splicing = true;;) {
+    const ssize_t moved =
+        splicing ? splice(input, nullptr, fd_, nullptr, kStep, SPLICE_F_MORE)
+                 : sendfile(fd_, input, nullptr, kStep);
+    if (moved == 0) return true;
+    if (moved > 0 || errno == EINTR) continue;
+    if (errno == EAGAIN) break;
+    if (errno != EINVAL && errno != ENOSYS) {
+      // Neither call says which side failed; the output, which may be a full
+      // disk or a closed pipe, is by far the likelier.
+      fail(errno);
+      return false;
+    }
+    if (!splicing) break;
+    splicing = false;
+  }
+  std::vector<char> buffer(std::size_t{1} << 17);
+  for (;;) {
+    const ssize_t got = read(input, buffer.data(), buffer.size());
+    if (got == 0) return true;
+    if (got < 0) {
+      if (waitAndRetry(input, POLLIN, errno)) continue;
+      report("cannot read " + inputName, errno);
+      return false;
+    }
+    write({buffer.data(), static_cast<std::size_t>(got)});
+    if (failed_) return false;
+  }
+}
+
+bool Output::commit() {
+  if (failed_) return false;
+  if (!ownsFd_) return true;
+  const int fd = fd_;
+  ownsFd_ = false;
+  if (close(fd) != 0) {
+    fail(errno);
+    return false;
+  }
+  if (temporary_.empty()) return true;
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    report("cannot replace " + name_, errno);
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}

@@ -1,0 +1,46 @@
+// Output: where unionfind-draw writes. Standard output is written as it
+// goes; a named file is written to a temporary file beside it, which
+// replaces it only once complete, so that a failed run leaves the old file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class Output {
+ public:
+  // Writes to fd, which stays open; named "standard output" in messages.
+  explicit Output(int fd = 1) : fd_(fd) {}
+  ~Output();  // removes the temporary file unless commit() succeeded
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // Writes to path instead. A regular file or a new one is written through
+  // a temporary file in its folder (following a symbolic link to the file it
+  // names); anything else, such as a device, is written directly. Returns
+  // false after reporting a failure.
+  bool open(const std::string& path);
+
+  // Writes all of text, waiting for a non-blocking descriptor. After a
+  // failure, which is reported once, every write does nothing.
+  void write(std::string_view text);
+  // Copies what is left of input to the output, by splice or sendfile where
+  // the kernel can. Returns false after reporting a failure.
+  bool copyRest(int input, const std::string& inputName);
+  // Reports a write failure, with its errno, unless one is already reported.
+  void fail(int error);
+
+  bool failed() const { return failed_; }
+  int fd() const { return fd_; }
+
+  // Finishes the output: a temporary file is closed and renamed over its
+  // target. Returns false after reporting a failure.
+  bool commit();
+
+ private:
+  int fd_;
+  std::string name_ = "standard output";
+  std::string target_;     // the file a temporary one replaces
+  std::string temporary_;  // empty when writing directly
+  bool ownsFd_ = false;
+  bool failed_ = false;
+};

@@ -1,0 +1,10 @@
+#include "Report.h"
+
+#include <cstring>
+#include <iostream>
+
+void report(std::string_view message, int error) {
+  std::cerr << "unionfind-draw: " << message;
+  if (error != 0) std::cerr << ": " << std::strerror(error);
+  std::cerr << '\n';
+}
