@@ -1,5 +1,6 @@
 #include "DialogueInput.h"
 
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -51,7 +52,12 @@ void reportProblem(std::string_view message) {
 
 bool outputWritten() {
   if (std::cout.flush()) return true;
-  reportProblem("cannot write to standard output");
+  // The write that failed set errno, and nothing since has failed to change
+  // it: formatting and flushing a stream in a failed state make no calls.
+  const int error = errno;
+  reportProblem(error == 0 ? std::string("cannot write to standard output")
+                           : std::string("cannot write to standard output: ") +
+                                 std::strerror(error));
   return false;
 }
 

@@ -16,8 +16,8 @@ ChunkReader::ChunkReader(int fd, std::string name)
 
 std::string_view ChunkReader::next() {
   for (;;) {
-    const ssize_t got = read(fd_, buffer_.data(), buffer_.size());
-    if (got >= 0) return {buffer_.data(), static_cast<std::size_t>(got)};
+    const ssize_t got = read(fd_, buffer_, sizeof buffer_);
+    if (got >= 0) return {buffer_, static_cast<std::size_t>(got)};
     if (waitAndRetry(fd_, POLLIN, errno)) continue;
     report("cannot read " + name_, errno);
     failed_ = true;

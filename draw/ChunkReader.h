@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 class ChunkReader {
  public:
@@ -19,6 +18,6 @@ class ChunkReader {
  private:
   int fd_;
   std::string name_;
-  std::vector<char> buffer_ = std::vector<char>(std::size_t{1} << 17);
+  char buffer_[std::size_t{1} << 17];  // no allocation: see SessionDrawer
   bool failed_ = false;
 };

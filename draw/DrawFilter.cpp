@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iostream>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "ChunkReader.h"
@@ -14,7 +16,15 @@
 namespace {
 
 int runFilter(const DrawOptions& options, ChunkReader& in, Output& out) {
-  SessionDrawer drawer(options, in.name());
+  std::optional<SessionDrawer> made;
+  try {
+    made.emplace(options, in.name());
+  } catch (const std::bad_alloc&) {
+    std::cerr << "unionfind-draw: out of memory; the input passes through "
+                 "undrawn\n";
+    return out.copyRest(in.fd(), in.name()) ? 0 : 1;
+  }
+  SessionDrawer& drawer = *made;
   for (std::string_view chunk; !(chunk = in.next()).empty();) {
     if (drawer.stopped()) {
       out.write(chunk);
@@ -82,7 +92,7 @@ int scratchFile() {
 
 int writePage(const DrawOptions& options, ChunkReader& in, int bodyFd,
               Output& out) {
-  Output body(bodyFd);
+  Output body(bodyFd, "the temporary file of the page");
   SessionDrawer drawer(options, in.name());
   try {
     for (std::string_view chunk;

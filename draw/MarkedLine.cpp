@@ -13,14 +13,15 @@ constexpr std::size_t kLongest = std::max(
     {kCreating.size(), kGroupsHeading.size(), kParentsHeading.size(),
      kUnifying.size(), kClosing.size()});
 
-// Where the last marker in text starts, or npos.
+// Where the last marker in text starts, or npos. Forward searches, which
+// skip to each marker's first letter, are far quicker than rfind.
 std::size_t lastMarker(std::string_view text) {
   std::size_t last = std::string_view::npos;
   for (std::string_view marker : kMarkers) {
-    const std::size_t at = text.rfind(marker);
-    if (at != std::string_view::npos &&
-        (last == std::string_view::npos || at > last))
-      last = at;
+    for (std::size_t at = text.find(marker); at != std::string_view::npos;
+         at = text.find(marker, at + marker.size())) {
+      if (last == std::string_view::npos || at > last) last = at;
+    }
   }
   return last;
 }

@@ -1,14 +1,15 @@
 #include "Output.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
-#include <vector>
 
 #include "Report.h"
 #include "Waiting.h"
@@ -23,11 +24,41 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+// The temporary file being written, for a signal that ends the program to
+// remove: Ctrl-C during a recording must leave no stray file.
+char pendingTemporary[PATH_MAX];
+volatile sig_atomic_t hasPendingTemporary = 0;
+
+void removeTemporaryAndDie(int signal) {
+  if (hasPendingTemporary) unlink(pendingTemporary);
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void removeOnSignals(const std::string& temporary) {
+  const std::size_t length =
+      temporary.copy(pendingTemporary, sizeof pendingTemporary - 1);
+  pendingTemporary[length] = '\0';
+  hasPendingTemporary = 1;
+  for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
+    if (std::signal(signal, removeTemporaryAndDie) == SIG_IGN)
+      std::signal(signal, SIG_IGN);  // as the caller asked
+  }
+}
+
+void forgetTemporary(std::string& temporary) {
+  hasPendingTemporary = 0;
+  temporary.clear();
+}
+
 }  // namespace
 
 Output::~Output() {
   if (ownsFd_) close(fd_);
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  if (!temporary_.empty()) {
+    unlink(temporary_.c_str());
+    forgetTemporary(temporary_);
+  }
 }
 
 bool Output::open(const std::string& path) {
@@ -59,6 +90,7 @@ bool Output::open(const std::string& path) {
   }
   ownsFd_ = true;
   temporary_ = temporary;
+  removeOnSignals(temporary_);
   fchmod(fd_, exists ? existing.st_mode & 07777 : newFileMode());
   return true;
 }
@@ -102,16 +134,16 @@ bool Output::copyRest(int input, const std::string& inputName) {
     if (!splicing) break;
     splicing = false;
   }
-  std::vector<char> buffer(std::size_t{1} << 17);
+  static char buffer[std::size_t{1} << 17];  // works when memory has run out
   for (;;) {
-    const ssize_t got = read(input, buffer.data(), buffer.size());
+    const ssize_t got = read(input, buffer, sizeof buffer);
     if (got == 0) return true;
     if (got < 0) {
       if (waitAndRetry(input, POLLIN, errno)) continue;
       report("cannot read " + inputName, errno);
       return false;
     }
-    write({buffer.data(), static_cast<std::size_t>(got)});
+    write({buffer, static_cast<std::size_t>(got)});
     if (failed_) return false;
   }
 }
@@ -130,6 +162,6 @@ bool Output::commit() {
     report("cannot replace " + name_, errno);
     return false;
   }
-  temporary_.clear();
+  forgetTemporary(temporary_);
   return true;
 }

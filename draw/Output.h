@@ -5,11 +5,13 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 class Output {
  public:
-  // Writes to fd, which stays open; named "standard output" in messages.
-  explicit Output(int fd = 1) : fd_(fd) {}
+  // Writes to fd, which stays open; name is what messages call it.
+  explicit Output(int fd = 1, std::string name = "standard output")
+      : fd_(fd), name_(std::move(name)) {}
   ~Output();  // removes the temporary file unless commit() succeeded
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -38,7 +40,7 @@ class Output {
 
  private:
   int fd_;
-  std::string name_ = "standard output";
+  std::string name_;
   std::string target_;     // the file a temporary one replaces
   std::string temporary_;  // empty when writing directly
   bool ownsFd_ = false;

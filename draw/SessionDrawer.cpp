@@ -1,5 +1,6 @@
 #include "SessionDrawer.h"
 
+#include <iostream>
 #include <utility>
 
 #include "Report.h"
@@ -31,7 +32,9 @@ void SessionDrawer::giveUp() {
   if (stopped()) return;
   gaveUp_ = true;
   pending_.reset();
-  report(inputName_ + ": out of memory; the rest is not drawn");
+  // Memory has run out: this note is written without allocating.
+  std::cerr << "unionfind-draw: " << inputName_
+            << ": out of memory; the rest passes through undrawn\n";
 }
 
 void SessionDrawer::writePending(Output* pageBody) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -84,6 +85,9 @@ bool isSameFile(const std::string& path, int input) {
 
 int main(int argc, char** argv) {
   openClosedStandardDescriptors();
+  // A file-size limit makes a write fail with EFBIG, which is reported, and
+  // leaves the old file in place, instead of killing the program mid-page.
+  std::signal(SIGXFSZ, SIG_IGN);
   enum { kHtml = 256, kMaxNodes, kMaxPageSize, kHelp, kVersion };
   const option options[] = {
       {"html", no_argument, nullptr, kHtml},

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,7 +18,7 @@
 #include "ChildProcess.h"
 #include "DialogueSession.h"
 #include "ReferenceForest.h"
-#include "StreamRedirect.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -75,6 +78,12 @@ TEST(DrawTextTest, MarksMergedAndCompressedLinks) {
   EXPECT_EQ(result.exitCode, 0);
 }
 
+std::string repeat(std::string_view text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 // The lines a drawing adds: every one starts with two spaces.
 std::string drawingLines(const std::string& text) {
   std::string lines;
@@ -84,25 +93,22 @@ std::string drawingLines(const std::string& text) {
   return lines;
 }
 
-// A traced session draws the same forests: the trace lines add no state.
+// A traced session draws the same forests as the plain one: the trace lines
+// add no state.
 TEST(DrawTextTest, DrawsATracedSessionAlike) {
-  const std::string input = "5\n0 1\n2 3\n1 3\n4 2\n";
-  const ChildResult plain = runProgram(kDraw, runProgram(kProgram, input).out);
   const ChildResult traced =
-      runProgram(kDraw, runProgram(UNIONFIND_TRACE_BIN, input).out);
-  EXPECT_EQ(drawingLines(traced.out), drawingLines(plain.out));
-  EXPECT_NE(drawingLines(plain.out).find("final forest: 1 group"),
-            std::string::npos);
+      runProgram(kDraw, runProgram(UNIONFIND_TRACE_BIN, "3\n0 1\n2 1\n").out);
+  EXPECT_EQ(drawingLines(traced.out), drawingLines(kExampleDrawn));
   EXPECT_EQ(traced.exitCode, 0);
 }
 
 // Colour only at a terminal (script(1) gives the program one), and not when
-// NO_COLOR is set.
+// NO_COLOR is set. A bold root is reset before its line ends.
 TEST(DrawTextTest, ColoursATerminalUnlessNoColorIsSet) {
   if (!std::filesystem::exists("/usr/bin/script"))
     GTEST_SKIP() << "no script(1) to give the program a terminal";
-  const std::string saved = ::testing::TempDir() + "unionfind-draw-colour.txt";
-  std::ofstream(saved) << kExampleOutput;
+  const ScratchFolder scratch;
+  const std::string saved = scratch.write("session.txt", kExampleOutput);
   struct Case {
     std::string command;
     bool coloured;
@@ -115,9 +121,12 @@ TEST(DrawTextTest, ColoursATerminalUnlessNoColorIsSet) {
     const ChildResult result = runProgram("/usr/bin/script", "", options);
     EXPECT_EQ(result.out.find("\x1b[") != std::string::npos, c.coloured)
         << c.command;
+    EXPECT_EQ(result.out.find("  \x1b[1m0 (size 3)\x1b[0m\r\n") !=
+                  std::string::npos,
+              c.coloured)
+        << result.out;
     EXPECT_NE(result.out.find("final forest"), std::string::npos) << c.command;
   }
-  std::filesystem::remove(saved);
 }
 
 // The whole pipeline over a held-open pipe: each prompt reaches the user
@@ -140,16 +149,36 @@ TEST(DrawTextTest, RunsLiveBehindTheDialogue) {
   EXPECT_EQ(result.exitCode, 0);
 }
 
+// A session above --max-nodes passes through undrawn, whole: large enough
+// that the kernel moves it in several steps, both into a pipe and into a
+// file.
 TEST(DrawTextTest, PassesLargeSessionsThroughUndrawn) {
-  std::string input = "65\n";
-  for (int i = 1; i < 65; ++i) input += "0 " + std::to_string(i) + "\n";
+  std::string input = "400\n";
+  for (int i = 1; i < 400; ++i) input += "0 " + std::to_string(i) + "\n";
   const ChildResult session = runProgram(kProgram, input);
-  const ChildResult result = runProgram(kDraw, session.out);
-  EXPECT_EQ(result.out, session.out);
-  EXPECT_EQ(result.err,
-            "unionfind-draw: standard input: the session has 65 nodes, more "
-            "than --max-nodes allows (64); nothing is drawn\n");
-  EXPECT_EQ(result.exitCode, 0);
+  ASSERT_GT(session.out.size(), std::size_t{1} << 20);  // the kernel's step
+  const std::string note =
+      "unionfind-draw: standard input: the session has 400 nodes, more "
+      "than --max-nodes allows (64); nothing is drawn\n";
+  const ChildResult piped = runProgram(kDraw, session.out);
+  EXPECT_EQ(piped.out, session.out);
+  EXPECT_EQ(piped.err, note);
+  EXPECT_EQ(piped.exitCode, 0);
+
+  const ScratchFolder scratch;
+  ChildOptions toFile;
+  toFile.stdinPath = scratch.write("session.txt", session.out);
+  toFile.arguments = {"-o", scratch.file("drawn.txt")};
+  const ChildResult filed = runProgram(kDraw, "", toFile);
+  EXPECT_EQ(scratch.read("drawn.txt"), session.out);
+  EXPECT_EQ(filed.exitCode, 0);
+
+  toFile.arguments = {"-o", "/dev/full"};
+  const ChildResult full = runProgram(kDraw, "", toFile);
+  EXPECT_EQ(full.err, note +
+                          "unionfind-draw: cannot write to /dev/full: No space "
+                          "left on device\n");
+  EXPECT_EQ(full.exitCode, 1);
 }
 
 TEST(DrawTextTest, DrawsWhatACutShortSessionHas) {
@@ -161,10 +190,145 @@ TEST(DrawTextTest, DrawsWhatACutShortSessionHas) {
   EXPECT_EQ(result.exitCode, 0);
 }
 
+// A last line without its newline is still read, and its drawing starts on
+// a line of its own.
+TEST(DrawTextTest, DrawsAfterAnUnterminatedLastLine) {
+  const std::string cut = kExampleOutput.substr(
+      0, kExampleOutput.find("1:1, 2:2, \n") + 10);
+  const ChildResult result = runProgram(kDraw, cut);
+  EXPECT_EQ(result.out, cut + "\n" +
+                            "  turn 1: 3 groups\n"
+                            "  0 (size 1)\n"
+                            "  1 (size 1)\n"
+                            "  2 (size 1)\n");
+}
+
+// Hand-made shapes, drawn exactly: a grandchild under a child that is not
+// the last has the bar of its parent's line before it; the final forest
+// includes what the closing check's own finds compress (3 is re-pointed by
+// isConnected, after unify hung its root 2 under 0).
+TEST(DrawTextTest, DrawsGrandchildrenAndTheClosingChecksCompression) {
+  const std::string transcript =
+      created(4) +
+      "printGroups(id:size): 0:2, 2:2, \n"
+      "printParents(node#:parent#): 0:0, 1:0, 2:2, 3:2, \n"
+      "Unifying 0 with 3...\n" +
+      kClosing;
+  const ChildResult result = runProgram(kDraw, transcript);
+  EXPECT_EQ(result.out, created(4) +
+                            "printGroups(id:size): 0:2, 2:2, \n"
+                            "printParents(node#:parent#): 0:0, 1:0, 2:2, 3:2, \n"
+                            "  turn 1: 2 groups\n"
+                            "  0 (size 2)\n"
+                            "  \u2514\u2500\u2500 1\n"
+                            "  2 (size 2)\n"
+                            "  \u2514\u2500\u2500 3\n"
+                            "Unifying 0 with 3...\n" +
+                            kClosing +
+                            "  final forest: 1 group\n"
+                            "  0 (size 4)\n"
+                            "  \u251c\u2500\u2500 1\n"
+                            "  \u251c\u2500\u2500 2  \u2190 merged\n"
+                            "  \u2514\u2500\u2500 3  \u2190 compressed\n");
+
+  const std::string nested =
+      created(5) +
+      "printGroups(id:size): 0:5, \n"
+      "printParents(node#:parent#): 0:0, 1:0, 2:1, 3:0, 4:3, \n";
+  EXPECT_EQ(runProgram(kDraw, nested).out,
+            nested +
+                "  turn 1: 1 group\n"
+                "  0 (size 5)\n"
+                "  \u251c\u2500\u2500 1\n"
+                "  \u2502   \u2514\u2500\u2500 2\n"
+                "  \u2514\u2500\u2500 3\n"
+                "      \u2514\u2500\u2500 4\n");
+}
+
+// A chain as deep as its node count: every line stays short, shows its
+// depth past the indent limit, and the drawing grows linearly.
+TEST(DrawTextTest, DrawsAVeryDeepChainWithABoundedIndent) {
+  constexpr int n = 100'000;
+  std::string transcript = created(n) + "printGroups(id:size): 0:" +
+                           std::to_string(n) + ", \nprintParents(node#:parent#): ";
+  for (int i = 0; i < n; ++i)
+    transcript += std::to_string(i) + ":" + std::to_string(i == 0 ? 0 : i - 1) +
+                  ", ";
+  transcript += "\n";
+  ChildOptions options;
+  options.arguments = {"--max-nodes=100000"};
+  const ChildResult result = runProgram(kDraw, transcript, options);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  ASSERT_TRUE(result.out.starts_with(transcript));
+  const std::string drawing = result.out.substr(transcript.size());
+  std::size_t longest = 0, lines = 0;
+  std::istringstream in(drawing);
+  for (std::string line; std::getline(in, line); ++lines)
+    longest = std::max(longest, line.size());
+  EXPECT_EQ(lines, std::size_t{n} + 1);
+  EXPECT_LT(longest, 250u);
+  EXPECT_NE(drawing.find("\u2514\u2500\u2500 99999 (depth 99999)\n"),
+            std::string::npos);
+  // Up to the limit, the indent is drawn in full.
+  EXPECT_NE(drawing.find("\n  " + repeat("    ", 16) + "\u2514\u2500\u2500 17\n"),
+            std::string::npos);
+  EXPECT_NE(drawing.find("\n  \u2026 " + repeat("    ", 16) +
+                         "\u2514\u2500\u2500 18 (depth 18)\n"),
+            std::string::npos);
+}
+
+// 44 rejected answers put 44 prompts before the pair on one line; the pair
+// at its end still counts, so the final forest is one group.
+TEST(DrawTextTest, FindsThePairAtTheEndOfAVeryLongLine) {
+  std::string input = "3\n0 1\n";
+  for (int i = 0; i < 44; ++i) input += "x\n";
+  input += "2 1\n";
+  const ChildResult session = runProgram(kProgram, input);
+  ASSERT_EQ(session.exitCode, 0);
+  const ChildResult result = runProgram(kDraw, session.out);
+  EXPECT_TRUE(result.out.ends_with(kClosing +
+                                   "  final forest: 1 group\n"
+                                   "  0 (size 3)\n"
+                                   "  \u251c\u2500\u2500 1\n"
+                                   "  \u2514\u2500\u2500 2  \u2190 merged\n"))
+      << result.out;
+  EXPECT_EQ(result.err, "");
+}
+
+// Line endings, session edges and what a closing line ends.
+TEST(DrawTextTest, SessionEdges) {
+  // CRLF: the same drawings as LF.
+  std::string crlf;
+  for (char c : kExampleOutput) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(drawingLines(runProgram(kDraw, crlf).out), drawingLines(kExampleDrawn));
+
+  // One node: no turn, but a final forest.
+  const std::string one = kOpening + created(1) + kClosing;
+  EXPECT_EQ(runProgram(kDraw, one).out,
+            one + "  final forest: 1 group\n  0 (size 1)\n");
+
+  // Exactly --max-nodes nodes is drawn.
+  ChildOptions three;
+  three.arguments = {"--max-nodes=3"};
+  EXPECT_EQ(runProgram(kDraw, kExampleOutput, three).out, kExampleDrawn);
+
+  // After the closing line, listings belong to no session.
+  const std::string after = kExampleOutput + freshListings(3);
+  const ChildResult afterResult = runProgram(kDraw, after);
+  EXPECT_EQ(afterResult.out, kExampleDrawn + freshListings(3));
+  EXPECT_EQ(afterResult.exitCode, 0);
+}
+
+// Two sessions in one transcript: each numbers its turns from 1.
+TEST(DrawTextTest, NumbersTheTurnsOfEachSession) {
+  const ChildResult result = runProgram(kDraw, kExampleOutput + kExampleOutput);
+  EXPECT_EQ(result.out, kExampleDrawn + kExampleDrawn);
+}
+
 struct BadTranscriptCase {
   const char* name;
-  std::string listings;  // after a three-node construction line
-  std::string message;
+  std::string transcript;
+  std::string message;  // after "standard input: "
 };
 
 void PrintTo(const BadTranscriptCase& c, std::ostream* os) { *os << c.name; }
@@ -172,60 +336,121 @@ void PrintTo(const BadTranscriptCase& c, std::ostream* os) { *os << c.name; }
 class BadTranscriptTest : public ::testing::TestWithParam<BadTranscriptCase> {};
 
 // Every byte still goes through the filter; the drawing stops with a
-// message naming the line, and the status is 1.
+// message naming the line, and the status is 1. A page is not written.
 TEST_P(BadTranscriptTest, IsReportedWithItsLineNumber) {
   const BadTranscriptCase& c = GetParam();
-  const std::string transcript = kOpening + created(3) + c.listings + kClosing;
-  const ChildResult filter = runProgram(kDraw, transcript);
-  EXPECT_EQ(filter.out, transcript);
-  EXPECT_EQ(filter.err,
-            "unionfind-draw: standard input: line 4: " + c.message + "\n");
+  const ChildResult filter = runProgram(kDraw, c.transcript);
+  EXPECT_EQ(drawingLines(filter.out).find("final forest"), std::string::npos);
+  std::string undrawn;  // the output without its drawings
+  std::istringstream lines(filter.out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.starts_with("  ")) undrawn += line + "\n";
+  EXPECT_EQ(undrawn, c.transcript);
+  EXPECT_EQ(filter.err, "unionfind-draw: standard input: " + c.message + "\n");
   EXPECT_EQ(filter.exitCode, 1);
 
   ChildOptions html;
   html.arguments = {"--html"};
-  const ChildResult page = runProgram(kDraw, transcript, html);
+  const ChildResult page = runProgram(kDraw, c.transcript, html);
   EXPECT_EQ(page.out, "");
   EXPECT_EQ(page.err, filter.err);
   EXPECT_EQ(page.exitCode, 1);
+}
+
+// A three-node session whose first listings are these.
+std::string threeNodes(const std::string& listings) {
+  return kOpening + created(3) + listings + kClosing;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Listings, BadTranscriptTest,
     ::testing::Values(
         BadTranscriptCase{"ParentOutOfRange",
-                          "printGroups(id:size): 0:1, 1:1, 2:1, \n"
-                          "printParents(node#:parent#): 0:0, 1:1, 2:7, \n",
-                          "node 2 has parent 7, outside 0 to 2"},
+                          threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                                     "printParents(node#:parent#): 0:0, 1:1, 2:7, \n"),
+                          "line 4: node 2 has parent 7, outside 0 to 2"},
+        BadTranscriptCase{"ParentEqualToN",
+                          threeNodes("printParents(node#:parent#): 0:0, 1:1, 2:3, \n"),
+                          "line 3: node 2 has parent 3, outside 0 to 2"},
+        BadTranscriptCase{"NegativeParent",
+                          threeNodes("printParents(node#:parent#): 0:0, 1:-1, 2:2, \n"),
+                          "line 3: node 1 has parent -1, outside 0 to 2"},
+        BadTranscriptCase{"MisnumberedEntries",
+                          threeNodes("printParents(node#:parent#): 0:0, 2:2, 1:1, \n"),
+                          "line 3: the parent listing has node 2 where node 1 belongs"},
+        BadTranscriptCase{"RepeatedEntry",
+                          threeNodes("printParents(node#:parent#): 0:0, 0:0, 2:2, \n"),
+                          "line 3: the parent listing has node 0 where node 1 belongs"},
         BadTranscriptCase{"Cycle",
-                          "printGroups(id:size): 0:3, \n"
-                          "printParents(node#:parent#): 0:0, 1:2, 2:1, \n",
-                          "the parent links of node 1 form a cycle"},
+                          threeNodes("printGroups(id:size): 0:3, \n"
+                                     "printParents(node#:parent#): 0:0, 1:2, 2:1, \n"),
+                          "line 4: the parent links of node 1 form a cycle"},
         BadTranscriptCase{
             "SizeDoesNotMatch",
-            "printGroups(id:size): 0:1, 2:1, \n"
-            "printParents(node#:parent#): 0:0, 1:0, 2:2, \n",
-            "the group listing gives root 0 size 1, but the parents give it 2"},
-        BadTranscriptCase{"SizeListingNamesANonRoot",
-                          "printGroups(id:size): 0:2, 1:1, 2:1, \n"
-                          "printParents(node#:parent#): 0:0, 1:0, 2:2, \n",
-                          "the group listing names 1, which is not a root"},
+            threeNodes("printGroups(id:size): 0:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+            "line 4: the group listing gives root 0 size 1, but the parents give it 2"},
+        BadTranscriptCase{"GroupListingNamesANonRoot",
+                          threeNodes("printGroups(id:size): 0:2, 1:1, 2:1, \n"
+                                     "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+                          "line 4: the group listing names 1, which is not a root"},
+        BadTranscriptCase{"GroupListingLeavesOutARoot",
+                          threeNodes("printGroups(id:size): 0:1, 2:1, \n"
+                                     "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+                          "line 4: the group listing does not list root 1"},
+        BadTranscriptCase{"GroupListingNamesARootTwice",
+                          threeNodes("printGroups(id:size): 0:1, 0:1, 1:1, 2:1, \n"
+                                     "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+                          "line 4: the group listing names 0 twice"},
+        BadTranscriptCase{"GroupListingOutOfOrder",
+                          threeNodes("printGroups(id:size): 2:1, 0:2, \n"
+                                     "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+                          "line 4: the group listing names 0 after 2, out of order"},
+        BadTranscriptCase{"GroupListingWithoutParents",
+                          threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                                     "Unifying 0 with 1...\n"),
+                          "line 4: a group listing without its parent listing"},
         BadTranscriptCase{"TooFewEntries",
-                          "printGroups(id:size): 0:1, 1:1, \n"
-                          "printParents(node#:parent#): 0:0, 1:1, \n",
-                          "the parent listing has 2 entries for 3 nodes"},
+                          threeNodes("printGroups(id:size): 0:1, 1:1, \n"
+                                     "printParents(node#:parent#): 0:0, 1:1, \n"),
+                          "line 4: the parent listing has 2 entries for 3 nodes"},
         BadTranscriptCase{"NotEntries",
-                          "printGroups(id:size): 0:1, 1:1, 2:1, \n"
-                          "printParents(node#:parent#): 0:0, 1:x, 2:2, \n",
-                          "the parent listing is not a list of node:parent "
-                          "entries"}),
+                          threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                                     "printParents(node#:parent#): 0:0, 1:x, 2:2, \n"),
+                          "line 4: the parent listing is not a list of node:parent "
+                          "entries"},
+        BadTranscriptCase{"PairEqualToN",
+                          threeNodes(freshListings(3) + "Unifying 0 with 3...\n"),
+                          "line 5: the pair 0 with 3 names a node outside 0 to 2"},
+        BadTranscriptCase{"ClosingWithTwoGroupsLeft",
+                          threeNodes(freshListings(3) + "Unifying 0 with 1...\n"),
+                          "line 6: the closing line says one group is left, but "
+                          "the forest has 2 groups"},
+        BadTranscriptCase{"ClosingWithNoTurn",
+                          threeNodes(""),
+                          "line 3: the closing line says one group is left, but "
+                          "the forest has 3 groups"},
+        BadTranscriptCase{"NegativeCount",
+                          kOpening + created(-5) + kClosing,
+                          "line 2: the construction line creates -5 nodes, not a "
+                          "count from 0 to 2147483647"},
+        BadTranscriptCase{"CountBeyond32Bits",
+                          kOpening + "UnionFind constructor: Creating 2147483648 nodes \n" +
+                              freshListings(3),
+                          "line 2: the construction line creates 2147483648 nodes, "
+                          "not a count from 0 to 2147483647"},
+        BadTranscriptCase{"CountOfTwentyDigits",
+                          kOpening +
+                              "UnionFind constructor: Creating 99999999999999999999 nodes \n" +
+                              freshListings(3),
+                          "line 2: the construction line creates 99999999999999999999 "
+                          "nodes, not a count from 0 to 2147483647"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawErrorTest, PageWithoutAListingIsRefused) {
   ChildOptions options;
   options.arguments = {"--html"};
-  const ChildResult result =
-      runProgram(kDraw, kOpening + created(1) + kClosing, options);
+  const ChildResult result = runProgram(kDraw, "Union Find\nhello\n", options);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             "unionfind-draw: standard input: no listing to draw; is it a "
@@ -284,41 +509,199 @@ TEST(DrawOptionsTest, HelpVersionAndWrongOptions) {
   version.arguments = {"--version"};
   EXPECT_EQ(runProgram(kDraw, "", version).out, "unionfind-draw 1.0.0\n");
 
-  for (const std::vector<std::string>& wrong :
-       {std::vector<std::string>{"--bogus"},
-        {"--max-nodes", "0"},
-        {"-o"},
-        {"a", "b"}}) {
+  struct Wrong {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  for (const Wrong& wrong : {
+           Wrong{{"--bogus"}, "unknown option '--bogus'"},
+           Wrong{{"-ab"}, "unknown option '-a'"},
+           Wrong{{"--max-nodes", "0"},
+                 "--max-nodes wants a number from 1 to 1000000, not '0'"},
+           Wrong{{"--max-page-size=0"},
+                 "--max-page-size wants a number of MiB from 1 to 1048576, "
+                 "not '0'"},
+           Wrong{{"-o"}, "option '-o' needs an argument"},
+           Wrong{{"-o", ""}, "the output FILE is empty"},
+           Wrong{{"--output="}, "the output FILE is empty"},
+           Wrong{{"a", "b"}, "only one FILE may be given"},
+       }) {
     ChildOptions options;
-    options.arguments = wrong;
+    options.arguments = wrong.arguments;
     const ChildResult result = runProgram(kDraw, "", options);
-    EXPECT_EQ(result.exitCode, 2) << wrong[0];
-    EXPECT_NE(result.err.find("Try 'unionfind-draw --help'"), std::string::npos)
-        << result.err;
+    EXPECT_EQ(result.exitCode, 2) << wrong.arguments[0];
+    EXPECT_EQ(result.err, "unionfind-draw: " + wrong.message +
+                              "\nTry 'unionfind-draw --help' for more "
+                              "information.\n");
+    EXPECT_EQ(result.out, "");
   }
 }
 
-// A session of random turns, and its listings as the model predicts them.
+// A session of random turns, and what the model predicts of it.
 struct Session {
   int nodes;
   std::string input;
   std::vector<std::vector<int>> parents;  // before each turn, then the last
+  std::vector<std::pair<int, int>> pairs;  // each turn's
 };
 
 Session randomSession(int nodes, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> node(0, nodes - 1);
-  Session session{nodes, std::to_string(nodes) + "\n", {}};
+  Session session{nodes, std::to_string(nodes) + "\n", {}, {}};
   ReferenceForest model(nodes);
   while (model.groups > 1) {
     session.parents.push_back(model.parents);
     const int a = node(random), b = node(random);
     session.input += std::to_string(a) + " " + std::to_string(b) + "\n";
+    session.pairs.emplace_back(a, b);
     model.unify(a, b);
     model.isConnected(a, b);
   }
   session.parents.push_back(model.parents);
   return session;
+}
+
+// One forest of a page as its markup shows it.
+struct DrawnForest {
+  long turn = 0;
+  std::vector<int> parents;
+  std::vector<int> highlighted;               // nodes drawn as the pair
+  std::map<int, std::string> changedLinks;    // node: the class of its link
+};
+
+// Reads every <svg data-turn> of a page, or of a DOM a browser dumped.
+std::vector<DrawnForest> readForests(const std::string& html, int nodes) {
+  std::vector<DrawnForest> forests;
+  const std::string svgStart = "<svg data-turn=\"";
+  for (std::size_t at = html.find(svgStart); at != std::string::npos;
+       at = html.find(svgStart, at + 1)) {
+    DrawnForest forest;
+    forest.turn = std::stol(html.substr(at + svgStart.size()));
+    const std::size_t end = html.find("</svg>", at);
+    const std::string body = html.substr(at, end - at);
+    forest.parents.assign(static_cast<std::size_t>(nodes), -1);
+    const std::string nodeStart = "<g class=\"node\" data-node=\"";
+    for (std::size_t g = body.find(nodeStart); g != std::string::npos;
+         g = body.find(nodeStart, g + 1)) {
+      const int node = std::stoi(body.substr(g + nodeStart.size()));
+      const std::size_t parent = body.find("data-parent=\"", g);
+      forest.parents.at(static_cast<std::size_t>(node)) =
+          std::stoi(body.substr(parent + 13));
+      const std::string group = body.substr(g, body.find("</g>", g) - g);
+      if (group.find("pair\"") != std::string::npos)
+        forest.highlighted.push_back(node);
+    }
+    const std::string lineStart = "<line class=\"";
+    for (std::size_t l = body.find(lineStart); l != std::string::npos;
+         l = body.find(lineStart, l + 1)) {
+      const std::size_t classEnd = body.find('"', l + lineStart.size());
+      const std::string kind =
+          body.substr(l + lineStart.size(), classEnd - l - lineStart.size());
+      const std::size_t from = body.find("data-from=\"", l);
+      if (kind != "link") forest.changedLinks[std::stoi(body.substr(from + 11))] = kind;
+    }
+    forests.push_back(forest);
+  }
+  return forests;
+}
+
+// The links the model says each turn changed, with the page's classes.
+std::map<int, std::string> expectedChanges(const std::vector<int>& before,
+                                           const std::vector<int>& after) {
+  std::map<int, std::string> changes;
+  for (std::size_t node = 0; node < after.size(); ++node) {
+    if (before[node] == after[node]) continue;
+    changes[static_cast<int>(node)] = before[node] == static_cast<int>(node)
+                                          ? "link merged"
+                                          : "link compressed";
+  }
+  return changes;
+}
+
+std::string pageOf(const std::string& transcript,
+                   std::vector<std::string> arguments = {}) {
+  ChildOptions html;
+  html.arguments = {"--html"};
+  html.arguments.insert(html.arguments.end(), arguments.begin(), arguments.end());
+  const ChildResult page = runProgram(kDraw, transcript, html);
+  EXPECT_EQ(page.exitCode, 0) << page.err;
+  return page.out;
+}
+
+// Every turn's parents, its pair and the links it changed, against the
+// model, read from the page's own text.
+TEST(DrawPageTest, ShowsEveryTurnsParentsPairAndChanges) {
+  const Session session = randomSession(12, 7);
+  const ChildResult transcript = runProgram(kProgram, session.input);
+  ASSERT_EQ(transcript.exitCode, 0);
+  const std::string page = pageOf(transcript.out);
+  const std::vector<DrawnForest> forests = readForests(page, session.nodes);
+  ASSERT_EQ(forests.size(), session.parents.size());
+  for (std::size_t turn = 0; turn < forests.size(); ++turn) {
+    const DrawnForest& drawn = forests[turn];
+    EXPECT_EQ(drawn.turn, static_cast<long>(turn) + 1);
+    EXPECT_EQ(drawn.parents, session.parents[turn]) << "turn " << turn + 1;
+    if (turn < session.pairs.size()) {
+      auto [a, b] = session.pairs[turn];
+      std::vector<int> pair{std::min(a, b), std::max(a, b)};
+      pair.erase(std::unique(pair.begin(), pair.end()), pair.end());
+      EXPECT_EQ(drawn.highlighted, pair) << "turn " << turn + 1;
+    } else {
+      EXPECT_EQ(drawn.highlighted, std::vector<int>{}) << "the final forest";
+    }
+    const std::map<int, std::string> changes =
+        turn == 0 ? std::map<int, std::string>()
+                  : expectedChanges(session.parents[turn - 1],
+                                    session.parents[turn]);
+    EXPECT_EQ(drawn.changedLinks, changes) << "turn " << turn + 1;
+  }
+  EXPECT_NE(page.find("<h2>Turn 1: unify "), std::string::npos);
+  EXPECT_NE(page.find("<h2>Final forest</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<title>Union-find session: 12 nodes</title>"),
+            std::string::npos);
+  // It opens offline: nothing in it is fetched from anywhere.
+  for (const char* fetch : {"<script", "src=", "href=", "@import", "<link"})
+    EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
+  for (std::size_t url = page.find("url("); url != std::string::npos;
+       url = page.find("url(", url + 1))
+    EXPECT_EQ(page[url + 4], '#') << page.substr(url, 40);
+}
+
+// Two sessions on one page: each numbers its turns from 1, the title names
+// both, and no id is used twice.
+TEST(DrawPageTest, KeepsTwoSessionsApart) {
+  const std::string second = runProgram(kProgram, "4\n0 1\n2 3\n1 3\n").out;
+  const std::string page = pageOf(kExampleOutput + second);
+  std::vector<long> turns;
+  for (const DrawnForest& forest : readForests(page, 4)) turns.push_back(forest.turn);
+  EXPECT_EQ(turns, (std::vector<long>{1, 2, 3, 1, 2, 3, 4}));
+  EXPECT_NE(page.find("<title>Union-find sessions: 3 nodes, 4 nodes</title>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<h1 id=\"session-2\">Session 2: 4 nodes</h1>"),
+            std::string::npos);
+  std::set<std::string> ids;
+  for (std::size_t at = page.find(" id=\""); at != std::string::npos;
+       at = page.find(" id=\"", at + 1)) {
+    const std::string id = page.substr(at + 5, page.find('"', at + 5) - at - 5);
+    EXPECT_TRUE(ids.insert(id).second) << id << " is used twice";
+  }
+  EXPECT_TRUE(ids.count("final") && ids.count("session-2-final"));
+}
+
+// A page past its size limit is refused, naming the option that raises it.
+TEST(DrawPageTest, StopsAtItsSizeLimit) {
+  const Session session = randomSession(64, 3);
+  const std::string transcript = runProgram(kProgram, session.input).out;
+  ChildOptions html;
+  html.arguments = {"--html", "--max-page-size=1"};
+  const ChildResult result = runProgram(kDraw, transcript, html);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "unionfind-draw: standard input: the page would pass 1 MiB; "
+            "--max-page-size raises the limit\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(pageOf(transcript, {"--max-page-size=64"}).ends_with("</html>\n"));
 }
 
 std::string findChromium() {
@@ -329,23 +712,16 @@ std::string findChromium() {
   return "";
 }
 
-// The page as a browser builds it: every svg and, within it, every node with
-// its parent, read from the DOM that headless Chromium dumps.
+// The page as a browser builds it: every forest and its nodes' parents,
+// read from the DOM that headless Chromium dumps.
 TEST(DrawPageTest, ABrowserShowsEveryTurnsParents) {
   const std::string chromium = findChromium();
   if (chromium.empty()) GTEST_SKIP() << "Chromium is not installed";
   const Session session = randomSession(12, 7);
   const ChildResult transcript = runProgram(kProgram, session.input);
   ASSERT_EQ(transcript.exitCode, 0);
-
-  const std::string dir = ::testing::TempDir() + "unionfind-draw-page";
-  std::filesystem::create_directories(dir);
-  const std::string page = dir + "/session.html";
-  ChildOptions html;
-  html.arguments = {"--html", "-o", page};
-  ASSERT_EQ(runProgram(kDraw, transcript.out, html).exitCode, 0);
-  std::ifstream pageFile(page);
-  const std::string pageText{std::istreambuf_iterator<char>(pageFile), {}};
+  const ScratchFolder scratch;
+  const std::string page = scratch.write("session.html", pageOf(transcript.out));
 
   ChildOptions browser;
   browser.arguments = {"--headless",
@@ -355,47 +731,18 @@ TEST(DrawPageTest, ABrowserShowsEveryTurnsParents) {
                        "--disable-background-networking",
                        "--disable-component-update",
                        "--disable-sync",
-                       "--user-data-dir=" + dir + "/profile",
+                       "--user-data-dir=" + scratch.file("profile"),
                        "--dump-dom",
                        "file://" + page};
   if (geteuid() == 0)
     browser.arguments.insert(browser.arguments.begin(), "--no-sandbox");
   const ChildResult dom = runProgram(chromium, "", browser);
   ASSERT_EQ(dom.exitCode, 0) << dom.err;
-
   std::vector<std::vector<int>> drawn;
-  const std::string svgStart = "<svg data-turn=\"";
-  for (std::size_t at = dom.out.find(svgStart); at != std::string::npos;
-       at = dom.out.find(svgStart, at + 1)) {
-    const std::size_t turn = at + svgStart.size();
-    EXPECT_EQ(std::stoul(dom.out.substr(turn)), drawn.size() + 1);
-    const std::size_t end = dom.out.find("</svg>", at);
-    ASSERT_NE(end, std::string::npos);
-    const std::string body = dom.out.substr(at, end - at);
-    std::vector<int> parents(static_cast<std::size_t>(session.nodes), -1);
-    const std::string nodeStart = "<g class=\"node\" data-node=\"";
-    const std::string parentStart = "\" data-parent=\"";
-    for (std::size_t g = body.find(nodeStart); g != std::string::npos;
-         g = body.find(nodeStart, g + 1)) {
-      const std::size_t node = std::stoul(body.substr(g + nodeStart.size()));
-      const std::size_t parent = body.find(parentStart, g);
-      ASSERT_NE(parent, std::string::npos);
-      parents.at(node) = std::stoi(body.substr(parent + parentStart.size()));
-    }
-    drawn.push_back(parents);
-  }
+  for (const DrawnForest& forest : readForests(dom.out, session.nodes))
+    drawn.push_back(forest.parents);
   EXPECT_EQ(drawn, session.parents);
-  EXPECT_NE(dom.out.find("<h2>Turn 1: unify "), std::string::npos);
   EXPECT_NE(dom.out.find("<h2>Final forest</h2>"), std::string::npos);
-  std::filesystem::remove_all(dir);
-
-  // It opens offline: nothing in it is fetched from anywhere.
-  const std::string& text = pageText;
-  for (const char* fetch : {"<script", "src=", "href=", "@import", "<link"})
-    EXPECT_EQ(text.find(fetch), std::string::npos) << fetch;
-  for (std::size_t url = text.find("url("); url != std::string::npos;
-       url = text.find("url(", url + 1))
-    EXPECT_EQ(text[url + 4], '#') << text.substr(url, 40);
 }
 
 }  // namespace

@@ -3,20 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "ChildProcess.h"
 #include "DialogueSession.h"
+#include "ScratchFolder.h"
 
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 struct CutCase {
   const char* name;
@@ -36,18 +29,18 @@ TEST_P(OutputCutTest, StopsAtTheCutWithStatusOne) {
   const std::size_t at = kExampleOutput.find(c.cutBefore);
   ASSERT_NE(at, std::string::npos);
   const std::size_t cap = at + 3;
-  const std::string path = ::testing::TempDir() + "unionfind-cut-" + c.name;
+  const ScratchFolder scratch;
   ChildOptions options;
-  options.stdoutPath = path;
+  options.stdoutPath = scratch.file("out");
   options.fileSizeLimit = cap;
   ChildProcess child(kProgram, options);
   child.send(c.input);
   const ChildResult result = child.wait(std::chrono::seconds(10));
   EXPECT_FALSE(result.timedOut) << "the program kept waiting for input";
-  EXPECT_EQ(contents(path), kExampleOutput.substr(0, cap));
-  EXPECT_EQ(result.err, "unionfind: cannot write to standard output\n");
+  EXPECT_EQ(scratch.read("out"), kExampleOutput.substr(0, cap));
+  EXPECT_EQ(result.err,
+            "unionfind: cannot write to standard output: File too large\n");
   EXPECT_EQ(result.exitCode, 1);
-  std::filesystem::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +63,9 @@ TEST(OutputFailureTest, FullDeviceIsReportedBeforeAnyRead) {
   ChildProcess child(kProgram, options);
   const ChildResult result = child.wait(std::chrono::seconds(10));
   EXPECT_FALSE(result.timedOut) << "the program waited for input";
-  EXPECT_EQ(result.err, "unionfind: cannot write to standard output\n");
+  EXPECT_EQ(result.err,
+            "unionfind: cannot write to standard output: No space left on "
+            "device\n");
   EXPECT_EQ(result.exitCode, 1);
 }
 

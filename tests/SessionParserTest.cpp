@@ -1,0 +1,126 @@
+// The transcript parser's states: which lines move it, and which it ignores.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogueSession.h"
+#include "SessionParser.h"
+
+namespace {
+
+// The events of a run of lines, by name, "-" for nothing, then the state.
+std::string eventsOf(const std::vector<std::string>& lines) {
+  SessionParser parser(64);
+  std::string events;
+  for (const std::string& line : lines) {
+    static const char* const names[] = {"-",     "session", "listing", "pair",
+                                        "final", "large",   "error"};
+    // The parser reads lines from their marker on, as MarkedLine keeps them.
+    events += names[parser.readLine(line)];
+    events += ' ';
+  }
+  static const char* const states[] = {"idle",   "created",  "groups", "listed",
+                                       "paired", "finished", "stopped"};
+  return events + states[static_cast<int>(parser.state())];
+}
+
+// The lines of a session, without their newlines.
+const std::string kCreate = "UnionFind constructor: Creating 3 nodes ";
+const std::string kGroups = "printGroups(id:size): 0:1, 1:1, 2:1, ";
+const std::string kParents = "printParents(node#:parent#): 0:0, 1:1, 2:2, ";
+const std::string kPair = "Unifying 0 with 1...";
+const std::string kMergedGroups = "printGroups(id:size): 0:2, 2:1, ";
+const std::string kMergedParents = "printParents(node#:parent#): 0:0, 1:0, 2:2, ";
+const std::string kLastPair = "Unifying 2 with 1...";
+const std::string kDone = "Done - all groups have nodes are part of the same group";
+
+struct TransitionCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::string events;
+};
+
+void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.name; }
+
+class TransitionTest : public ::testing::TestWithParam<TransitionCase> {};
+
+TEST_P(TransitionTest, FollowsTheSession) {
+  EXPECT_EQ(eventsOf(GetParam().lines), GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TransitionTest,
+    ::testing::Values(
+        TransitionCase{"WholeSession",
+                       {kCreate, kGroups, kParents, kPair, kMergedGroups,
+                        kMergedParents, kLastPair, kDone},
+                       "session - listing pair - listing pair final finished"},
+        TransitionCase{"WithoutConstructionLine",
+                       {kParents, kPair, kMergedParents},
+                       "listing pair listing listed"},
+        TransitionCase{"OtherLinesChangeNothing",
+                       {kCreate, "What nodes two would you like", "x", kParents,
+                        "Looking for group id (root) of node 0"},
+                       "session - - listing - listed"},
+        TransitionCase{"PairBeforeAnyListingIsIgnored",
+                       {kCreate, kPair, kParents}, "session - listing listed"},
+        TransitionCase{"AfterTheClosingLineOnlyANewSessionCounts",
+                       {kCreate, kMergedParents, kLastPair, kDone, kGroups,
+                        kParents, kPair, kDone},
+                       "session listing pair final - - - - finished"},
+        TransitionCase{"ANewSessionAfterTheClosingLine",
+                       {kCreate, kMergedParents, kLastPair, kDone, kParents,
+                        kCreate, kParents},
+                       "session listing pair final - session listing listed"},
+        TransitionCase{"OneNode",
+                       {"UnionFind constructor: Creating 1 nodes ", kDone},
+                       "session final finished"},
+        TransitionCase{"NoNodes",
+                       {"UnionFind constructor: Creating 0 nodes ", kDone},
+                       "session - finished"},
+        TransitionCase{"GroupsWaitForTheirParents",
+                       {kCreate, kGroups, kDone}, "session - error stopped"},
+        TransitionCase{"StoppedStaysStopped",
+                       {kCreate, "printParents(node#:parent#): 0:5, ", kCreate,
+                        kParents},
+                       "session error - - stopped"},
+        TransitionCase{"TooLargeStops",
+                       {"UnionFind constructor: Creating 65 nodes ", kCreate},
+                       "large - stopped"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A turn's pair, and a group listing waiting for its parents, never carry
+// over to the next listing.
+TEST(SessionParserTest, NothingCarriesOverFromOneListingToTheNext) {
+  SessionParser parser(64);
+  parser.readLine(kCreate);
+  parser.readLine(kMergedGroups);
+  parser.readLine(kMergedParents);
+  parser.readLine("Unifying 2 with 0...");
+  // Hand-made: this listing already has one group, so the closing line
+  // after it must not replay the earlier pair, whose finds would compress 2.
+  parser.readLine("printParents(node#:parent#): 0:0, 1:0, 2:1, ");
+  ASSERT_EQ(parser.readLine(kDone), SessionParser::kFinal);
+  EXPECT_EQ(parser.forest().parent, (std::vector<int>{0, 0, 1}));
+
+  // The first listing's groups are not checked against the second's parents.
+  SessionParser second(64);
+  second.readLine(kCreate);
+  second.readLine(kGroups);
+  second.readLine(kParents);
+  EXPECT_EQ(second.readLine(kMergedParents), SessionParser::kListing)
+      << second.error();
+  EXPECT_EQ(second.groupsLine(), "");
+}
+
+TEST(SessionParserTest, CountsLinesAndTurnsIn64Bits) {
+  SessionParser parser(64);
+  EXPECT_EQ(sizeof parser.turn(), 8u);
+  parser.readLine(kCreate);
+  for (int i = 0; i < 3; ++i) parser.readLine("");
+  parser.readLine("printParents(node#:parent#): 0:9, ");
+  EXPECT_EQ(parser.error(), "line 5: the parent listing has 1 entries for 3 nodes");
+}
+
+}  // namespace
