@@ -3,9 +3,11 @@ SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
 .PHONY: all run test bench bench-quick fuzz package clean
 
-# Configures a preset once (later builds re-run CMake themselves when a
-# CMakeLists.txt changes), showing its output only if it fails.
-configure = @test -f build/$(1)/build.ninja || { \
+# Configures a preset when it is new or the presets have changed since
+# (otherwise builds re-run CMake themselves when a CMakeLists.txt changes),
+# showing its output only if it fails.
+configure = @{ test -f build/$(1)/build.ninja && \
+	test build/$(1)/CMakeCache.txt -nt CMakePresets.json; } || { \
 	echo "Configuring build/$(1)"; mkdir -p build; \
 	cmake --preset $(1) > build/$(1)-configure.log 2>&1 || \
 	{ cat build/$(1)-configure.log; exit 1; }; }

@@ -59,6 +59,7 @@ class UnionFind {
 
 // The operations are defined here so that a caller's loop inlines them; only
 // their traced forms, construction and the listings live in UnionFind.cpp.
+// unionfind_detail is not part of the interface: it may change at any time.
 namespace unionfind_detail {
 
 // Points every node on the path from a up to root at root. A node already

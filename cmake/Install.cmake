@@ -6,7 +6,7 @@ include(CMakePackageConfigHelpers)
 if(UNIONFIND_PROGRAMS)
   install(TARGETS unionfind-program unionfind-trace unionfind-draw
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES man/unionfind.1 man/unionfind-trace.1 man/unionfind-draw.1
+  install(FILES man/man1/unionfind.1 man/man1/unionfind-trace.1 man/man1/unionfind-draw.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 

@@ -10,9 +10,7 @@
 
 namespace {
 
-std::string readFailure(int error) {
-  return std::string("cannot read standard input: ") + std::strerror(error);
-}
+constexpr std::string_view kReadFailure = "cannot read standard input";
 
 // Returns whether token names a node of 0 … n-1, reporting it if not.
 bool acceptNode(const Token& token, int n) {
@@ -31,9 +29,11 @@ NodeRead readNode(TokenReader& in, int n, int& node) {
   const Token token = in.next();
   if (token.kind != Token::kWord) {
     std::cout << std::endl;
-    reportProblem(token.kind == Token::kReadError
-                      ? readFailure(token.error)
-                      : "input ended before two node numbers were read");
+    if (token.kind == Token::kReadError) {
+      reportProblem(kReadFailure, token.error);
+    } else {
+      reportProblem("input ended before two node numbers were read");
+    }
     return NodeRead::kStopped;
   }
   if (!acceptNode(token, n)) {
@@ -46,8 +46,10 @@ NodeRead readNode(TokenReader& in, int n, int& node) {
 
 }  // namespace
 
-void reportProblem(std::string_view message) {
-  std::cerr << "unionfind: " << message << std::endl;
+void reportProblem(std::string_view message, int error) {
+  std::cerr << "unionfind: " << message;
+  if (error != 0) std::cerr << ": " << std::strerror(error);
+  std::cerr << std::endl;
 }
 
 bool outputWritten() {
@@ -66,7 +68,7 @@ CountAnswer askCount(TokenReader& in) {
   if (!outputWritten()) return {};
   const Token token = in.next();
   if (token.kind == Token::kReadError) {
-    reportProblem(readFailure(token.error));
+    reportProblem(kReadFailure, token.error);
     return {};
   }
   if (token.kind == Token::kEnd || !token.isNumber) return {true, 0};

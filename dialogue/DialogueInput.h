@@ -7,8 +7,9 @@
 
 #include "TokenReader.h"
 
-// Writes "unionfind: message" and a newline to std::cerr.
-void reportProblem(std::string_view message);
+// Writes "unionfind: message" to std::cerr, then ": " and the text of error
+// when it is not 0, then a newline.
+void reportProblem(std::string_view message, int error = 0);
 
 // Flushes std::cout and reports on std::cerr if any write to it has failed.
 // Returns whether all output so far was written.

@@ -10,7 +10,7 @@ build=$1
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
-for target in structure dialogue; do
+for target in structure dialogue draw; do
   corpus=$build/corpus/$target findings=$build/findings/$target log=$build/logs/$target.log
   mkdir -p "$corpus" "$findings" "$build/logs"
   echo "fuzzing $target for $seconds s ..." >&2

@@ -3,9 +3,16 @@
 // replaces the global allocation functions to count and fail their calls.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <iostream>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "DrawFilter.h"
 #include "StreamRedirect.h"
 #include "UnionFind.h"
 
@@ -62,6 +69,75 @@ TEST(AllocationTest, FailedAllocationPrintsAndLeaksNothing) {
     failCall = 0;
     EXPECT_EQ(live, liveBefore) << "array " << failing;
     EXPECT_EQ(out.take(), "") << "array " << failing;
+  }
+}
+
+// The bytes in fd, from its start.
+std::string contents(int fd) {
+  std::string text;
+  lseek(fd, 0, SEEK_SET);
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(got));
+  return text;
+}
+
+// unionfind-draw's filter, whichever of its allocations fails: every byte of
+// the transcript still comes out, in order, with one note, and nothing leaks.
+TEST(AllocationTest, AFailedAllocationInTheFilterLosesNoInput) {
+  const std::string transcript =
+      "UnionFind constructor: Creating 3 nodes \n"
+      "printGroups(id:size): 0:1, 1:1, 2:1, \n"
+      "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"
+      "Unifying 0 with 1...\n"
+      "printGroups(id:size): 0:2, 2:1, \n"
+      "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
+      "Unifying 2 with 1...\n"
+      "Done - all groups have nodes are part of the same group\n";
+  auto run = [&](long failing, std::string& err) {
+    const int input = memfd_create("input", MFD_CLOEXEC);
+    EXPECT_EQ(write(input, transcript.data(), transcript.size()),
+              static_cast<ssize_t>(transcript.size()));
+    lseek(input, 0, SEEK_SET);
+    const int output = memfd_create("output", MFD_CLOEXEC);
+    std::ostringstream messages;
+    int status;
+    {
+      StreamRedirect toErr(std::cerr, messages.rdbuf());
+      Output out(output);
+      failCall = failing == 0 ? 0 : allocations + failing;
+      status = runDraw(DrawOptions{}, input, "input", out);
+      failCall = 0;
+    }
+    err = messages.str();
+    std::string drawn = contents(output);
+    close(input);
+    close(output);
+    EXPECT_EQ(status, 0) << "allocation " << failing;
+    return drawn;
+  };
+  std::string err;
+  const long before = allocations;
+  const std::string whole = run(0, err);
+  const long needed = allocations - before;
+  ASSERT_GT(needed, 10);
+  err.reserve(4096);  // so that a longer message needs no block of its own
+  for (long failing = 1; failing <= needed; ++failing) {
+    const long liveBefore = live;
+    {
+      const std::string drawn = run(failing, err);
+      std::size_t at = 0;  // every transcript line comes out, in order
+      std::istringstream lines(transcript);
+      for (std::string line; std::getline(lines, line);) {
+        at = drawn.find(line + "\n", at);
+        ASSERT_NE(at, std::string::npos)
+            << "allocation " << failing << ": " << line;
+      }
+      EXPECT_LE(drawn.size(), whole.size()) << "allocation " << failing;
+      EXPECT_EQ(err.find("out of memory"), err.rfind("out of memory"))
+          << "allocation " << failing << ": one note: " << err;
+    }
+    EXPECT_EQ(live, liveBefore) << "allocation " << failing;
   }
 }
 

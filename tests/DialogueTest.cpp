@@ -1,19 +1,16 @@
 // The program end to end, as a child process on pipes.
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/mman.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "ChildProcess.h"
 #include "DialogueSession.h"
+#include "LoopbackConnection.h"
 
 namespace {
 
@@ -234,59 +231,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A connection reset by its peer makes a read fail in mid-session.
 TEST(DialogueTest, ReadErrorAtANodePromptEndsTheLineAndIsReported) {
-  const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), length), 0);
-  ASSERT_EQ(listen(server, 1), 0);
-  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length),
-            0);
-  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), length), 0);
-  const int accepted = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
-  ASSERT_GE(accepted, 0);
-
+  LoopbackConnection connection;
   ChildOptions options;
-  options.stdinFd = accepted;
+  options.stdinFd = connection.accepted();
   ChildProcess child(kProgram, options);
-  close(accepted);
-  ASSERT_EQ(write(client, "3\n", 2), 2);
+  connection.releaseAccepted();
+  ASSERT_EQ(write(connection.client(), "3\n", 2), 2);
   const std::string start = kOpening + created(3) + freshListings(3);
   ASSERT_TRUE(child.waitForOutput(start + prompt(3))) << child.stdoutSoFar();
-  const linger reset{1, 0};
-  setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-  close(client);
-  close(server);
+  connection.reset();
   const ChildResult result = child.finish();
   EXPECT_EQ(result.out, start + prompt(3) + "\n");
   EXPECT_EQ(
       result.err,
       "unionfind: cannot read standard input: Connection reset by peer\n");
   EXPECT_EQ(result.exitCode, 1);
-}
-
-// Resident memory in KiB, from /proc.
-long residentKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
-// /dev/zero is one endless token: it is judged as it streams by, never kept.
-TEST(DialogueTest, AnEndlessTokenNeedsNoMoreMemory) {
-  ChildOptions options;
-  options.stdinPath = "/dev/zero";
-  ChildProcess child(kProgram, options);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const long early = residentKiB(child.pid());
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  const long late = residentKiB(child.pid());
-  ASSERT_GT(early, 0);
-  EXPECT_LT(late - early, 4096) << early << " KiB, then " << late << " KiB";
 }
 
 TEST(DialogueTest, ArgumentsAreIgnored) {
@@ -309,15 +268,20 @@ std::string releaseProgram() {
   GTEST_SKIP() << "no release build in " << kReleaseDir \
                << "; `make test` builds it first"
 
+// Any count up to the largest is accepted; one that memory cannot hold is
+// refused for that reason alone.
 TEST(ReleaseBuildTest, CountTooLargeForMemoryIsRefused) {
   REQUIRE_RELEASE_BUILD(program);
   ChildOptions options;
   options.addressSpaceLimit = std::size_t{256} << 20;
-  const ChildResult result = runProgram(program, "100000000\n0 1\n", options);
-  EXPECT_EQ(result.out, kOpening);
-  EXPECT_EQ(result.err,
-            "unionfind: cannot create 100000000 nodes: out of memory\n");
-  EXPECT_EQ(result.exitCode, 1);
+  for (const char* count : {"100000000", "2147483647"}) {
+    const ChildResult result =
+        runProgram(program, std::string(count) + "\n0 1\n", options);
+    EXPECT_EQ(result.out, kOpening);
+    EXPECT_EQ(result.err, "unionfind: cannot create " + std::string(count) +
+                              " nodes: out of memory\n");
+    EXPECT_EQ(result.exitCode, 1);
+  }
 }
 
 // A 200 MB count under a 100 MB address-space limit.

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <string>
 
+#include "LoopbackConnection.h"
 #include "TokenReader.h"
 
 namespace {
@@ -26,11 +29,23 @@ class InputFile {
   int fd_;
 };
 
+// Inputs far larger than the reader's buffer are made by the test that
+// uses them, from a run of one byte, not stored in the table.
+struct LongRun {
+  std::size_t length = 0;
+  char byte = 0;
+};
+
+std::string withRun(const LongRun& run, const std::string& after) {
+  return std::string(run.length, run.byte) + after;
+}
+
 struct NumberCase {
   const char* name;
-  std::string input;
+  std::string input;  // after the run
   bool isNumber;
   std::int64_t value;
+  LongRun run = {};
 };
 
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
@@ -39,7 +54,7 @@ class NumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberTest, JudgesTheWholeToken) {
   const NumberCase& c = GetParam();
-  InputFile file(c.input);
+  InputFile file(withRun(c.run, c.input));
   TokenReader reader(file.fd());
   const Token token = reader.next();
   ASSERT_EQ(token.kind, Token::kWord);
@@ -70,12 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  true, kClamp},
                       NumberCase{"NegativeTwentyDigitsClamp",
                                  "-99999999999999999999", true, -kClamp},
-                      NumberCase{"LongRunOfZerosThenThree",
-                                 std::string(10'000'000, '0') + "3", true, 3},
-                      NumberCase{"LongRunOfDigits",
-                                 std::string(10'000'000, '9'), true, kClamp},
-                      NumberCase{"LongTokenWithALetterAtTheEnd",
-                                 std::string(10'000'000, '1') + "x", false, 0}),
+                      NumberCase{"LongRunOfZerosThenThree", "3", true, 3,
+                                 {10'000'000, '0'}},
+                      NumberCase{"LongRunOfDigits", "", true, kClamp,
+                                 {10'000'000, '9'}},
+                      NumberCase{"LongTokenWithALetterAtTheEnd", "x", false, 0,
+                                 {10'000'000, '1'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TokenReaderTest, SplitsAtTheSixSpacesAndEndsCleanly) {
@@ -112,10 +127,24 @@ TEST(TokenReaderTest, ReportsAFailedReadWithItsErrno) {
   close(directory);
 }
 
+// A read that fails in the middle of a token is the token's end: the bytes
+// before it are not taken for a number.
+TEST(TokenReaderTest, AReadErrorInsideATokenIsReported) {
+  LoopbackConnection connection;
+  ASSERT_EQ(write(connection.client(), "12", 2), 2);
+  TokenReader reader(connection.accepted());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  connection.reset();
+  const Token token = reader.next();
+  EXPECT_EQ(token.kind, Token::kReadError);
+  EXPECT_EQ(token.error, ECONNRESET);
+}
+
 struct QuoteCase {
   const char* name;
-  std::string token;
+  std::string token;  // after the run
   std::string quoted;
+  LongRun run = {};
 };
 
 void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.name; }
@@ -124,7 +153,7 @@ class QuoteTest : public ::testing::TestWithParam<QuoteCase> {};
 
 TEST_P(QuoteTest, ShowsAShortPrintablePrefix) {
   const QuoteCase& c = GetParam();
-  InputFile file(c.token + "\n");
+  InputFile file(withRun(c.run, c.token) + "\n");
   TokenReader reader(file.fd());
   EXPECT_EQ(reader.next().quoted(), c.quoted);
 }
@@ -138,8 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"QuoteAndBackslash", "\"\\", "\"\\\"\\\\\""},
         QuoteCase{"ExactlyFortyBytes", std::string(40, 'x'),
                   "\"" + std::string(40, 'x') + "\""},
-        QuoteCase{"Longer", std::string(10'000'000, 'x'),
-                  "\"" + std::string(40, 'x') + "...\" (10000000 bytes)"}),
+        QuoteCase{"Longer", "",
+                  "\"" + std::string(40, 'x') + "...\" (10000000 bytes)",
+                  {10'000'000, 'x'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

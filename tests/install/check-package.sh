@@ -1,13 +1,13 @@
 #!/bin/sh
-# usage: check-package.sh RELEASE_DIR WORK_DIR
-# Builds the Debian package from the release build and checks that it holds
-# the programs, man pages, header, library, CMake package and pkg-config file.
-# Exits 77 (skipped) when there is no release build or no dpkg-deb.
+# usage: check-package.sh RELEASE_DIR SCRATCH_BASE
+# Builds the Debian package from the release build, in a scratch folder of
+# its own, and checks that it holds the programs, man pages, header, library,
+# CMake package and pkg-config file. Exits 77 (skipped) without dpkg-deb.
 set -eu
-release=$1 work=$2
-[ -f "$release/CPackConfig.cmake" ] || { echo "no release build in $release; make builds it"; exit 77; }
+release=$1
 command -v dpkg-deb >/dev/null || { echo "no dpkg-deb"; exit 77; }
-rm -rf "$work"
+work=$(mktemp -d "$2.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 (cd "$release" && cpack -G DEB -B "$work" >/dev/null)
 deb=$(ls "$work"/unionfind_*.deb)
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')

@@ -1,0 +1,3 @@
+// Must not compile: the project's own headers are not the library's
+// interface. LEAK_HEADER names one of them.
+#include LEAK_HEADER
