@@ -52,14 +52,27 @@ std::string refusedOption(char** argv) {
   return argv[optind - 1];
 }
 
-// Reads a whole number from min to max, or returns -1.
-long readNumber(const char* text, long min, long max) {
+// An option that takes a whole number from 1 to max.
+struct NumberOption {
+  const char* name;
+  const char* what;  // what the number counts, for the message
+  long max;
+};
+constexpr NumberOption kMaxNodesOption{"--max-nodes", "a number", 1'000'000};
+constexpr NumberOption kMaxPageOption{"--max-page-size", "a number of MiB",
+                                      1'048'576};
+
+// Reads optarg for option into value; returns the message of a usage error,
+// or "".
+std::string readNumber(const NumberOption& option, long& value) {
   char* end = nullptr;
   errno = 0;
-  const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || value < min || value > max)
-    return -1;
-  return value;
+  value = std::strtol(optarg, &end, 10);
+  if (errno == 0 && end != optarg && *end == '\0' && value >= 1 &&
+      value <= option.max)
+    return "";
+  return std::string(option.name) + " wants " + option.what + " from 1 to " +
+         std::to_string(option.max) + ", not '" + optarg + "'";
 }
 
 // A program started with one of its standard descriptors closed would open
@@ -111,22 +124,18 @@ int main(int argc, char** argv) {
         hasOutput = true;
         if (outputPath.empty()) return usageError("the output FILE is empty");
         break;
-      case kMaxNodes: {
-        const long value = readNumber(optarg, 1, 1'000'000);
-        if (value < 0)
-          return usageError(std::string("--max-nodes wants a number from 1 "
-                                        "to 1000000, not '") +
-                            optarg + "'");
-        draw.maxNodes = static_cast<int>(value);
-        break;
-      }
+      case kMaxNodes:
       case kMaxPageSize: {
-        const long value = readNumber(optarg, 1, 1'048'576);
-        if (value < 0)
-          return usageError(std::string("--max-page-size wants a number of "
-                                        "MiB from 1 to 1048576, not '") +
-                            optarg + "'");
-        draw.maxPageBytes = static_cast<std::size_t>(value) << 20;
+        const bool nodes = c == kMaxNodes;
+        long value;
+        const std::string wrong =
+            readNumber(nodes ? kMaxNodesOption : kMaxPageOption, value);
+        if (!wrong.empty()) return usageError(wrong);
+        if (nodes) {
+          draw.maxNodes = static_cast<int>(value);
+        } else {
+          draw.maxPageBytes = static_cast<std::size_t>(value) << 20;
+        }
         break;
       }
       case kHelp:

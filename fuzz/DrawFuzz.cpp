@@ -3,7 +3,6 @@
 // input. Checks that every input byte comes out of the filter in order, that
 // the filter's drawings of a real session agree with the reference model,
 // and that nothing crashes. The first byte chooses the mode and the limits.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,6 +16,7 @@
 
 #include "Dialogue.h"
 #include "DrawFilter.h"
+#include "MemoryFile.h"
 #include "ReferenceForest.h"
 #include "StreamRedirect.h"
 #include "TokenReader.h"
@@ -28,23 +28,6 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-int memoryFile(std::string_view bytes) {
-  const int fd = memfd_create("fuzz", MFD_CLOEXEC);
-  require(write(fd, bytes.data(), bytes.size()) ==
-          static_cast<ssize_t>(bytes.size()));
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
-std::string contents(int fd) {
-  std::string text;
-  lseek(fd, 0, SEEK_SET);
-  char buffer[65536];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<std::size_t>(got));
-  return text;
-}
-
 struct Drawn {
   int status;
   std::string out;
@@ -52,7 +35,7 @@ struct Drawn {
 
 Drawn draw(std::string_view transcript, const DrawOptions& options) {
   const int input = memoryFile(transcript);
-  const int output = memfd_create("out", MFD_CLOEXEC);
+  const int output = memoryFile();
   std::ostringstream messages;
   int status;
   {
@@ -60,7 +43,7 @@ Drawn draw(std::string_view transcript, const DrawOptions& options) {
     Output out(output);
     status = runDraw(options, input, "fuzz", out);
   }
-  Drawn drawn{status, contents(output)};
+  Drawn drawn{status, contentsOf(output)};
   close(input);
   close(output);
   if (status != 0) require(!messages.str().empty());

@@ -3,7 +3,6 @@
 // replaces the global allocation functions to count and fail their calls.
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "DrawFilter.h"
+#include "MemoryFile.h"
 #include "StreamRedirect.h"
 #include "UnionFind.h"
 
@@ -72,16 +72,6 @@ TEST(AllocationTest, FailedAllocationPrintsAndLeaksNothing) {
   }
 }
 
-// The bytes in fd, from its start.
-std::string contents(int fd) {
-  std::string text;
-  lseek(fd, 0, SEEK_SET);
-  char buffer[4096];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<std::size_t>(got));
-  return text;
-}
-
 // unionfind-draw's filter, whichever of its allocations fails: every byte of
 // the transcript still comes out, in order, with one note, and nothing leaks.
 TEST(AllocationTest, AFailedAllocationInTheFilterLosesNoInput) {
@@ -95,11 +85,8 @@ TEST(AllocationTest, AFailedAllocationInTheFilterLosesNoInput) {
       "Unifying 2 with 1...\n"
       "Done - all groups have nodes are part of the same group\n";
   auto run = [&](long failing, std::string& err) {
-    const int input = memfd_create("input", MFD_CLOEXEC);
-    EXPECT_EQ(write(input, transcript.data(), transcript.size()),
-              static_cast<ssize_t>(transcript.size()));
-    lseek(input, 0, SEEK_SET);
-    const int output = memfd_create("output", MFD_CLOEXEC);
+    const int input = memoryFile(transcript);
+    const int output = memoryFile();
     std::ostringstream messages;
     int status;
     {
@@ -110,7 +97,7 @@ TEST(AllocationTest, AFailedAllocationInTheFilterLosesNoInput) {
       failCall = 0;
     }
     err = messages.str();
-    std::string drawn = contents(output);
+    std::string drawn = contentsOf(output);
     close(input);
     close(output);
     EXPECT_EQ(status, 0) << "allocation " << failing;

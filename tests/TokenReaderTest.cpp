@@ -9,6 +9,7 @@
 #include <string>
 
 #include "LoopbackConnection.h"
+#include "MemoryFile.h"
 #include "TokenReader.h"
 
 namespace {
@@ -16,12 +17,7 @@ namespace {
 // A descriptor reading bytes from memory, as standard input would.
 class InputFile {
  public:
-  explicit InputFile(const std::string& bytes)
-      : fd_(memfd_create("input", MFD_CLOEXEC)) {
-    EXPECT_EQ(write(fd_, bytes.data(), bytes.size()),
-              static_cast<ssize_t>(bytes.size()));
-    lseek(fd_, 0, SEEK_SET);
-  }
+  explicit InputFile(const std::string& bytes) : fd_(memoryFile(bytes)) {}
   ~InputFile() { close(fd_); }
   int fd() const { return fd_; }
 
