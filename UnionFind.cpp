@@ -27,6 +27,28 @@ void adviseHugePages([[maybe_unused]] const int* array,
 #endif
 }
 
+// Sets parent[i] = i and size[i] = 1 for every node: one array after the
+// other, so that the first touch of the pages is one stream at a time, and
+// four nodes a store (the width every x86-64 and WebAssembly SIMD has), since
+// a compiler at -O2 may not vectorise the loops.
+void initialise(int* parent, int* size, std::size_t n) {
+  // Four ints stored anywhere an int may be, as the ints they are.
+  using Four [[gnu::vector_size(16), gnu::aligned(4), gnu::may_alias]] = int;
+  constexpr std::size_t kWidth = 4;
+  const std::size_t whole = n - n % kWidth;
+  Four index = {0, 1, 2, 3};
+  const Four step = {4, 4, 4, 4};
+  for (std::size_t i = 0; i < whole; i += kWidth) {
+    *reinterpret_cast<Four*>(parent + i) = index;
+    index += step;
+  }
+  for (std::size_t i = whole; i < n; ++i) parent[i] = static_cast<int>(i);
+  const Four one = {1, 1, 1, 1};
+  for (std::size_t i = 0; i < whole; i += kWidth)
+    *reinterpret_cast<Four*>(size + i) = one;
+  for (std::size_t i = whole; i < n; ++i) size[i] = 1;
+}
+
 [[gnu::cold]] void traceResult(std::string_view call, int a, int b, int root) {
   std::cout << call << a << transcript::kComma << b << transcript::kEquals
             << root << std::endl;
@@ -49,10 +71,7 @@ UnionFind::UnionFind(int n, bool _debug)
   adviseHugePages(parents.get(), static_cast<std::size_t>(n));
   adviseHugePages(groupSize.get(), static_cast<std::size_t>(n));
   std::cout << transcript::kCreating << n << transcript::kNodes << std::endl;
-  for (int i = 0; i < n; ++i) {
-    parents[i] = i;
-    groupSize[i] = 1;
-  }
+  initialise(parents.get(), groupSize.get(), static_cast<std::size_t>(n));
 }
 
 namespace unionfind_detail {

@@ -1,9 +1,10 @@
 // UnionFind: a disjoint-set forest over the nodes 0 … N-1, merged by size and
 // looked up with full (two-pass) path compression.
 //
-// Complexity: getGroup, unify and isConnected take amortised O(α(N)) time;
-// countGroups, printParents and printGroups are O(N) scans. The two arrays are
-// allocated once, in the constructor; no other operation allocates.
+// Complexity: getGroup, unify and isConnected take amortised O(α(N)) time,
+// unifyAll and isConnectedAll that for each pair; countGroups, printParents
+// and printGroups are O(N) scans. The two arrays are allocated once, in the
+// constructor; no other operation allocates.
 //
 // Preconditions (none is checked): n >= 0, and every node argument lies in
 // 0 … N-1. Output goes to std::cout; each line ends with '\n' and a flush.
@@ -11,8 +12,11 @@
 // C++20.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <utility>
 
 class UnionFind {
  public:
@@ -45,6 +49,20 @@ class UnionFind {
 
   // Returns whether a and b share a group; a's find is made first.
   bool isConnected(int a, int b);
+
+  // Unifies every pair, in order, with exactly the result of calling unify
+  // on each: the same arrays, groupCount, counters and, when tracing, trace
+  // lines. Untraced, it starts loading the nodes of later pairs while it
+  // works on the current one, which keeps many cache misses in flight; that
+  // pays once the arrays outgrow the caches (from about 10^6 nodes).
+  void unifyAll(std::span<const std::pair<int, int>> pairs);
+
+  // Sets connected[i] to isConnected(pairs[i].first, pairs[i].second) for
+  // every pair, in order, with exactly the effect of those calls.
+  // Precondition (not checked): connected.size() >= pairs.size(); only the
+  // first pairs.size() elements are written.
+  void isConnectedAll(std::span<const std::pair<int, int>> pairs,
+                      std::span<bool> connected);
 
   // Returns the number of roots by scanning every node; adds N to
   // compareCount (nothing when N is 0).
@@ -119,6 +137,27 @@ inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
   return winner;
 }
 
+// How many pairs ahead the bulk operations start loading a pair's parent
+// links: far enough for the loads to arrive in time, near enough that they
+// are still in the cache when the pair's turn comes. (Loading the
+// grandparents too, half as far ahead, measured no better.)
+inline constexpr std::size_t kLookAhead = 16;
+
+// Calls operation(i) for every pair in order, loading ahead along pairs.
+template <typename Operation>
+inline void forEachLoadingAhead(const int* parent,
+                                std::span<const std::pair<int, int>> pairs,
+                                Operation operation) {
+  const std::size_t count = pairs.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kLookAhead < count) [[likely]] {
+      __builtin_prefetch(parent + pairs[i + kLookAhead].first);
+      __builtin_prefetch(parent + pairs[i + kLookAhead].second);
+    }
+    operation(i);
+  }
+}
+
 // The traced forms, kept out of line so the untraced paths stay small.
 void traceFind(int a);
 int unifyTraced(UnionFind& uf, int a, int b);
@@ -153,6 +192,20 @@ inline bool UnionFind::isConnected(int a, int b) {
     return unionfind_detail::isConnectedTraced(*this, a, b);
   const auto roots = unionfind_detail::findRoots(*this, a, b);
   return roots.a == roots.b;
+}
+
+inline void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
+  unionfind_detail::forEachLoadingAhead(
+      parents.get(), pairs,
+      [&](std::size_t i) { unify(pairs[i].first, pairs[i].second); });
+}
+
+inline void UnionFind::isConnectedAll(
+    std::span<const std::pair<int, int>> pairs, std::span<bool> connected) {
+  unionfind_detail::forEachLoadingAhead(
+      parents.get(), pairs, [&](std::size_t i) {
+        connected[i] = isConnected(pairs[i].first, pairs[i].second);
+      });
 }
 
 inline int UnionFind::countGroups() {

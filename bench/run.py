@@ -123,6 +123,41 @@ table("Core operations, n unions then n queries, construction included, against 
       ["workload", "UnionFind ns/op", "Boost ns/op", "ratio", "spread",
        "compiled apart: ratio", "spread"], rows)
 
+# Bulk members against the loop and Boost's loop, then construction.
+sizes = [1_000, 100_000, 1_000_000, 10_000_000, 30_000_000]
+rows = []
+step = 0
+for kind, what in (("unions", "unifyAll"), ("queries", "isConnectedAll")):
+    for n in sizes:
+        step += 1
+        runs, median = google_benchmark(
+            "bulk_bench", f"{kind}/{n}",
+            f"[{step}/{2 * len(sizes)}] bulk {kind}, n = {n:,}",
+            min_time=0.5 if n < 10_000_000 else 2)
+        to_loop = [r["bulk_to_loop"] for r in runs]
+        to_boost = [r["bulk_to_boost"] for r in runs]
+        rows.append([f"{what}, n = {n:,}", f"{median['bulk_ns']:.1f}",
+                     f"{median['loop_ns']:.1f}", f"{median['boost_ns']:.1f}",
+                     f"{statistics.median(to_loop):.2f}", spread(to_loop),
+                     f"{statistics.median(to_boost):.2f}", spread(to_boost)])
+table("Bulk members, at most 2,000,000 random pairs, against a loop of single calls "
+      "and Boost's loop (compiled apart at -O2)",
+      ["call", "bulk ns/pair", "loop ns/pair", "Boost ns/pair", "bulk / loop",
+       "spread", "bulk / Boost", "spread"], rows)
+
+rows = []
+for i, n in enumerate(sizes):
+    runs, median = google_benchmark(
+        "bulk_bench", f"construction/{n}",
+        f"[{i + 1}/{len(sizes)}] construction, n = {n:,}",
+        min_time=0.5 if n < 10_000_000 else 2)
+    ratios = [r["ratio"] for r in runs]
+    rows.append([f"n = {n:,}", f"{median['unionfind_ms']:.3f}", f"{median['boost_ms']:.3f}",
+                 f"{statistics.median(ratios):.2f}", spread(ratios)])
+table("Construction with the first touch of every page, against Boost "
+      "disjoint_sets_with_storage (compiled apart at -O2)",
+      ["nodes", "UnionFind ms", "Boost ms", "ratio", "spread"], rows)
+
 rows = []
 for i, name in enumerate(("printParents", "printGroups")):
     runs, median = google_benchmark("listing_bench", f"listing/{name}/1000000",

@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "ReferenceForest.h"
 #include "StreamRedirect.h"
@@ -28,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     for (std::size_t i = 1; i + 2 < size && n > 0; i += 3) {
       const int a = data[i + 1] % n;
       const int b = data[i + 2] % n;
-      switch (data[i] % 6) {
+      switch (data[i] % 8) {
         case 0:
           require(uf.unify(a, b) == ref.unify(a, b));
           break;
@@ -47,6 +51,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         case 5:
           uf.printGroups();
           break;
+        case 6:
+        case 7: {
+          // A batch of up to 2n pairs, more than the bulk members look ahead.
+          std::minstd_rand random(static_cast<unsigned>(a * 64 + b + 1));
+          std::vector<std::pair<int, int>> batch(
+              static_cast<std::size_t>(a + b));
+          for (auto& pair : batch)
+            pair = {static_cast<int>(random() % n),
+                    static_cast<int>(random() % n)};
+          if (data[i] % 8 == 6) {
+            uf.unifyAll(batch);
+            for (auto [x, y] : batch) ref.unify(x, y);
+          } else {
+            std::unique_ptr<bool[]> connected(new bool[batch.size() + 1]);
+            uf.isConnectedAll(batch, {connected.get(), batch.size()});
+            for (std::size_t k = 0; k < batch.size(); ++k)
+              require(connected[k] == ref.isConnected(batch[k].first,
+                                                      batch[k].second));
+          }
+          break;
+        }
       }
       require(differences(uf, ref).empty());
     }

@@ -9,7 +9,10 @@
 #include <iostream>
 #include <new>
 #include <sstream>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DrawFilter.h"
 #include "MemoryFile.h"
@@ -44,6 +47,9 @@ TEST(AllocationTest, NothingIsAllocatedAfterConstruction) {
   NullStdout quiet;
   constexpr int n = 5000;
   UnionFind uf(n, false);
+  std::vector<std::pair<int, int>> batch;
+  for (int i = 0; i < 100; ++i) batch.emplace_back(i, (i * 7919) % n);
+  std::unique_ptr<bool[]> connected(new bool[batch.size()]);
   const long before = allocations;
   for (int i = 0; i < n; ++i) {
     uf.unify(i, (i * 31) % n);
@@ -53,6 +59,8 @@ TEST(AllocationTest, NothingIsAllocatedAfterConstruction) {
       uf.countGroups();
       uf.printGroups();
       uf.printParents();
+      uf.unifyAll(batch);
+      uf.isConnectedAll(batch, {connected.get(), batch.size()});
     }
   }
   EXPECT_EQ(allocations, before);

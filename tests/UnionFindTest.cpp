@@ -32,8 +32,9 @@ class UnionFindTest : public ::testing::Test {
   CaptureStdout out;
 };
 
+// Sizes on both sides of the four nodes a store construction writes.
 TEST_F(UnionFindTest, ConstructionMakesOneGroupPerNodeAndSaysSo) {
-  for (int n : {0, 1, 5}) {
+  for (int n : {0, 1, 3, 4, 5, 8, 11}) {
     UnionFind uf(n, false);
     EXPECT_EQ(out.take(), "UnionFind constructor: Creating " +
                               std::to_string(n) + " nodes \n");

@@ -1,0 +1,112 @@
+// The bulk members against loops of the single calls: the same arrays,
+// group count, counters, answers and trace lines, for every kind of batch.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "StreamRedirect.h"
+#include "UnionFind.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+struct BulkCase {
+  const char* name;
+  int nodes;
+  Pairs pairs;
+};
+
+void PrintTo(const BulkCase& c, std::ostream* os) { *os << c.name; }
+
+Pairs randomPairs(int nodes, int count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> node(0, nodes - 1);
+  Pairs pairs(static_cast<std::size_t>(count));
+  for (auto& pair : pairs) pair = {node(random), node(random)};
+  return pairs;
+}
+
+Pairs chain(int nodes) {
+  Pairs pairs;
+  for (int i = 0; i + 1 < nodes; ++i) pairs.emplace_back(i + 1, i);
+  return pairs;
+}
+
+Pairs joinedTwice(int nodes) {
+  Pairs pairs = randomPairs(nodes, 3 * nodes, 5);
+  for (std::size_t i = 0, n = pairs.size(); i < n; ++i)
+    pairs.emplace_back(pairs[i].second, pairs[i].first);
+  return pairs;
+}
+
+// Everything a caller can see of a structure.
+struct Seen {
+  std::vector<int> parents, sizes;
+  int groupCount;
+  std::int64_t compareCount, getParentCount;
+  std::string printed;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen seen(const UnionFind& uf, CaptureStdout& out) {
+  return {{uf.parents.get(), uf.parents.get() + uf.N},
+          {uf.groupSize.get(), uf.groupSize.get() + uf.N},
+          uf.groupCount,
+          uf.compareCount,
+          uf.getParentCount,
+          out.take()};
+}
+
+class BulkTest
+    : public ::testing::TestWithParam<std::tuple<BulkCase, bool>> {};
+
+TEST_P(BulkTest, DoesExactlyWhatTheLoopDoes) {
+  const auto& [c, traced] = GetParam();
+  const Pairs queries = randomPairs(c.nodes, 200, 9);
+  CaptureStdout out;
+
+  UnionFind looped(c.nodes, traced);
+  out.take();
+  for (auto [a, b] : c.pairs) looped.unify(a, b);
+  const Seen afterLoop = seen(looped, out);
+  std::vector<bool> loopAnswers;
+  for (auto [a, b] : queries) loopAnswers.push_back(looped.isConnected(a, b));
+  const Seen afterLoopQueries = seen(looped, out);
+
+  UnionFind bulk(c.nodes, traced);
+  out.take();
+  bulk.unifyAll(c.pairs);
+  EXPECT_EQ(seen(bulk, out), afterLoop);
+  // One more element than the pairs: it must be left as it was.
+  std::unique_ptr<bool[]> answers(new bool[queries.size() + 1]);
+  answers[queries.size()] = true;
+  bulk.isConnectedAll(queries, {answers.get(), queries.size() + 1});
+  EXPECT_EQ(seen(bulk, out), afterLoopQueries);
+  EXPECT_EQ(std::vector<bool>(answers.get(), answers.get() + queries.size()),
+            loopAnswers);
+  EXPECT_TRUE(answers[queries.size()]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, BulkTest,
+    ::testing::Combine(
+        ::testing::Values(
+            BulkCase{"Empty", 5, {}},
+            BulkCase{"OnePair", 5, {{3, 1}}},
+            BulkCase{"RepeatedPair", 5, Pairs(40, {2, 4})},
+            BulkCase{"PairWithItself", 5, {{3, 3}, {0, 0}, {3, 1}}},
+            BulkCase{"Chain", 200, chain(200)},
+            BulkCase{"AlreadyJoined", 50, joinedTwice(50)},
+            BulkCase{"RandomSmall", 20, randomPairs(20, 100, 1)},
+            BulkCase{"RandomLarge", 5000, randomPairs(5000, 20000, 2)}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "Traced" : "Untraced");
+    });
+
+}  // namespace
