@@ -15,64 +15,6 @@
 
 namespace {
 
-int runFilter(const DrawOptions& options, ChunkReader& in, Output& out) {
-  std::optional<SessionDrawer> made;
-  try {
-    made.emplace(options, in.name());
-  } catch (const std::bad_alloc&) {
-    std::cerr << "unionfind-draw: out of memory; the input passes through "
-                 "undrawn\n";
-    return out.copyRest(in.fd(), in.name()) ? 0 : 1;
-  }
-  SessionDrawer& drawer = *made;
-  for (std::string_view chunk; !(chunk = in.next()).empty();) {
-    if (drawer.stopped()) {
-      out.write(chunk);
-      if (!out.copyRest(in.fd(), in.name())) return 1;
-      break;
-    }
-    // Each drawing goes right after the line it belongs to; the rest of the
-    // chunk, a prompt waiting for its answer included, goes out at once.
-    std::size_t written = 0, start = 0;
-    for (std::size_t newline;
-         (newline = chunk.find('\n', start)) != std::string_view::npos;) {
-      const std::string_view line = chunk.substr(start, newline - start);
-      start = newline + 1;
-      try {
-        drawer.addToLine(line);
-        if (!drawer.endLine()) continue;
-        out.write(chunk.substr(written, start - written));
-        written = start;
-        drawer.drawText(out);
-      } catch (const std::bad_alloc&) {
-        drawer.giveUp();  // what is not yet written still goes out below
-      }
-      if (out.failed()) return 1;
-    }
-    try {
-      drawer.addToLine(chunk.substr(start));
-    } catch (const std::bad_alloc&) {
-      drawer.giveUp();
-    }
-    out.write(chunk.substr(written));
-    if (out.failed()) return 1;
-  }
-  if (in.failed()) return 1;
-  // A last line without a newline still counts; its drawing starts a line.
-  if (!drawer.lineIsEmpty()) {
-    try {
-      if (drawer.endLine()) {
-        out.write("\n");
-        drawer.drawText(out);
-      }
-    } catch (const std::bad_alloc&) {
-      drawer.giveUp();
-    }
-  }
-  if (out.failed()) return 1;
-  return drawer.failed() ? 1 : 0;
-}
-
 // An unnamed file for the body of a page, which is written before its head.
 int scratchFile() {
   const char* folder = getenv("TMPDIR");
@@ -90,60 +32,107 @@ int scratchFile() {
   return fd;
 }
 
-int writePage(const DrawOptions& options, ChunkReader& in, int bodyFd,
-              Output& out) {
-  Output body(bodyFd, "the temporary file of the page");
-  SessionDrawer drawer(options, in.name());
-  try {
-    for (std::string_view chunk;
-         !drawer.stopped() && !body.failed() && !(chunk = in.next()).empty();) {
-      for (std::size_t newline;
-           (newline = chunk.find('\n')) != std::string_view::npos;) {
-        drawer.addToLine(chunk.substr(0, newline));
-        drawer.endLine(&body);
-        chunk.remove_prefix(newline + 1);
-      }
-      drawer.addToLine(chunk);
+// Reads the whole transcript. Text goes out as it arrives: each drawing
+// right after the line it belongs to, and the rest of a chunk, a prompt
+// waiting for its answer included, at once. The page's sections go to body.
+// Returns false after a failed read or a failed write of the text.
+bool readTranscript(SessionDrawer& drawer, ChunkReader& in, Output* text,
+                    Output* body) {
+  auto safely = [&](auto step) {
+    try {
+      step();
+    } catch (const std::bad_alloc&) {
+      drawer.giveUp();  // what is not yet written still goes out
     }
-    if (in.failed()) return 1;
-    if (!drawer.lineIsEmpty()) drawer.endLine(&body);
-    drawer.endPage(body);
-  } catch (const std::bad_alloc&) {
-    report(in.name() + ": out of memory; no page is written");
-    return 1;
+  };
+  for (std::string_view chunk; !(chunk = in.next()).empty();) {
+    if (drawer.stopped()) {
+      if (text == nullptr) continue;  // a page that failed: read to the end
+      text->write(chunk);
+      return text->copyRest(in.fd(), in.name());
+    }
+    std::size_t written = 0, start = 0;
+    for (std::size_t newline;
+         (newline = chunk.find('\n', start)) != std::string_view::npos;) {
+      const std::string_view line = chunk.substr(start, newline - start);
+      start = newline + 1;
+      safely([&] {
+        drawer.addToLine(line);
+        if (!drawer.endLine(body) || text == nullptr) return;
+        text->write(chunk.substr(written, start - written));
+        written = start;
+        drawer.drawText(*text);
+      });
+      if (text != nullptr && text->failed()) return false;
+    }
+    safely([&] { drawer.addToLine(chunk.substr(start)); });
+    if (text != nullptr) {
+      text->write(chunk.substr(written));
+      if (text->failed()) return false;
+    }
   }
-  if (body.failed() || drawer.stopped()) return 1;
-  if (drawer.page().pictures() == 0) {
-    report(in.name() + ": no listing to draw; is it a unionfind session?");
-    return 1;
+  if (in.failed()) return false;
+  // A last line without a newline still counts; its drawing starts a line.
+  if (!drawer.lineIsEmpty()) {
+    safely([&] {
+      if (drawer.endLine(body) && text != nullptr) {
+        text->write("\n");
+        drawer.drawText(*text);
+      }
+    });
   }
-  out.write(drawer.page().head());
-  if (lseek(bodyFd, 0, SEEK_SET) != 0) {
-    report("cannot read back the page", errno);
-    return 1;
-  }
-  if (!out.copyRest(bodyFd, "the page")) return 1;
-  out.write(PageWriter::foot());
-  return out.commit() ? 0 : 1;
+  if (body != nullptr) safely([&] { drawer.endPage(*body); });
+  return text == nullptr || !text->failed();
 }
 
-int runPage(const DrawOptions& options, ChunkReader& in, Output& out) {
-  const int bodyFd = scratchFile();
-  if (bodyFd < 0) return 1;
-  const int status = writePage(options, in, bodyFd, out);
-  close(bodyFd);
-  return status;
+// The page: its head, the body read back, its foot.
+bool writePage(const SessionDrawer& drawer, const std::string& inputName,
+               int bodyFd, Output& page) {
+  if (drawer.page().pictures() == 0) {
+    report(inputName + ": no listing to draw; is it a unionfind session?");
+    return false;
+  }
+  page.write(drawer.page().head());
+  if (lseek(bodyFd, 0, SEEK_SET) != 0) {
+    report("cannot read back the page", errno);
+    return false;
+  }
+  if (!page.copyRest(bodyFd, "the page")) return false;
+  page.write(PageWriter::foot());
+  return page.commit();
 }
 
 }  // namespace
 
 int runDraw(const DrawOptions& options, int input, const std::string& inputName,
-            Output& output) {
+            Output* text, Output* page) {
   ChunkReader in(input, inputName);
-  if (options.html) return runPage(options, in, output);
-  const int status = runFilter(options, in, output);
+  std::optional<SessionDrawer> drawer;
+  try {
+    drawer.emplace(options, inputName);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "unionfind-draw: out of memory; the input passes through "
+                 "undrawn\n";
+    if (text == nullptr) return 1;
+    return text->copyRest(in.fd(), in.name()) && text->commit() ? 0 : 1;
+  }
+  int bodyFd = -1;
+  std::optional<Output> body;
+  if (page != nullptr) {
+    if ((bodyFd = scratchFile()) < 0) return 1;
+    body.emplace(bodyFd, "the temporary file of the page");
+  }
+  const bool read =
+      readTranscript(*drawer, in, text, body ? &*body : nullptr);
   // A transcript that contradicts itself still went through whole; a failed
-  // read or write leaves the file as it was.
-  if (in.failed() || output.failed()) return 1;
-  return output.commit() ? status : 1;
+  // read or write leaves a file as it was.
+  bool ok = read && !drawer->failed();
+  if (text != nullptr && read && !text->commit()) ok = false;
+  if (page != nullptr) {
+    const bool drawn = read && !drawer->stopped() && !body->failed() &&
+                       writePage(*drawer, inputName, bodyFd, *page);
+    ok = ok && drawn;
+    close(bodyFd);
+  }
+  return ok ? 0 : 1;
 }

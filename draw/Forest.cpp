@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "StreamRedirect.h"
-#include "UnionFind.h"
 
 int Forest::groups() const {
   int roots = 0;
@@ -36,19 +34,4 @@ std::vector<Change> changesBetween(const Forest& before, const Forest& after) {
     changes[node] = before.isRoot(node) ? Change::kMerged : Change::kCompressed;
   }
   return changes;
-}
-
-Forest playTurn(const Forest& forest, int a, int b) {
-  // The class prints its construction line; it is no part of the drawing.
-  NullStdout quiet;
-  UnionFind uf(forest.nodes(), false);
-  std::copy(forest.parent.begin(), forest.parent.end(), uf.parents.get());
-  std::copy(forest.size.begin(), forest.size.end(), uf.groupSize.get());
-  uf.groupCount = forest.groups();
-  uf.unify(a, b);
-  uf.isConnected(a, b);
-  Forest played;
-  played.parent.assign(uf.parents.get(), uf.parents.get() + uf.N);
-  played.size.assign(uf.groupSize.get(), uf.groupSize.get() + uf.N);
-  return played;
 }

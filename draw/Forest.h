@@ -1,6 +1,5 @@
 // Forest: one state of a session's structure as its two listing lines show
-// it, how its links changed since the state before, and the turn that the
-// dialogue plays on it.
+// it, and how its links changed since the state before.
 #pragma once
 
 #include <span>
@@ -33,7 +32,3 @@ enum class Change { kNone, kMerged, kCompressed };
 // For each node, whether its link changed between before and after: a merge
 // hung a former root under another, or compression re-pointed it.
 std::vector<Change> changesBetween(const Forest& before, const Forest& after);
-
-// Plays one turn on forest as the dialogue plays it: unify(a, b), then the
-// check isConnected(a, b), whose finds compress paths too.
-Forest playTurn(const Forest& forest, int a, int b);

@@ -6,36 +6,86 @@
 
 namespace {
 
-constexpr double kSlot = 44;   // horizontal room per leaf
-constexpr double kLevel = 64;  // vertical room per depth
-constexpr double kRadius = 15;
-constexpr double kTop = 40;  // room above the roots for their sizes
+// Sizes in CSS pixels, which the page shows unscaled up to kMaxRow wide.
+constexpr double kRadius = 9;      // a circle 18 px across
+constexpr double kSlot = 24;       // between neighbouring leaves
+constexpr double kTightSlot = 12;  // between sibling leaves, staggered
+constexpr double kDrop = 20;       // how far every other sibling leaf drops
+constexpr double kLevel = 46;      // from a parent down to its children
+constexpr double kTop = 24;        // room above a root for its size
+constexpr double kMargin = 12;
+constexpr double kRowGap = 14;
+constexpr double kMaxRow = 1060;  // fits a 1200 px window beside the margins
 
 const char* const kStyle = R"(
-body { font-family: system-ui, sans-serif; margin: 2em auto; max-width: 72em;
+body { font-family: system-ui, sans-serif; margin: 1.5em auto; max-width: 72em;
        padding: 0 1em; color: #222; background: #fff; }
 h1 { font-size: 1.5em; }
-h2 { font-size: 1.15em; margin: 1.6em 0 0.4em; }
+h2 { font-size: 1.15em; margin: 1.2em 0 0.4em; }
 section { border-top: 1px solid #ddd; }
 svg { display: block; max-width: 100%; height: auto; }
-pre { white-space: pre-wrap; word-break: break-all; background: #f6f6f6;
-      padding: 0.5em; font-size: 0.85em; }
+pre { white-space: pre-wrap; overflow-wrap: normal; word-break: normal;
+      background: #f6f6f6; padding: 0.5em; font-size: 0.85em; }
+nav.contents ol { columns: 13em; font-size: 0.9em; }
 .legend span { display: inline-block; margin-right: 1.5em; }
 .swatch { display: inline-block; width: 1.4em; height: 0.3em;
           vertical-align: middle; margin-right: 0.4em; }
-line.link { stroke: #888; stroke-width: 1.5; }
+figure.step { margin: 0.6em 0; padding: 0.4em 0.6em; border-left: 3px solid #ddd; }
+figure.step:target, section.final:target { border-left-color: #1971c2;
+                                           background: #f3f8fd; }
+figcaption { font-size: 0.95em; margin-top: 0.3em; }
+p.nav { margin: 0.2em 0; font-size: 0.9em; }
+line { stroke: #888; stroke-width: 1.5; marker-end: url(#arrow); }
 line.merged { stroke: #d9480f; stroke-width: 3; }
 line.compressed { stroke: #1971c2; stroke-width: 3; stroke-dasharray: 6 3; }
 circle { fill: #fff; stroke: #333; stroke-width: 1.5; }
 circle.root { stroke-width: 3; }
+circle.walked { fill: #a5d8ff; stroke: #1971c2; stroke-width: 2.5; }
 circle.pair { fill: #ffe066; }
-text { font-size: 13px; text-anchor: middle; dominant-baseline: central; }
-text.size { font-size: 11px; fill: #555; }
+text { font-size: 10px; text-anchor: middle; dominant-baseline: central; }
+text.size { font-size: 10px; fill: #555; }
+@media print {
+  nav, p.nav, p.keys { display: none; }
+  section { break-before: page; border: none; }
+  figure.step { break-inside: avoid; }
+}
+)";
+
+// Moves through the steps and the final forests with the keyboard: → and j
+// forward, ← and k back, Home and End to the ends.
+const char* const kScript = R"(
+(function () {
+  var stops = [].slice.call(document.querySelectorAll(".stop"));
+  function at() {
+    for (var i = 0; i < stops.length; ++i)
+      if ("#" + stops[i].id === location.hash) return i;
+    return -1;
+  }
+  function go(i) {
+    var stop = stops[Math.max(0, Math.min(stops.length - 1, i))];
+    location.hash = stop.id;
+    stop.scrollIntoView({block: "start"});
+  }
+  document.addEventListener("keydown", function (event) {
+    if (event.altKey || event.ctrlKey || event.metaKey || !stops.length) return;
+    var i = at();
+    if (event.key === "ArrowRight" || event.key === "j") go(i + 1);
+    else if (event.key === "ArrowLeft" || event.key === "k") go(i < 0 ? 0 : i - 1);
+    else if (event.key === "Home") go(0);
+    else if (event.key === "End") go(stops.length - 1);
+    else return;
+    event.preventDefault();
+  });
+})();
 )";
 
 std::string number(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
+  if (value == std::floor(value)) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f", value);
+  }
   return text;
 }
 
@@ -62,117 +112,165 @@ std::string escape(const std::string& text) {
   return escaped;
 }
 
-// Places every node: leaves of each tree side by side, a parent centred over
-// its children, roots on top, trees left to right by root.
+// Where every drawn node goes. Within a tree, leaves stand side by side and
+// a parent is centred over its children; runs of sibling leaves stand closer
+// and drop alternately, so a wide fan fits. Trees go left to right in rows
+// no wider than kMaxRow, never split; one-node groups share rows of their
+// own after them.
 struct Layout {
   std::vector<double> x, y;
+  std::vector<char> drawn;
   double width = 0, height = 0;
 };
 
-Layout layOut(const Forest& forest) {
+Layout layOut(const Forest& forest, const std::vector<int>& roots) {
   const int n = forest.nodes();
   const Children children = forest.children();
   Layout layout;
   layout.x.assign(static_cast<std::size_t>(n), 0);
   layout.y.assign(static_cast<std::size_t>(n), 0);
-  std::vector<int> depth(static_cast<std::size_t>(n), 0);
-  double nextSlot = 0;
-  int deepest = 0;
+  layout.drawn.assign(static_cast<std::size_t>(n), 0);
+  double rowX = 0, rowY = 0, rowHeight = 0;
+  auto place = [&](double width, double height) {
+    if (rowX > 0 && rowX + width > kMaxRow) {
+      rowY += rowHeight + kRowGap;
+      rowX = 0;
+      rowHeight = 0;
+    }
+    const double left = rowX;
+    rowX += width;
+    rowHeight = std::max(rowHeight, height);
+    layout.width = std::max(layout.width, rowX);
+    return left;
+  };
+  std::vector<int> singles;
   std::vector<std::pair<int, int>> stack;  // node, depth
-  std::vector<int> order;
-  for (int root = 0; root < n; ++root) {
-    if (!forest.isRoot(root)) continue;
-    // Post-order without recursion: a node is placed after its children.
-    stack.assign(1, {root, 0});
+  std::vector<int> order, depthOf(static_cast<std::size_t>(n), 0);
+  for (int root : roots) {
+    if (children.of(root).empty()) {
+      singles.push_back(root);
+      continue;
+    }
+    // Pre-order, children ascending, without recursion.
     order.clear();
+    stack.assign(1, {root, 0});
     while (!stack.empty()) {
-      const auto [node, level] = stack.back();
+      const auto [node, depth] = stack.back();
       stack.pop_back();
       order.push_back(node);
-      depth[node] = level;
-      deepest = std::max(deepest, level);
+      depthOf[node] = depth;
       const auto kids = children.of(node);
       for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        stack.push_back({*it, level + 1});
+        stack.push_back({*it, depth + 1});
     }
-    // order is pre-order with children ascending; leaves take slots in it.
-    for (int node : order) {
-      if (children.of(node).empty()) layout.x[node] = nextSlot++;
+    double next = 0, deepest = 0;
+    int previousLeaf = -1;
+    bool dropped = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const int node = order[i];
+      layout.y[node] = depthOf[node] * kLevel;
+      if (!children.of(node).empty()) continue;
+      const bool siblingLeaf = previousLeaf >= 0 && order[i - 1] == previousLeaf &&
+                               forest.parent[previousLeaf] == forest.parent[node];
+      dropped = siblingLeaf && !dropped;
+      if (previousLeaf >= 0) next += siblingLeaf ? kTightSlot : kSlot;
+      layout.x[node] = next;
+      if (dropped) layout.y[node] += kDrop;
+      deepest = std::max(deepest, layout.y[node]);
+      previousLeaf = node;
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
       const auto kids = children.of(*it);
       if (!kids.empty())
         layout.x[*it] = (layout.x[kids.front()] + layout.x[kids.back()]) / 2;
     }
-    nextSlot += 0.5;  // a gap between trees
+    const double width = next + 2 * kRadius + kSlot;
+    const double left = place(width, kTop + deepest + 2 * kRadius);
+    for (int node : order) {
+      layout.x[node] += kMargin + left + kRadius + kSlot / 2;
+      layout.y[node] += kMargin + rowY + kTop + kRadius;
+      layout.drawn[node] = 1;
+    }
   }
-  for (int node = 0; node < n; ++node) {
-    layout.x[node] = kSlot / 2 + 8 + layout.x[node] * kSlot;
-    layout.y[node] = kTop + kRadius + depth[node] * kLevel;
+  if (!singles.empty() && rowX > 0) {
+    rowY += rowHeight + kRowGap;
+    rowX = 0;
+    rowHeight = 0;
   }
-  layout.width = std::max(kSlot, (nextSlot - 0.5) * kSlot + 16);
-  layout.height = kTop + 2 * kRadius + deepest * kLevel + 12;
+  for (int node : singles) {
+    const double left = place(kSlot, 2 * kRadius);
+    layout.x[node] = kMargin + left + kSlot / 2;
+    layout.y[node] = kMargin + rowY + kRadius;
+    layout.drawn[node] = 1;
+  }
+  layout.width += 2 * kMargin;
+  layout.height = rowY + rowHeight + 2 * kMargin;
   return layout;
 }
 
-std::string drawForest(const Picture& picture, const std::string& sectionId) {
-  const Forest& forest = picture.forest;
-  const Layout layout = layOut(forest);
-  const std::string marker = "arrow-" + sectionId;
-  const int groups = forest.groups();
-  std::string svg =
-      "<svg data-turn=\"" + std::to_string(picture.turn) +
-      "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" "
-      "width=\"" +
-      number(layout.width) + "\" height=\"" + number(layout.height) +
-      "\" viewBox=\"0 0 " + number(layout.width) + " " + number(layout.height) +
-      "\" aria-label=\"" + std::to_string(forest.nodes()) + " nodes in " +
-      std::to_string(groups) + (groups == 1 ? " group" : " groups") + "\">\n";
-  svg += "<defs><marker id=\"" + marker +
-         "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" "
-         "markerUnits=\"userSpaceOnUse\" markerWidth=\"9\" markerHeight=\"9\" "
-         "orient=\"auto-start-reverse\"><path d=\"M0,0 L10,5 L0,10 z\" "
-         "fill=\"#555\"/></marker></defs>\n";
+// What a drawing highlights.
+struct Marks {
+  std::vector<int> pair;    // the two nodes of the turn
+  std::vector<int> walked;  // the nodes a find walked
+  std::vector<Change> links;  // per node, how its link is drawn
+};
+
+bool contains(const std::vector<int>& list, int node) {
+  return std::find(list.begin(), list.end(), node) != list.end();
+}
+
+// An SVG of the trees of forest whose roots are given, opened with the
+// attributes given.
+std::string drawForest(const std::string& attributes, const Forest& forest,
+                       const std::vector<int>& roots, const Marks& marks,
+                       const std::string& label) {
+  const Layout layout = layOut(forest, roots);
+  std::string svg = "<svg " + attributes +
+                    " xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" +
+                    number(layout.width) + "\" height=\"" + number(layout.height) +
+                    "\" viewBox=\"0 0 " + number(layout.width) + " " +
+                    number(layout.height) + "\" aria-label=\"" + escape(label) +
+                    "\">\n";
   // Links first, so that the nodes are drawn over their ends.
   for (int node = 0; node < forest.nodes(); ++node) {
-    if (forest.isRoot(node)) continue;
+    if (!layout.drawn[node] || forest.isRoot(node)) continue;
     const int parent = forest.parent[node];
     const double dx = layout.x[parent] - layout.x[node];
     const double dy = layout.y[parent] - layout.y[node];
     const double length = std::max(1.0, std::hypot(dx, dy));
     const double ux = dx / length, uy = dy / length;
-    const Change change = picture.changes[node];
-    const char* kind = change == Change::kMerged       ? "link merged"
-                       : change == Change::kCompressed ? "link compressed"
-                                                       : "link";
-    svg += "<line class=\"" + std::string(kind) + "\" data-from=\"" +
-           std::to_string(node) + "\" data-to=\"" + std::to_string(parent) +
-           "\" x1=\"" + number(layout.x[node] + ux * kRadius) + "\" y1=\"" +
-           number(layout.y[node] + uy * kRadius) + "\" x2=\"" +
-           number(layout.x[parent] - ux * kRadius) + "\" y2=\"" +
-           number(layout.y[parent] - uy * kRadius) +
-           "\" marker-end=\"url(#" + marker + ")\"/>\n";
+    const Change change = marks.links.empty() ? Change::kNone : marks.links[node];
+    svg += std::string("<line") +
+           (change == Change::kMerged       ? " class=\"merged\""
+            : change == Change::kCompressed ? " class=\"compressed\""
+                                            : "") +
+           " data-from=\"" + std::to_string(node) + "\" data-to=\"" +
+           std::to_string(parent) + "\" x1=\"" +
+           number(std::round((layout.x[node] + ux * kRadius) * 10) / 10) +
+           "\" y1=\"" +
+           number(std::round((layout.y[node] + uy * kRadius) * 10) / 10) +
+           "\" x2=\"" +
+           number(std::round((layout.x[parent] - ux * kRadius) * 10) / 10) +
+           "\" y2=\"" +
+           number(std::round((layout.y[parent] - uy * kRadius) * 10) / 10) +
+           "\"/>\n";
   }
   for (int node = 0; node < forest.nodes(); ++node) {
+    if (!layout.drawn[node]) continue;
     const bool root = forest.isRoot(node);
-    const bool inPair = picture.hasPair && !picture.isFinal &&
-                        (node == picture.first || node == picture.second);
-    std::string circleClass = root ? "root" : "";
-    if (inPair) circleClass += circleClass.empty() ? "pair" : " pair";
-    const std::string x = number(layout.x[node]), y = number(layout.y[node]);
+    std::string classes = root ? "root" : "";
+    for (const auto& [list, name] :
+         {std::pair{&marks.walked, "walked"}, std::pair{&marks.pair, "pair"}}) {
+      if (contains(*list, node)) classes += classes.empty() ? name : std::string(" ") + name;
+    }
     svg += "<g class=\"node\" data-node=\"" + std::to_string(node) +
            "\" data-parent=\"" + std::to_string(forest.parent[node]) +
-           "\"><title>node " + std::to_string(node) +
-           (root ? ", root of a group of " + std::to_string(forest.size[node])
-                 : ", parent " + std::to_string(forest.parent[node])) +
-           "</title><circle" +
-           (circleClass.empty() ? "" : " class=\"" + circleClass + "\"") +
-           " cx=\"" + x + "\" cy=\"" + y + "\" r=\"" + number(kRadius) +
-           "\"/><text x=\"" + x + "\" y=\"" + y + "\">" + std::to_string(node) +
-           "</text>";
-    if (root) {
-      svg += "<text class=\"size\" x=\"" + x + "\" y=\"" +
-             number(layout.y[node] - kRadius - 11) + "\">size " +
+           "\" transform=\"translate(" + number(layout.x[node]) + " " +
+           number(layout.y[node]) + ")\"><circle" +
+           (classes.empty() ? "" : " class=\"" + classes + "\"") + " r=\"" +
+           number(kRadius) + "\"/><text>" + std::to_string(node) + "</text>";
+    if (root && forest.size[node] > 1) {
+      svg += "<text class=\"size\" y=\"" + number(-kRadius - 8) + "\">size " +
              std::to_string(forest.size[node]) + "</text>";
     }
     svg += "</g>\n";
@@ -180,21 +278,91 @@ std::string drawForest(const Picture& picture, const std::string& sectionId) {
   return svg + "</svg>\n";
 }
 
-std::string sectionId(const Picture& picture) {
-  const std::string place =
-      picture.isFinal ? "final" : "turn-" + std::to_string(picture.turn);
-  return picture.session == 1
-             ? place
-             : "session-" + std::to_string(picture.session) + "-" + place;
+std::vector<int> allRoots(const Forest& forest) {
+  std::vector<int> roots;
+  for (int node = 0; node < forest.nodes(); ++node) {
+    if (forest.isRoot(node)) roots.push_back(node);
+  }
+  return roots;
+}
+
+std::string groupsText(int groups) {
+  return std::to_string(groups) + (groups == 1 ? " group" : " groups");
 }
 
 std::string sessionText(int nodes) {
   return std::to_string(nodes) + (nodes == 1 ? " node" : " nodes");
 }
 
+std::string idPrefix(std::int64_t session) {
+  return session == 1 ? "" : "session-" + std::to_string(session) + "-";
+}
+
+const char* kindName(Step::Kind kind) {
+  switch (kind) {
+    case Step::Kind::kFind:
+      return "find";
+    case Step::Kind::kUnion:
+      return "union";
+    case Step::Kind::kSame:
+      return "same";
+  }
+  return "";
+}
+
+std::string link(const std::string& id, const char* text) {
+  return id.empty() ? "" : "<a href=\"#" + id + "\">" + text + "</a>";
+}
+
+// The previous and next links of a stop.
+std::string navigation(const std::string& previous, const std::string& next) {
+  if (previous.empty() && next.empty()) return "";
+  std::string links = link(previous, "\u2190 previous");
+  if (!previous.empty() && !next.empty()) links += " \u00b7 ";
+  return "<p class=\"nav\">" + links + link(next, "next \u2192") + "</p>\n";
+}
+
+// One step: its drawing, the caption that tells it, and its links.
+std::string stepFigure(const Picture& picture, std::size_t index,
+                       const std::string& id, const std::string& previous,
+                       const std::string& next) {
+  const Step& step = picture.steps[index];
+  const std::string number = std::to_string(index + 1);
+  std::string attributes = "data-turn=\"" + std::to_string(picture.turn) +
+                           "\" data-step=\"" + number + "\" data-kind=\"" +
+                           kindName(step.kind) + "\"";
+  Marks marks;
+  marks.pair = {picture.first, picture.second};
+  marks.links.assign(step.after.parent.size(), Change::kNone);
+  std::vector<int> roots;
+  if (step.kind == Step::Kind::kFind) {
+    std::string path;
+    for (int node : step.path) path += (path.empty() ? "" : " ") + std::to_string(node);
+    attributes += " data-path=\"" + path + "\"";
+    marks.walked = step.path;
+    for (int node : step.repointed) marks.links[node] = Change::kCompressed;
+    roots = {step.path.back()};
+  } else {
+    if (step.kind == Step::Kind::kUnion) marks.links[step.loser] = Change::kMerged;
+    roots = {step.winner};
+  }
+  const std::string caption = describe(step);
+  return "<figure class=\"step stop\" id=\"" + id + "\">\n" +
+         drawForest(attributes, step.after, roots, marks, caption) +
+         "<figcaption>Step " + number + " of " +
+         std::to_string(picture.steps.size()) + ": " + escape(caption) +
+         "</figcaption>\n" + navigation(previous, next) + "</figure>\n";
+}
+
 }  // namespace
 
-bool PageWriter::add(const Picture& picture, Output& body) {
+std::string PageWriter::sectionId(const Picture& picture) {
+  return idPrefix(picture.session) +
+         (picture.isFinal ? "final" : "turn-" + std::to_string(picture.turn));
+}
+
+bool PageWriter::add(const Picture& picture, const std::string& next,
+                     Output& body) {
   std::string text;
   if (sessions_.empty() || picture.session != sessions_.back().first) {
     sessions_.emplace_back(picture.session, picture.nodes);
@@ -205,22 +373,43 @@ bool PageWriter::add(const Picture& picture, Output& body) {
     }
   }
   const std::string id = sectionId(picture);
-  std::string heading;
+  const int groups = picture.forest.groups();
+  const std::string label = std::to_string(picture.forest.nodes()) +
+                            " nodes in " + groupsText(groups);
+  Marks marks;
+  marks.links = picture.changes;
   if (picture.isFinal) {
-    heading = "Final forest";
+    text += "<section class=\"final stop\" id=\"" + id +
+            "\">\n<h2>Final forest</h2>\n" +
+            drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
+                       picture.forest, allRoots(picture.forest), marks, label) +
+            navigation(previousStop_, next) + "</section>\n";
+    contents_.emplace_back(id, "Final forest");
   } else {
-    heading = "Turn " + std::to_string(picture.turn);
-    if (picture.hasPair)
+    std::string heading = "Turn " + std::to_string(picture.turn);
+    if (picture.hasPair) {
       heading += ": unify " + std::to_string(picture.first) + " with " +
                  std::to_string(picture.second);
-  }
-  text += "<section id=\"" + id + "\">\n<h2>" + heading + "</h2>\n" +
-          drawForest(picture, id);
-  if (!picture.isFinal) {
-    text += "<pre>" + escape(picture.groupsLine) + "\n" +
+      marks.pair = {picture.first, picture.second};
+    }
+    text += "<section class=\"turn\" id=\"" + id + "\">\n<h2>" + heading +
+            "</h2>\n" +
+            drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
+                       picture.forest, allRoots(picture.forest), marks, label) +
+            "<pre>" + escape(picture.groupsLine) + "\n" +
             escape(picture.parentsLine) + "</pre>\n";
+    for (std::size_t i = 0; i < picture.steps.size(); ++i) {
+      const std::string stepId = id + "-step-" + std::to_string(i + 1);
+      const std::string following =
+          i + 1 < picture.steps.size() ? id + "-step-" + std::to_string(i + 2)
+                                       : next;
+      text += stepFigure(picture, i, stepId, previousStop_, following);
+      previousStop_ = stepId;
+    }
+    text += "</section>\n";
+    contents_.emplace_back(id, heading);
   }
-  text += "</section>\n";
+  if (picture.isFinal) previousStop_ = id;
   written_ += text.size();
   if (written_ > maxBytes_) return false;
   body.write(text);
@@ -243,30 +432,36 @@ std::string PageWriter::head() const {
       "<meta name=\"viewport\" content=\"width=device-width, "
       "initial-scale=1\">\n<title>" +
       title + "</title>\n<style>" + kStyle +
-      "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
-  if (several) {
-    head += "<ol class=\"sessions\">\n";
-    for (std::size_t i = 0; i < sessions_.size(); ++i) {
-      const std::int64_t session = sessions_[i].first;
-      head += "<li><a href=\"#" +
-              (session == 1 ? std::string("turn-1")
-                            : "session-" + std::to_string(session)) +
-              "\">Session " + std::to_string(session) + ": " +
-              sessionText(sessions_[i].second) + "</a></li>\n";
-    }
-    head += "</ol>\n";
+      "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n" +
+      // The one arrowhead every link uses.
+      "<svg width=\"0\" height=\"0\" style=\"position:absolute\" "
+      "aria-hidden=\"true\"><defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" "
+      "refX=\"10\" refY=\"5\" markerUnits=\"userSpaceOnUse\" markerWidth=\"8\" "
+      "markerHeight=\"8\" orient=\"auto-start-reverse\"><path d=\"M0,0 L10,5 "
+      "L0,10 z\" fill=\"#555\"/></marker></defs></svg>\n"
+      "<p class=\"legend\"><span><svg width=\"22\" height=\"22\" "
+      "style=\"display:inline;vertical-align:middle\"><circle class=\"pair\" "
+      "cx=\"11\" cy=\"11\" r=\"9\"/></svg> the two nodes of the turn</span>"
+      "<span><svg width=\"22\" height=\"22\" "
+      "style=\"display:inline;vertical-align:middle\"><circle class=\"walked\" "
+      "cx=\"11\" cy=\"11\" r=\"9\"/></svg> the path a find walks</span>"
+      "<span><i class=\"swatch\" style=\"background:#d9480f\"></i>a root hung "
+      "under another by a merge</span><span><i class=\"swatch\" "
+      "style=\"background:#1971c2\"></i>a link re-pointed at the root by path "
+      "compression</span></p>\n"
+      "<p>Each arrow runs from a node to its parent; roots are on top, with "
+      "their group size. Each turn shows the forest as the program listed it, "
+      "then every step inside the turn: the two finds of the union, the "
+      "union, and the two finds of the check that follows it.</p>\n"
+      "<p class=\"keys\">Step through with \u2192 and \u2190 (or j and k), "
+      "Home and End.</p>\n";
+  head += "<nav class=\"contents\" aria-label=\"Contents\">\n<ol>\n";
+  for (const auto& [id, heading] : contents_) {
+    head += "<li><a href=\"#" + id + "\">" + escape(heading) + "</a></li>\n";
   }
-  return head +
-         "<p class=\"legend\"><span><svg width=\"22\" height=\"22\" "
-         "style=\"display:inline;vertical-align:middle\"><circle "
-         "class=\"pair\" cx=\"11\" cy=\"11\" r=\"9\"/></svg> the two nodes "
-         "this turn unifies</span><span><i class=\"swatch\" "
-         "style=\"background:#d9480f\"></i>a root hung under another by the "
-         "previous turn's merge</span><span><i class=\"swatch\" "
-         "style=\"background:#1971c2\"></i>a link re-pointed at the root by "
-         "path compression</span></p>\n"
-         "<p>Each arrow runs from a node to its parent; roots are on top, with "
-         "their group size.</p>\n";
+  return head + "</ol>\n</nav>\n";
 }
 
-std::string PageWriter::foot() { return "</body>\n</html>\n"; }
+std::string PageWriter::foot() {
+  return std::string("<script>") + kScript + "</script>\n</body>\n</html>\n";
+}

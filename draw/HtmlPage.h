@@ -1,8 +1,12 @@
-// HtmlPage: sessions as one self-contained HTML page: for every turn a
-// heading, an inline SVG forest and the listing lines, then the final
-// forest. The page loads nothing from anywhere else. Sections are written
-// as they are made, so that memory does not grow with the number of turns;
-// the head, which names every session, is made last.
+// HtmlPage: sessions as one self-contained HTML lesson. Every turn shows
+// its forest as listed, its listing lines, and then each step inside it
+// (find a, find b, the union, and the check's two finds), each an SVG with a
+// caption; the final forest comes last. A contents list links every turn,
+// previous and next links join the steps, and a small inline script steps
+// through them from the keyboard. The page loads nothing from anywhere else
+// and reads the same without its script. Sections are written as they are
+// made, so that memory does not grow with the number of turns; the head,
+// which names every session and lists every turn, is made last.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +17,7 @@
 
 #include "Forest.h"
 #include "Output.h"
+#include "TurnSteps.h"
 
 struct Picture {
   std::int64_t session = 1;  // from 1, one per construction line
@@ -24,24 +29,33 @@ struct Picture {
   bool hasPair = false;  // the pair this turn unifies, when it was read
   int first = 0;
   int second = 0;
-  std::string groupsLine;  // the turn's listing lines; empty for the final
+  std::vector<Step> steps;  // the turn's steps, once its pair is read
+  std::string groupsLine;   // the turn's listing lines; empty for the final
   std::string parentsLine;
 };
 
-// Each forest is <svg data-turn="k">, k counting from 1 for the first
-// listing of its session, and each node <g class="node" data-node="i"
-// data-parent="p">. Every id is unique: the first session's sections are
-// turn-k and final, a later session s's session-s-turn-k and session-s-final.
+// Each forest as listed is <svg data-turn="k">, k counting from 1 for the
+// first listing of its session, and each of its nodes <g class="node"
+// data-node="i" data-parent="p">. Each step is <svg data-turn="k"
+// data-step="s" data-kind="find|union|same">, a find's with data-path, the
+// nodes it walked; it draws the trees the step works on, with the parents
+// after the step. Every id is unique: the first session's turns are turn-k,
+// their steps turn-k-step-s, and the last forest is final; a later session
+// s's ids start with session-s-.
 class PageWriter {
  public:
   // The sections together may take maxBytes.
   explicit PageWriter(std::size_t maxBytes) : maxBytes_(maxBytes) {}
 
   // Writes the section of picture to body, after its session's heading when
-  // it is the first of a later session. Returns false, having written
-  // nothing, when the section would take the page past its limit.
-  bool add(const Picture& picture, Output& body);
+  // it is the first of a later session. next is the id of the section that
+  // follows it, or "" if none does. Returns false, having written nothing,
+  // when the section would take the page past its limit.
+  bool add(const Picture& picture, const std::string& next, Output& body);
   std::int64_t pictures() const { return pictures_; }
+
+  // The id of a picture's section.
+  static std::string sectionId(const Picture& picture);
 
   // What goes before the sections, and after them.
   std::string head() const;
@@ -52,4 +66,6 @@ class PageWriter {
   std::size_t written_ = 0;
   std::int64_t pictures_ = 0;
   std::vector<std::pair<std::int64_t, int>> sessions_;  // session, nodes
+  std::vector<std::pair<std::string, std::string>> contents_;  // id, heading
+  std::string previousStop_;  // the last step or final forest written
 };

@@ -5,11 +5,20 @@
 
 #include "Report.h"
 #include "TextDrawing.h"
+#include "TurnSteps.h"
 
 namespace {
 
 std::string groupsText(int groups) {
   return std::to_string(groups) + (groups == 1 ? " group" : " groups");
+}
+
+// The account of a turn in three lines, aligned with the drawings: the
+// union's two finds, the union, and the check's two finds.
+std::string accountOf(const std::vector<Step>& steps) {
+  return "  " + describe(steps[0]) + "; " + describe(steps[1]) + "\n  " +
+         describe(steps[2]) + "\n  check: " + describe(steps[3]) + "; " +
+         describe(steps[4]) + "\n";
 }
 
 }  // namespace
@@ -37,9 +46,9 @@ void SessionDrawer::giveUp() {
             << ": out of memory; the rest passes through undrawn\n";
 }
 
-void SessionDrawer::writePending(Output* pageBody) {
+void SessionDrawer::writePending(const std::string& next, Output* pageBody) {
   if (!pending_ || pageBody == nullptr) return;
-  if (!page_.add(*pending_, *pageBody)) {
+  if (!page_.add(*pending_, next, *pageBody)) {
     report(inputName_ + ": the page would pass " +
            std::to_string(options_.maxPageBytes >> 20) +
            " MiB; --max-page-size raises the limit");
@@ -49,16 +58,32 @@ void SessionDrawer::writePending(Output* pageBody) {
 }
 
 void SessionDrawer::keepPicture(bool isFinal, Output* pageBody) {
-  writePending(pageBody);
-  if (!options_.html || stopped()) return;
-  pending_ = Picture{.session = parser_.session(),
-                     .nodes = parser_.nodes(),
-                     .turn = parser_.turn() + (isFinal ? 1 : 0),
-                     .forest = parser_.forest(),
-                     .changes = parser_.changes(),
-                     .isFinal = isFinal,
-                     .groupsLine = isFinal ? "" : parser_.groupsLine(),
-                     .parentsLine = isFinal ? "" : parser_.parentsLine()};
+  if (!options_.page) return;
+  Picture picture{.session = parser_.session(),
+                  .nodes = parser_.nodes(),
+                  .turn = parser_.turn() + (isFinal ? 1 : 0),
+                  .forest = parser_.forest(),
+                  .changes = parser_.changes(),
+                  .isFinal = isFinal,
+                  .steps = {},
+                  .groupsLine = isFinal ? "" : parser_.groupsLine(),
+                  .parentsLine = isFinal ? "" : parser_.parentsLine()};
+  writePending(PageWriter::sectionId(picture), pageBody);
+  if (!stopped()) pending_ = std::move(picture);
+}
+
+void SessionDrawer::readPair() {
+  const int a = parser_.pairFirst(), b = parser_.pairSecond();
+  pair_ = {a, b};
+  if (!options_.text && !options_.page) return;
+  std::vector<Step> steps = stepsOfTurn(parser_.forest(), a, b);
+  account_ = accountOf(steps);
+  if (pending_) {
+    pending_->hasPair = true;
+    pending_->first = a;
+    pending_->second = b;
+    pending_->steps = std::move(steps);
+  }
 }
 
 bool SessionDrawer::endLine(Output* pageBody) {
@@ -71,7 +96,9 @@ bool SessionDrawer::endLine(Output* pageBody) {
   const Forest& forest = parser_.forest();
   switch (event) {
     case SessionParser::kNothing:
+      return false;
     case SessionParser::kSession:
+      pair_.clear();
       return false;
     case SessionParser::kTooLarge:
       report(inputName_ + ": the session has " +
@@ -92,27 +119,36 @@ bool SessionDrawer::endLine(Output* pageBody) {
       keepPicture(false, pageBody);
       heading_ = "turn " + std::to_string(parser_.turn()) + ": " +
                  groupsText(forest.groups());
-      return !options_.html;
+      drawing_ = Drawing::kForest;
+      return options_.text;
     case SessionParser::kPair:
-      if (pending_) {
-        pending_->hasPair = true;
-        pending_->first = parser_.pairFirst();
-        pending_->second = parser_.pairSecond();
-      }
-      return false;
+      readPair();
+      drawing_ = Drawing::kAccount;
+      return options_.text;
     case SessionParser::kFinal:
       keepPicture(true, pageBody);
       heading_ = "final forest: " + groupsText(forest.groups());
-      return !options_.html;
+      drawing_ = Drawing::kForest;
+      return options_.text;
   }
   return false;
 }
 
 void SessionDrawer::drawText(Output& output) {
-  ::drawText(heading_, parser_.forest(), parser_.changes(), options_.colour,
-             buffer_, output);
+  if (drawing_ == Drawing::kAccount) {
+    output.write(account_);
+    return;
+  }
+  std::string heading = heading_;
+  if (!pair_.empty()) {
+    heading += " (* marks " + std::to_string(pair_[0]) + " and " +
+               std::to_string(pair_[1]) + ", just unified)";
+  }
+  ::drawText(heading, parser_.forest(), parser_.changes(), pair_,
+             options_.colour, buffer_, output);
+  pair_.clear();
 }
 
 void SessionDrawer::endPage(Output& pageBody) {
-  if (!stopped()) writePending(&pageBody);
+  if (!stopped()) writePending("", &pageBody);
 }

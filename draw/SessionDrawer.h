@@ -1,6 +1,7 @@
 // SessionDrawer: turns a transcript's lines into drawings. Each complete
-// line goes to the parser; a listing or the closing line gives a text
-// drawing, or, for a page, a section.
+// line goes to the parser. For the text drawing, a listing or the closing
+// line gives a drawing of the forest, and a pair the account of its turn's
+// steps; for a page, every turn gives a section.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,8 @@
 #include "SessionParser.h"
 
 struct DrawOptions {
-  bool html = false;
+  bool text = true;   // text drawings beside the transcript
+  bool page = false;  // one HTML page
   bool colour = false;
   int maxNodes = 64;
   std::size_t maxPageBytes = std::size_t{256} << 20;
@@ -49,15 +51,19 @@ class SessionDrawer {
 
  private:
   void keepPicture(bool isFinal, Output* pageBody);
-  void writePending(Output* pageBody);
+  void writePending(const std::string& next, Output* pageBody);
+  void readPair();
 
   DrawOptions options_;
   std::string inputName_;
   SessionParser parser_;
   MarkedLine line_;
   bool lineIsEmpty_ = true;
-  std::string heading_;  // of the text drawing that belongs after the line
-  std::string buffer_;   // reused by every text drawing
+  enum class Drawing { kForest, kAccount } drawing_ = Drawing::kForest;
+  std::string heading_;  // of the forest drawing that belongs after the line
+  std::string account_;  // of the turn whose pair the line gives
+  std::vector<int> pair_;  // the pair just unified, marked in the next drawing
+  std::string buffer_;     // reused by every text drawing
   PageWriter page_;
   std::optional<Picture> pending_;  // a turn whose pair may still come
   bool failed_ = false;

@@ -5,6 +5,7 @@
 #include "Listings.h"
 #include "Numbers.h"
 #include "Transcript.h"
+#include "TurnSteps.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ SessionParser::Event SessionParser::readClosing() {
     case State::kListed:
       return finish(forest_);
     case State::kPaired:
-      return finish(playTurn(forest_, pairFirst_, pairSecond_));
+      return finish(stepsOfTurn(forest_, pairFirst_, pairSecond_).back().after);
     default:
       return kNothing;
   }

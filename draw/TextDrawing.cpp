@@ -1,5 +1,7 @@
 #include "TextDrawing.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kBold = "\x1b[1m";
@@ -15,8 +17,9 @@ constexpr std::size_t kFlushAt = std::size_t{1} << 16;
 }  // namespace
 
 void drawText(std::string_view heading, const Forest& forest,
-              const std::vector<Change>& changes, bool colour,
-              std::string& buffer, Output& output) {
+              const std::vector<Change>& changes,
+              const std::vector<int>& marked, bool colour, std::string& buffer,
+              Output& output) {
   buffer.clear();
   auto flushIfFull = [&] {
     if (buffer.size() < kFlushAt) return;
@@ -33,6 +36,12 @@ void drawText(std::string_view heading, const Forest& forest,
     if (colour) buffer += kReset;
   };
 
+  auto name = [&](int node) {
+    buffer += std::to_string(node);
+    if (std::find(marked.begin(), marked.end(), node) != marked.end())
+      buffer += '*';
+  };
+
   const Children children = forest.children();
   // Depth first without recursion. path[d] is the node at depth d on the way
   // down and next[d] the index of its next child to draw; lastAt[d] says
@@ -44,8 +53,8 @@ void drawText(std::string_view heading, const Forest& forest,
     if (!forest.isRoot(root)) continue;
     buffer += "  ";
     if (colour) buffer += kBold;
-    buffer.append(std::to_string(root))
-        .append(" (size ")
+    name(root);
+    buffer.append(" (size ")
         .append(std::to_string(forest.size[root]))
         .append(")");
     if (colour) buffer += kReset;
@@ -73,7 +82,8 @@ void drawText(std::string_view heading, const Forest& forest,
       }
       for (int level = from; level < depth; ++level)
         buffer += lastAt[static_cast<std::size_t>(level)] ? kBelowLast : kBelow;
-      buffer.append(last ? kLastChild : kChild).append(std::to_string(node));
+      buffer += last ? kLastChild : kChild;
+      name(node);
       if (depth - 1 > kMaxIndent)
         buffer.append(" (depth ").append(std::to_string(depth)).append(")");
       mark(node);

@@ -16,10 +16,12 @@ inline constexpr int kMaxIndent = 16;
 
 // Writes the drawing to output: a heading line, then every tree, roots
 // ascending and children ascending beneath their parent, each line indented
-// by two spaces and ended by '\n'. With colour, roots are bold and marks
-// coloured with ANSI escapes. buffer holds the text on its way and is reused
+// by two spaces and ended by '\n'. The nodes in marked have a '*' after
+// their number. With colour, roots are bold and marks coloured with ANSI
+// escapes. buffer holds the text on its way and is reused
 // from one drawing to the next; it grows to about 64 KiB, and the time taken
 // is linear in the bytes written.
 void drawText(std::string_view heading, const Forest& forest,
-              const std::vector<Change>& changes, bool colour,
-              std::string& buffer, Output& output);
+              const std::vector<Change>& changes,
+              const std::vector<int>& marked, bool colour, std::string& buffer,
+              Output& output);

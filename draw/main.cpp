@@ -28,7 +28,9 @@ const char* const kUsage =
     "drawing of the forest after every parent listing and after the closing\n"
     "line, so that  unionfind | unionfind-draw  is a session with pictures.\n"
     "\n"
-    "      --html              write one self-contained HTML page instead\n"
+    "      --html              write one self-contained HTML page, which\n"
+    "                          steps through every turn; with -o, standard\n"
+    "                          output still gets the text drawing\n"
     "  -o, --output=FILE       write to FILE, replacing it only once the\n"
     "                          output is complete\n"
     "      --max-nodes=N       draw sessions of at most N nodes (default 64);\n"
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
   for (int c; (c = getopt_long(argc, argv, ":o:", options, nullptr)) != -1;) {
     switch (c) {
       case kHtml:
-        draw.html = true;
+        draw.page = true;
         break;
       case 'o':
         outputPath = optarg;
@@ -163,15 +165,22 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  Output output;
+  // A page named with -o leaves standard output to the text drawing, so
+  // that a session recorded as a page is seen live as well.
+  Output standardOutput, file;
   if (hasOutput) {
     if (isSameFile(outputPath, input)) {
       report("cannot write to " + outputPath + ": it is the input");
       return 1;
     }
-    if (!output.open(outputPath)) return 1;
+    if (!file.open(outputPath)) return 1;
   }
-  draw.colour = !draw.html && !hasOutput && isatty(STDOUT_FILENO) &&
+  draw.text = !draw.page || hasOutput;
+  const bool textToStandardOutput = draw.text && (draw.page || !hasOutput);
+  draw.colour = textToStandardOutput && isatty(STDOUT_FILENO) &&
                 std::getenv("NO_COLOR") == nullptr;
-  return runDraw(draw, input, inputName, output);
+  Output& pageOutput = hasOutput ? file : standardOutput;
+  Output& textOutput = textToStandardOutput ? standardOutput : file;
+  return runDraw(draw, input, inputName, draw.text ? &textOutput : nullptr,
+                 draw.page ? &pageOutput : nullptr);
 }

@@ -41,7 +41,8 @@ Drawn draw(std::string_view transcript, const DrawOptions& options) {
   {
     StreamRedirect quiet(std::cerr, messages.rdbuf());
     Output out(output);
-    status = runDraw(options, input, "fuzz", out);
+    status = runDraw(options, input, "fuzz", options.text ? &out : nullptr,
+                     options.page ? &out : nullptr);
   }
   Drawn drawn{status, contentsOf(output)};
   close(input);
@@ -87,12 +88,16 @@ std::vector<std::vector<int>> readDrawings(const std::string& out, int nodes) {
       forests.emplace_back(static_cast<std::size_t>(nodes), -1);
       continue;
     }
+    // A turn's account, checked on its own.
+    if (text.starts_with("find ") || text.starts_with("union: ") ||
+        text.starts_with("check: "))
+      continue;
     require(!forests.empty());
     std::vector<int>& parents = forests.back();
     const std::size_t branch = std::min(text.find("\u251c\u2500\u2500 "),
                                         text.find("\u2514\u2500\u2500 "));
     if (branch == std::string_view::npos) {
-      const int root = std::atoi(std::string(text).c_str());
+      const int root = std::atoi(std::string(text).c_str());  // "3* (size"
       parents.at(static_cast<std::size_t>(root)) = root;
       above.assign(1, root);
       continue;
@@ -111,10 +116,31 @@ std::vector<std::vector<int>> readDrawings(const std::string& out, int nodes) {
   return forests;
 }
 
+// The first line of each turn's account: the paths of the union's finds.
+std::vector<std::string> readAccounts(const std::string& out) {
+  std::vector<std::string> accounts;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("  find ")) accounts.push_back(line);
+  }
+  return accounts;
+}
+
+// How the account tells a find that walked path.
+std::string findText(const std::vector<int>& path) {
+  std::string text = "find " + std::to_string(path.front()) + ": ";
+  if (path.size() == 1) return text + std::to_string(path.front()) + " is a root";
+  for (std::size_t i = 0; i < path.size(); ++i)
+    text += (i > 0 ? " \u2192 " : "") + std::to_string(path[i]);
+  return text;
+}
+
 // The forests a session shows, as the model has them: at each listing, and
-// after the last turn when the closing line is there.
+// after the last turn when the closing line is there; and how each turn's
+// account starts.
 std::vector<std::vector<int>> modelForests(const std::string& transcript,
-                                           int nodes) {
+                                           int nodes,
+                                           std::vector<std::string>& accounts) {
   using namespace transcript;
   ReferenceForest model(nodes);
   std::vector<std::vector<int>> forests;
@@ -126,6 +152,11 @@ std::vector<std::vector<int>> modelForests(const std::string& transcript,
                at != std::string::npos) {
       int a = 0, b = 0;
       require(std::sscanf(line.c_str() + at, "Unifying %d with %d", &a, &b) == 2);
+      ReferenceForest finds = model;
+      finds.find(a);
+      std::string account = "  " + findText(finds.lastPath);
+      finds.find(b);
+      accounts.push_back(account + "|" + findText(finds.lastPath));
       model.unify(a, b);
       model.isConnected(a, b);
     } else if (line.find(kClosing) != std::string::npos && nodes > 0) {
@@ -166,10 +197,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (nodes >= 0) {
     // A real session never contradicts itself, and is drawn as it is.
     require(filtered.status == 0);
-    require(readDrawings(filtered.out, nodes) == modelForests(transcript, nodes));
+    std::vector<std::string> accounts;
+    require(readDrawings(filtered.out, nodes) ==
+            modelForests(transcript, nodes, accounts));
+    const std::vector<std::string> drawn = readAccounts(filtered.out);
+    require(drawn.size() == accounts.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      const std::size_t bar = accounts[i].find('|');
+      require(drawn[i].starts_with(accounts[i].substr(0, bar)));
+      require(drawn[i].find("; " + accounts[i].substr(bar + 1)) !=
+              std::string::npos);
+    }
   }
 
-  options.html = true;
+  options.text = false;
+  options.page = true;
   const Drawn page = draw(transcript, options);
   require(page.status == 0 || page.status == 1);
   if (page.status == 0) {

@@ -13,7 +13,11 @@ ReferenceForest::ReferenceForest(int n)
 
 int ReferenceForest::find(int a) {
   int root = a;
-  while (parents[root] != root) root = parents[root], ++links;
+  lastPath.assign(1, a);
+  while (parents[root] != root) {
+    root = parents[root], ++links;
+    lastPath.push_back(root);
+  }
   for (int x = a; x != root;) {
     const int next = parents[x];
     parents[x] = root;

@@ -15,6 +15,7 @@ struct ReferenceForest {
       label;  // nodes share a label exactly when they share a group
   int groups;
   std::int64_t compares = 0, links = 0;
+  std::vector<int> lastPath;  // what the last find walked, node to root
 
   explicit ReferenceForest(int n);
   int find(int a);

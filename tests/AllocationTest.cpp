@@ -101,7 +101,7 @@ TEST(AllocationTest, AFailedAllocationInTheFilterLosesNoInput) {
       StreamRedirect toErr(std::cerr, messages.rdbuf());
       Output out(output);
       failCall = failing == 0 ? 0 : allocations + failing;
-      status = runDraw(DrawOptions{}, input, "input", out);
+      status = runDraw(DrawOptions{}, input, "input", &out, nullptr);
       failCall = 0;
     }
     err = messages.str();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <set>
 #include <random>
 #include <sstream>
@@ -24,6 +25,7 @@ namespace {
 
 const std::string kDraw = UNIONFIND_DRAW_BIN;
 
+// The example session with its drawings and the account of each turn.
 const std::string kExampleDrawn =
     "Union Find\n"
     "How many nodes would you like? UnionFind constructor: Creating 3 nodes \n"
@@ -35,19 +37,27 @@ const std::string kExampleDrawn =
     "  2 (size 1)\n"
     "What nodes two would you like to unify (between 0 & 2) ? Unifying 0 with "
     "1...\n"
+    "  find 0: 0 is a root; find 1: 1 is a root\n"
+    "  union: root 1 (size 1) goes under root 0 (size 1), a tie, won by the "
+    "first node's root; the group has 2 nodes\n"
+    "  check: find 0: 0 is a root; find 1: 1 \u2192 0 (1 link)\n"
     "printGroups(id:size): 0:2, 2:1, \n"
     "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
-    "  turn 2: 2 groups\n"
-    "  0 (size 2)\n"
-    "  \u2514\u2500\u2500 1  \u2190 merged\n"
+    "  turn 2: 2 groups (* marks 0 and 1, just unified)\n"
+    "  0* (size 2)\n"
+    "  \u2514\u2500\u2500 1*  \u2190 merged\n"
     "  2 (size 1)\n"
     "What nodes two would you like to unify (between 0 & 2) ? Unifying 2 with "
     "1...\n"
+    "  find 2: 2 is a root; find 1: 1 \u2192 0 (1 link)\n"
+    "  union: root 2 (size 1) goes under root 0 (size 2), the larger; the "
+    "group has 3 nodes\n"
+    "  check: find 2: 2 \u2192 0 (1 link); find 1: 1 \u2192 0 (1 link)\n"
     "Done - all groups have nodes are part of the same group\n"
-    "  final forest: 1 group\n"
+    "  final forest: 1 group (* marks 2 and 1, just unified)\n"
     "  0 (size 3)\n"
-    "  \u251c\u2500\u2500 1\n"
-    "  \u2514\u2500\u2500 2  \u2190 merged\n";
+    "  \u251c\u2500\u2500 1*\n"
+    "  \u2514\u2500\u2500 2*  \u2190 merged\n";
 
 TEST(DrawTextTest, DrawsTheExampleSessionExactly) {
   const ChildResult result = runProgram(kDraw, kExampleOutput);
@@ -67,12 +77,13 @@ TEST(DrawTextTest, MarksMergedAndCompressedLinks) {
       "printGroups(id:size): 0:5, \n"
       "printParents(node#:parent#): 0:0, 1:0, 2:0, 3:0, 4:0, \n";
   const ChildResult result = runProgram(kDraw, transcript);
-  EXPECT_NE(result.out.find("  turn 2: 1 group\n"
+  EXPECT_NE(result.out.find("  turn 2: 1 group (* marks 3 and 4, just "
+                            "unified)\n"
                             "  0 (size 5)\n"
                             "  \u251c\u2500\u2500 1\n"
                             "  \u251c\u2500\u2500 2  \u2190 compressed\n"
-                            "  \u251c\u2500\u2500 3  \u2190 compressed\n"
-                            "  \u2514\u2500\u2500 4  \u2190 merged\n"),
+                            "  \u251c\u2500\u2500 3*  \u2190 compressed\n"
+                            "  \u2514\u2500\u2500 4*  \u2190 merged\n"),
             std::string::npos)
       << result.out;
   EXPECT_EQ(result.exitCode, 0);
@@ -131,22 +142,30 @@ TEST(DrawTextTest, ColoursATerminalUnlessNoColorIsSet) {
 
 // The whole pipeline over a held-open pipe: each prompt reaches the user
 // before either program waits.
+// Recording a page with -o shows the same live text on standard output,
+// and leaves the page once the session ends.
 TEST(DrawTextTest, RunsLiveBehindTheDialogue) {
-  ChildOptions options;
-  options.arguments = {"-c", "'" + kProgram + "' | '" + kDraw + "'"};
-  ChildProcess child("/bin/sh", options);
-  ASSERT_TRUE(child.waitForOutput("How many nodes would you like? "))
-      << child.stdoutSoFar();
-  child.send("3\n");
-  ASSERT_TRUE(child.waitForOutput("  2 (size 1)\n" + prompt(3)))
-      << child.stdoutSoFar();
-  child.send("0 1\n");
-  ASSERT_TRUE(child.waitForOutput("  2 (size 1)\n" + prompt(3)))
-      << child.stdoutSoFar();
-  child.send("2 1\n");
-  const ChildResult result = child.finish();
-  EXPECT_EQ(result.out, kExampleDrawn);
-  EXPECT_EQ(result.exitCode, 0);
+  const ScratchFolder scratch;
+  for (const std::string& flags : {std::string(), "--html -o '" + scratch.file("lesson.html") + "'"}) {
+    ChildOptions options;
+    options.arguments = {"-c", "'" + kProgram + "' | '" + kDraw + "' " + flags};
+    ChildProcess child("/bin/sh", options);
+    ASSERT_TRUE(child.waitForOutput("How many nodes would you like? "))
+        << child.stdoutSoFar();
+    child.send("3\n");
+    ASSERT_TRUE(child.waitForOutput("  2 (size 1)\n" + prompt(3)))
+        << child.stdoutSoFar();
+    child.send("0 1\n");
+    ASSERT_TRUE(child.waitForOutput("  2 (size 1)\n" + prompt(3)))
+        << child.stdoutSoFar();
+    child.send("2 1\n");
+    const ChildResult result = child.finish();
+    EXPECT_EQ(result.out, kExampleDrawn) << flags;
+    EXPECT_EQ(result.exitCode, 0) << flags;
+  }
+  const std::string page = scratch.read("lesson.html");
+  EXPECT_TRUE(page.ends_with("</html>\n"));
+  EXPECT_NE(page.find("id=\"turn-2-step-5\""), std::string::npos);
 }
 
 // A session above --max-nodes passes through undrawn, whole: large enough
@@ -223,13 +242,20 @@ TEST(DrawTextTest, DrawsGrandchildrenAndTheClosingChecksCompression) {
                             "  \u2514\u2500\u2500 1\n"
                             "  2 (size 2)\n"
                             "  \u2514\u2500\u2500 3\n"
-                            "Unifying 0 with 3...\n" +
+                            "Unifying 0 with 3...\n"
+                            "  find 0: 0 is a root; find 3: 3 \u2192 2 (1 link)\n"
+                            "  union: root 2 (size 2) goes under root 0 (size 2), "
+                            "a tie, won by the first node's root; the group has 4 "
+                            "nodes\n"
+                            "  check: find 0: 0 is a root; find 3: 3 \u2192 2 "
+                            "\u2192 0 (2 links); compression re-points 3 at 0\n" +
                             kClosing +
-                            "  final forest: 1 group\n"
-                            "  0 (size 4)\n"
+                            "  final forest: 1 group (* marks 0 and 3, just "
+                            "unified)\n"
+                            "  0* (size 4)\n"
                             "  \u251c\u2500\u2500 1\n"
                             "  \u251c\u2500\u2500 2  \u2190 merged\n"
-                            "  \u2514\u2500\u2500 3  \u2190 compressed\n");
+                            "  \u2514\u2500\u2500 3*  \u2190 compressed\n");
 
   const std::string nested =
       created(5) +
@@ -287,10 +313,11 @@ TEST(DrawTextTest, FindsThePairAtTheEndOfAVeryLongLine) {
   ASSERT_EQ(session.exitCode, 0);
   const ChildResult result = runProgram(kDraw, session.out);
   EXPECT_TRUE(result.out.ends_with(kClosing +
-                                   "  final forest: 1 group\n"
+                                   "  final forest: 1 group (* marks 2 and 1, "
+                                   "just unified)\n"
                                    "  0 (size 3)\n"
-                                   "  \u251c\u2500\u2500 1\n"
-                                   "  \u2514\u2500\u2500 2  \u2190 merged\n"))
+                                   "  \u251c\u2500\u2500 1*\n"
+                                   "  \u2514\u2500\u2500 2*  \u2190 merged\n"))
       << result.out;
   EXPECT_EQ(result.err, "");
 }
@@ -568,39 +595,52 @@ struct DrawnForest {
   std::vector<int> parents;
   std::vector<int> highlighted;               // nodes drawn as the pair
   std::map<int, std::string> changedLinks;    // node: the class of its link
+  std::string tag;                            // the svg's opening tag
 };
 
-// Reads every <svg data-turn> of a page, or of a DOM a browser dumped.
-std::vector<DrawnForest> readForests(const std::string& html, int nodes) {
+// Reads every forest as listed (<svg data-turn> without data-step) of a
+// page, or of a DOM a browser dumped.
+std::vector<DrawnForest> readForests(const std::string& html, int nodes,
+                                     bool steps = false);
+
+// The nodes of the svg at body: their parents (-1 where not drawn) and the
+// ones drawn as the pair.
+void readNodes(const std::string& body, DrawnForest& forest) {
+  const std::string nodeStart = "<g class=\"node\" data-node=\"";
+  for (std::size_t g = body.find(nodeStart); g != std::string::npos;
+       g = body.find(nodeStart, g + 1)) {
+    const int node = std::stoi(body.substr(g + nodeStart.size()));
+    const std::size_t parent = body.find("data-parent=\"", g);
+    forest.parents.at(static_cast<std::size_t>(node)) =
+        std::stoi(body.substr(parent + 13));
+    const std::string group = body.substr(g, body.find("</g>", g) - g);
+    if (group.find("pair\"") != std::string::npos)
+      forest.highlighted.push_back(node);
+  }
+  for (std::size_t l = body.find("<line"); l != std::string::npos;
+       l = body.find("<line", l + 1)) {
+    const std::string tag = body.substr(l, body.find('>', l) - l);
+    const std::size_t from = tag.find("data-from=\"");
+    const std::size_t kind = tag.find("class=\"");
+    if (kind != std::string::npos)
+      forest.changedLinks[std::stoi(tag.substr(from + 11))] =
+          tag.substr(kind + 7, tag.find('"', kind + 7) - kind - 7);
+  }
+}
+
+std::vector<DrawnForest> readForests(const std::string& html, int nodes,
+                                     bool steps) {
   std::vector<DrawnForest> forests;
   const std::string svgStart = "<svg data-turn=\"";
   for (std::size_t at = html.find(svgStart); at != std::string::npos;
        at = html.find(svgStart, at + 1)) {
+    const std::string tag = html.substr(at, html.find('>', at) - at);
+    if ((tag.find("data-step=") != std::string::npos) != steps) continue;
     DrawnForest forest;
     forest.turn = std::stol(html.substr(at + svgStart.size()));
-    const std::size_t end = html.find("</svg>", at);
-    const std::string body = html.substr(at, end - at);
     forest.parents.assign(static_cast<std::size_t>(nodes), -1);
-    const std::string nodeStart = "<g class=\"node\" data-node=\"";
-    for (std::size_t g = body.find(nodeStart); g != std::string::npos;
-         g = body.find(nodeStart, g + 1)) {
-      const int node = std::stoi(body.substr(g + nodeStart.size()));
-      const std::size_t parent = body.find("data-parent=\"", g);
-      forest.parents.at(static_cast<std::size_t>(node)) =
-          std::stoi(body.substr(parent + 13));
-      const std::string group = body.substr(g, body.find("</g>", g) - g);
-      if (group.find("pair\"") != std::string::npos)
-        forest.highlighted.push_back(node);
-    }
-    const std::string lineStart = "<line class=\"";
-    for (std::size_t l = body.find(lineStart); l != std::string::npos;
-         l = body.find(lineStart, l + 1)) {
-      const std::size_t classEnd = body.find('"', l + lineStart.size());
-      const std::string kind =
-          body.substr(l + lineStart.size(), classEnd - l - lineStart.size());
-      const std::size_t from = body.find("data-from=\"", l);
-      if (kind != "link") forest.changedLinks[std::stoi(body.substr(from + 11))] = kind;
-    }
+    forest.tag = tag;
+    readNodes(html.substr(at, html.find("</svg>", at) - at), forest);
     forests.push_back(forest);
   }
   return forests;
@@ -613,8 +653,8 @@ std::map<int, std::string> expectedChanges(const std::vector<int>& before,
   for (std::size_t node = 0; node < after.size(); ++node) {
     if (before[node] == after[node]) continue;
     changes[static_cast<int>(node)] = before[node] == static_cast<int>(node)
-                                          ? "link merged"
-                                          : "link compressed";
+                                          ? "merged"
+                                          : "compressed";
   }
   return changes;
 }
@@ -660,9 +700,13 @@ TEST(DrawPageTest, ShowsEveryTurnsParentsPairAndChanges) {
   EXPECT_NE(page.find("<h2>Final forest</h2>"), std::string::npos);
   EXPECT_NE(page.find("<title>Union-find session: 12 nodes</title>"),
             std::string::npos);
-  // It opens offline: nothing in it is fetched from anywhere.
-  for (const char* fetch : {"<script", "src=", "href=", "@import", "<link"})
+  // It opens offline: nothing in it is fetched from anywhere, and its links
+  // go to its own sections.
+  for (const char* fetch : {"<script src", "src=", "@import", "<link"})
     EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
+  for (std::size_t href = page.find("href=\""); href != std::string::npos;
+       href = page.find("href=\"", href + 1))
+    EXPECT_EQ(page[href + 6], '#') << page.substr(href, 40);
   for (std::size_t url = page.find("url("); url != std::string::npos;
        url = page.find("url(", url + 1))
     EXPECT_EQ(page[url + 4], '#') << page.substr(url, 40);
@@ -687,6 +731,80 @@ TEST(DrawPageTest, KeepsTwoSessionsApart) {
     EXPECT_TRUE(ids.insert(id).second) << id << " is used twice";
   }
   EXPECT_TRUE(ids.count("final") && ids.count("session-2-final"));
+}
+
+// The value of attribute in an svg's opening tag.
+std::string attribute(const std::string& tag, const std::string& name) {
+  const std::size_t at = tag.find(" " + name + "=\"");
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + name.size() + 3;
+  return tag.substr(start, tag.find('"', start) - start);
+}
+
+// Every step of every turn, against the model: its kind, the path a find
+// walked, and the parents of the tree it draws, after the step. The model's
+// finds and unify, made one by one, are the steps.
+TEST(DrawPageTest, ShowsEveryStepOfEveryTurn) {
+  const Session session = randomSession(16, 11);
+  const ChildResult transcript = runProgram(kProgram, session.input);
+  const std::string page = pageOf(transcript.out);
+  const std::vector<DrawnForest> steps =
+      readForests(page, session.nodes, true);
+  ASSERT_EQ(steps.size(), 5 * session.pairs.size());
+  ReferenceForest model(session.nodes);
+  for (std::size_t turn = 0; turn < session.pairs.size(); ++turn) {
+    const auto [a, b] = session.pairs[turn];
+    for (int s = 1; s <= 5; ++s) {
+      const DrawnForest& drawn = steps[turn * 5 + s - 1];
+      const std::string where =
+          "turn " + std::to_string(turn + 1) + " step " + std::to_string(s);
+      EXPECT_EQ(drawn.turn, static_cast<long>(turn) + 1) << where;
+      EXPECT_EQ(attribute(drawn.tag, "data-step"), std::to_string(s)) << where;
+      int root;
+      if (s == 3) {
+        const bool same = model.find(a) == model.find(b);
+        root = model.unify(a, b);
+        EXPECT_EQ(attribute(drawn.tag, "data-kind"), same ? "same" : "union")
+            << where;
+      } else {
+        root = model.find(s == 1 || s == 4 ? a : b);
+        std::string path;
+        for (int node : model.lastPath)
+          path += (path.empty() ? "" : " ") + std::to_string(node);
+        EXPECT_EQ(attribute(drawn.tag, "data-kind"), "find") << where;
+        EXPECT_EQ(attribute(drawn.tag, "data-path"), path) << where;
+      }
+      // The step draws the whole tree it works on, as it is after the step.
+      for (int node = 0; node < session.nodes; ++node) {
+        ReferenceForest lookup = model;
+        const bool inTree = lookup.find(node) == root;
+        EXPECT_EQ(drawn.parents[node],
+                  inTree ? model.parents[node] : -1)
+            << where << ", node " << node;
+      }
+      EXPECT_NE(page.find("id=\"turn-" + std::to_string(turn + 1) + "-step-" +
+                          std::to_string(s) + "\""),
+                std::string::npos)
+          << where;
+    }
+  }
+  EXPECT_EQ(model.parents, session.parents.back());
+}
+
+// The page of a class-sized session, 64 nodes and 63 turns that each merge
+// two groups, stays small.
+TEST(DrawPageTest, ASixtyFourNodeLessonStaysUnderThreeMegabytes) {
+  std::mt19937 random(5);
+  std::vector<int> order(64);
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), random);
+  std::string input = "64\n";
+  for (int i = 1; i < 64; ++i)
+    input += std::to_string(order[i]) + " " +
+             std::to_string(order[random() % static_cast<unsigned>(i)]) + "\n";
+  const std::string page = pageOf(runProgram(kProgram, input).out);
+  EXPECT_LT(page.size(), std::size_t{3} << 20);
+  EXPECT_TRUE(page.ends_with("</html>\n"));
 }
 
 // A page past its size limit is refused, naming the option that raises it.

@@ -1,0 +1,38 @@
+// TurnSteps: what happens inside a turn, step by step, as the class itself
+// makes it: unify(a, b) finds a, then b, then merges the two roots (the
+// larger group's root wins, a tie goes to a's root), and the check
+// isConnected(a, b) finds a and b again. Each find walks from its node to
+// the root, and compression re-points the walked nodes at the root.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Forest.h"
+
+struct Step {
+  enum class Kind { kFind, kUnion, kSame };
+  Kind kind = Kind::kFind;
+  // A find: its start node, the nodes walked from it to the root as the
+  // links stood before (the last is the root), and the nodes whose links
+  // compression re-pointed at the root.
+  int node = 0;
+  std::vector<int> path;
+  std::vector<int> repointed;
+  // The union: the roots the two finds gave and their group sizes before
+  // it; for kUnion, which root stays and which goes under it.
+  int rootA = 0, rootB = 0, sizeA = 0, sizeB = 0;
+  int winner = 0, loser = 0;
+  Forest after;  // the forest once the step is done
+};
+
+// The five steps of the turn that unifies a with b on forest, in call order:
+// find a, find b, the union, find a, find b. Derived by running the class on
+// the forest and reading its counters and arrays after each call.
+std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b);
+
+// One step's account, in words, as both drawings give it: "find 3: 3 → 2 →
+// 0 (2 links); compression re-points 3 at 0", "union: root 0 (size 3) takes
+// root 4 (size 2), the larger", "union: 1 and 2 are already in one group
+// (root 0, size 4); nothing is merged".
+std::string describe(const Step& step);

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""The lesson page in a real browser: stepping by key, layout at a class's
+size, printing, and that nothing is fetched.
+
+usage: lesson_test.py UNIONFIND_DRAW UNIONFIND [SCREENSHOT_DIR]
+Exits 77 (skipped) when Chromium is not installed. With SCREENSHOT_DIR it
+also leaves screenshots there.
+"""
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, find_chromium  # noqa: E402
+
+draw, program = sys.argv[1], sys.argv[2]
+shots = sys.argv[3] if len(sys.argv) > 3 else None
+chromium = find_chromium()
+if not chromium:
+    print("Chromium is not installed")
+    sys.exit(77)
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAILED:", message)
+
+
+def merging_session(n, seed):
+    """n nodes and n - 1 turns, each of which merges two groups."""
+    rng = random.Random(seed)
+    order = list(range(n))
+    rng.shuffle(order)
+    return f"{n}\n" + "".join(f"{order[i]} {order[rng.randrange(i)]}\n" for i in range(1, n))
+
+
+with tempfile.TemporaryDirectory(prefix="unionfind-lesson.") as scratch:
+    page = os.path.join(scratch, "lesson.html")
+    transcript = subprocess.run([program], input=merging_session(64, 1).encode(),
+                                capture_output=True, check=True).stdout
+    subprocess.run([draw, "--html", "-o", page], input=transcript, check=True,
+                   stdout=subprocess.DEVNULL)
+    url = "file://" + page
+    browser = Browser(chromium, 1200, 900)
+    try:
+        started = time.monotonic()
+        browser.open(url)
+        print(f"opened {os.path.getsize(page) / 1e6:.2f} MB in "
+              f"{time.monotonic() - started:.2f} s")
+
+        # Stepping: the keys move through every step in order, then the
+        # final forest.
+        expected = [f"turn-{k}-step-{s}" for k in range(1, 64) for s in range(1, 6)]
+        expected.append("final")
+        stops = browser.evaluate("[...document.querySelectorAll('.stop')].map(e => e.id)")
+        check(stops == expected, f"the stops are {stops[:3]}...{stops[-2:]}")
+        hashes = []
+        for key, code in [("ArrowRight", 39)] * 3 + [("j", 74), ("k", 75), ("ArrowLeft", 37)]:
+            browser.press(key, key_code=code)
+            hashes.append(browser.evaluate("location.hash"))
+        check(hashes == ["#turn-1-step-1", "#turn-1-step-2", "#turn-1-step-3",
+                         "#turn-1-step-4", "#turn-1-step-3", "#turn-1-step-2"],
+              f"keys gave {hashes}")
+        browser.press("End", key_code=35)
+        check(browser.evaluate("location.hash") == "#final", "End goes to the final forest")
+        browser.press("Home", key_code=36)
+        check(browser.evaluate("location.hash") == "#turn-1-step-1", "Home goes to the first step")
+        # The previous and next links agree with the keys.
+        links = browser.evaluate(
+            "[...document.querySelectorAll('#turn-2-step-5 p.nav a')].map(a => a.getAttribute('href'))")
+        check(links == ["#turn-2-step-4", "#turn-3"], f"turn 2 step 5 links to {links}")
+
+        # Layout at 1200 px: nothing scrolls sideways, every circle is at
+        # least 16 px across, and the step in view fits on the screen.
+        width = browser.evaluate("document.documentElement.scrollWidth")
+        check(width <= 1200, f"the page is {width} px wide")
+        smallest = browser.evaluate(
+            "Math.min(...[...document.querySelectorAll('circle')].map(c => c.getBoundingClientRect().width))")
+        check(smallest >= 16, f"the smallest circle is {smallest} px across")
+        for stop in ("turn-63-step-3", "turn-40-step-1", "final"):
+            browser.evaluate(f"location.hash = '#{stop}'")
+            height = browser.evaluate(
+                f"document.getElementById('{stop}').getBoundingClientRect().height")
+            check(height <= 900, f"{stop} is {height} px tall")
+            if shots and stop == "turn-63-step-3":
+                browser.screenshot(os.path.join(shots, "lesson-step.png"))
+        if shots:
+            browser.evaluate("location.hash = '#turn-40'")
+            browser.screenshot(os.path.join(shots, "lesson-forest.png"))
+        # Listing lines break only between entries.
+        check(browser.evaluate("getComputedStyle(document.querySelector('pre')).wordBreak") == "normal",
+              "listing lines may break inside a number")
+
+        # Printing puts each turn on a page of its own.
+        browser.call("Emulation.setEmulatedMedia", media="print", session=True)
+        breaks = browser.evaluate(
+            "[...document.querySelectorAll('section')].map(s => getComputedStyle(s).breakBefore)")
+        check(set(breaks) == {"page"}, f"sections break {set(breaks)}")
+
+        # Nothing was fetched but the page itself.
+        others = [u for u in browser.requested() if u != url and not u.startswith("data:")]
+        check(not others, f"the page fetched {others}")
+    finally:
+        browser.close()
+
+sys.exit(1 if failures else 0)
