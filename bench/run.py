@@ -133,7 +133,7 @@ for kind, what in (("unions", "unifyAll"), ("queries", "isConnectedAll")):
         runs, median = google_benchmark(
             "bulk_bench", f"{kind}/{n}",
             f"[{step}/{2 * len(sizes)}] bulk {kind}, n = {n:,}",
-            min_time=0.5 if n < 10_000_000 else 2)
+            min_time=0.5)
         to_loop = [r["bulk_to_loop"] for r in runs]
         to_boost = [r["bulk_to_boost"] for r in runs]
         rows.append([f"{what}, n = {n:,}", f"{median['bulk_ns']:.1f}",
@@ -150,7 +150,7 @@ for i, n in enumerate(sizes):
     runs, median = google_benchmark(
         "bulk_bench", f"construction/{n}",
         f"[{i + 1}/{len(sizes)}] construction, n = {n:,}",
-        min_time=0.5 if n < 10_000_000 else 2)
+        min_time=0.5)
     ratios = [r["ratio"] for r in runs]
     rows.append([f"n = {n:,}", f"{median['unionfind_ms']:.3f}", f"{median['boost_ms']:.3f}",
                  f"{statistics.median(ratios):.2f}", spread(ratios)])
