@@ -60,10 +60,10 @@ UnionFind::UnionFind(int n, bool _debug)
     : N(n),
       // Both arrays are allocated before anything is printed, so a failed
       // allocation leaves neither output nor a half-built structure.
-      parents(
-          std::make_unique_for_overwrite<int[]>(static_cast<std::size_t>(n))),
-      groupSize(
-          std::make_unique_for_overwrite<int[]>(static_cast<std::size_t>(n))),
+      // Left uninitialised (initialise() writes them) as
+      // make_unique_for_overwrite would, which not every library has.
+      parents(new int[static_cast<std::size_t>(n)]),
+      groupSize(new int[static_cast<std::size_t>(n)]),
       groupCount(n),
       debug(_debug),
       compareCount(0),

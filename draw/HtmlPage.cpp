@@ -55,7 +55,7 @@ text.size { font-size: 10px; fill: #555; }
 // forward, ← and k back, Home and End to the ends.
 const char* const kScript = R"(
 (function () {
-  var stops = [].slice.call(document.querySelectorAll(".stop"));
+  var stops = [];
   function at() {
     for (var i = 0; i < stops.length; ++i)
       if ("#" + stops[i].id === location.hash) return i;
@@ -67,7 +67,11 @@ const char* const kScript = R"(
     stop.scrollIntoView({block: "start"});
   }
   document.addEventListener("keydown", function (event) {
-    if (event.altKey || event.ctrlKey || event.metaKey || !stops.length) return;
+    // Keys typed into a field are the field's; stops may come and go.
+    if (event.altKey || event.ctrlKey || event.metaKey ||
+        event.target.closest("input, textarea, select, button")) return;
+    stops = [].slice.call(document.querySelectorAll(".stop"));
+    if (!stops.length) return;
     var i = at();
     if (event.key === "ArrowRight" || event.key === "j") go(i + 1);
     else if (event.key === "ArrowLeft" || event.key === "k") go(i < 0 ? 0 : i - 1);
@@ -290,6 +294,11 @@ std::string groupsText(int groups) {
   return std::to_string(groups) + (groups == 1 ? " group" : " groups");
 }
 
+std::string forestLabel(const Forest& forest) {
+  return std::to_string(forest.nodes()) + " nodes in " +
+         groupsText(forest.groups());
+}
+
 std::string sessionText(int nodes) {
   return std::to_string(nodes) + (nodes == 1 ? " node" : " nodes");
 }
@@ -361,55 +370,75 @@ std::string PageWriter::sectionId(const Picture& picture) {
          (picture.isFinal ? "final" : "turn-" + std::to_string(picture.turn));
 }
 
-bool PageWriter::add(const Picture& picture, const std::string& next,
-                     Output& body) {
-  std::string text;
-  if (sessions_.empty() || picture.session != sessions_.back().first) {
-    sessions_.emplace_back(picture.session, picture.nodes);
-    if (picture.session != 1) {
-      text += "<h1 id=\"session-" + std::to_string(picture.session) +
-              "\">Session " + std::to_string(picture.session) + ": " +
-              sessionText(picture.nodes) + "</h1>\n";
-    }
-  }
+std::string PageWriter::turnSection(const Picture& picture) {
+  std::string text = sessionHeading(picture);
   const std::string id = sectionId(picture);
-  const int groups = picture.forest.groups();
-  const std::string label = std::to_string(picture.forest.nodes()) +
-                            " nodes in " + groupsText(groups);
+  std::string heading = "Turn " + std::to_string(picture.turn);
   Marks marks;
   marks.links = picture.changes;
-  if (picture.isFinal) {
-    text += "<section class=\"final stop\" id=\"" + id +
-            "\">\n<h2>Final forest</h2>\n" +
-            drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
-                       picture.forest, allRoots(picture.forest), marks, label) +
-            navigation(previousStop_, next) + "</section>\n";
-    contents_.emplace_back(id, "Final forest");
-  } else {
-    std::string heading = "Turn " + std::to_string(picture.turn);
-    if (picture.hasPair) {
-      heading += ": unify " + std::to_string(picture.first) + " with " +
-                 std::to_string(picture.second);
-      marks.pair = {picture.first, picture.second};
-    }
-    text += "<section class=\"turn\" id=\"" + id + "\">\n<h2>" + heading +
-            "</h2>\n" +
-            drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
-                       picture.forest, allRoots(picture.forest), marks, label) +
-            "<pre>" + escape(picture.groupsLine) + "\n" +
-            escape(picture.parentsLine) + "</pre>\n";
-    for (std::size_t i = 0; i < picture.steps.size(); ++i) {
-      const std::string stepId = id + "-step-" + std::to_string(i + 1);
-      const std::string following =
-          i + 1 < picture.steps.size() ? id + "-step-" + std::to_string(i + 2)
-                                       : next;
-      text += stepFigure(picture, i, stepId, previousStop_, following);
-      previousStop_ = stepId;
-    }
-    text += "</section>\n";
-    contents_.emplace_back(id, heading);
+  if (picture.hasPair) {
+    heading += ": unify " + std::to_string(picture.first) + " with " +
+               std::to_string(picture.second);
+    marks.pair = {picture.first, picture.second};
   }
-  if (picture.isFinal) previousStop_ = id;
+  contents_.emplace_back(id, heading);
+  return text + "<section class=\"turn\" id=\"" + id + "\">\n<h2>" + heading +
+         "</h2>\n" +
+         drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
+                    picture.forest, allRoots(picture.forest), marks,
+                    forestLabel(picture.forest)) +
+         "<pre>" + escape(picture.groupsLine) + "\n" +
+         escape(picture.parentsLine) + "</pre>\n";
+}
+
+std::string PageWriter::stepFigures(const Picture& picture,
+                                    const std::string& next) {
+  const std::string id = sectionId(picture);
+  std::string text;
+  for (std::size_t i = 0; i < picture.steps.size(); ++i) {
+    const std::string stepId = id + "-step-" + std::to_string(i + 1);
+    const std::string following =
+        i + 1 < picture.steps.size() ? id + "-step-" + std::to_string(i + 2)
+                                     : next;
+    text += stepFigure(picture, i, stepId, previousStop_, following);
+    previousStop_ = stepId;
+  }
+  return text;
+}
+
+std::string PageWriter::finalSection(const Picture& picture,
+                                     const std::string& next) {
+  std::string text = sessionHeading(picture);
+  const std::string id = sectionId(picture);
+  Marks marks;
+  marks.links = picture.changes;
+  text += "<section class=\"final stop\" id=\"" + id +
+          "\">\n<h2>Final forest</h2>\n" +
+          drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
+                     picture.forest, allRoots(picture.forest), marks,
+                     forestLabel(picture.forest)) +
+          navigation(previousStop_, next) + "</section>\n";
+  contents_.emplace_back(id, "Final forest");
+  previousStop_ = id;
+  return text;
+}
+
+std::string PageWriter::sessionHeading(const Picture& picture) {
+  if (!sessions_.empty() && picture.session == sessions_.back().first)
+    return "";
+  sessions_.emplace_back(picture.session, picture.nodes);
+  if (picture.session == 1) return "";
+  return "<h1 id=\"session-" + std::to_string(picture.session) +
+         "\">Session " + std::to_string(picture.session) + ": " +
+         sessionText(picture.nodes) + "</h1>\n";
+}
+
+bool PageWriter::add(const Picture& picture, const std::string& next,
+                     Output& body) {
+  const std::string text =
+      picture.isFinal ? finalSection(picture, next)
+                      : turnSection(picture) + stepFigures(picture, next) +
+                            "</section>\n";
   written_ += text.size();
   if (written_ > maxBytes_) return false;
   body.write(text);
@@ -431,14 +460,8 @@ std::string PageWriter::head() const {
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, "
       "initial-scale=1\">\n<title>" +
-      title + "</title>\n<style>" + kStyle +
-      "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n" +
-      // The one arrowhead every link uses.
-      "<svg width=\"0\" height=\"0\" style=\"position:absolute\" "
-      "aria-hidden=\"true\"><defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" "
-      "refX=\"10\" refY=\"5\" markerUnits=\"userSpaceOnUse\" markerWidth=\"8\" "
-      "markerHeight=\"8\" orient=\"auto-start-reverse\"><path d=\"M0,0 L10,5 "
-      "L0,10 z\" fill=\"#555\"/></marker></defs></svg>\n"
+      title + "</title>\n<style>" + style() +
+      "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n" + definitions() +
       "<p class=\"legend\"><span><svg width=\"22\" height=\"22\" "
       "style=\"display:inline;vertical-align:middle\"><circle class=\"pair\" "
       "cx=\"11\" cy=\"11\" r=\"9\"/></svg> the two nodes of the turn</span>"
@@ -463,5 +486,18 @@ std::string PageWriter::head() const {
 }
 
 std::string PageWriter::foot() {
-  return std::string("<script>") + kScript + "</script>\n</body>\n</html>\n";
+  return std::string("<script>") + script() + "</script>\n</body>\n</html>\n";
+}
+
+const char* PageWriter::style() { return kStyle; }
+
+const char* PageWriter::script() { return kScript; }
+
+const char* PageWriter::definitions() {
+  // The one arrowhead every link uses.
+  return "<svg width=\"0\" height=\"0\" style=\"position:absolute\" "
+         "aria-hidden=\"true\"><defs><marker id=\"arrow\" viewBox=\"0 0 10 "
+         "10\" refX=\"10\" refY=\"5\" markerUnits=\"userSpaceOnUse\" "
+         "markerWidth=\"8\" markerHeight=\"8\" orient=\"auto-start-reverse\">"
+         "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"#555\"/></marker></defs></svg>\n";
 }

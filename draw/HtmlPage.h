@@ -61,7 +61,22 @@ class PageWriter {
   std::string head() const;
   static std::string foot();
 
+  // The pieces of a section, for a page built as the session goes: a
+  // turn's opening (its heading, its forest as listed and its listing
+  // lines, the section left open), its steps, and the final forest.
+  std::string turnSection(const Picture& picture);
+  std::string stepFigures(const Picture& picture, const std::string& next);
+  std::string finalSection(const Picture& picture, const std::string& next);
+
+  // The page's style sheet, its stepping script, and the SVG definitions
+  // every drawing uses, which must be on the page once.
+  static const char* style();
+  static const char* script();
+  static const char* definitions();
+
  private:
+  std::string sessionHeading(const Picture& picture);
+
   std::size_t maxBytes_;
   std::size_t written_ = 0;
   std::int64_t pictures_ = 0;
