@@ -1,7 +1,7 @@
 # Front end to the CMake presets; see README.md.
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
-.PHONY: all run test bench bench-quick fuzz package clean
+.PHONY: all run test bench bench-quick fuzz web package clean
 
 # Configures a preset when it is new or the presets have changed since
 # (otherwise builds re-run CMake themselves when a CMakeLists.txt changes),
@@ -24,10 +24,21 @@ all:
 run: all
 	@./build/release/unionfind
 
-test: all
+# Emscripten's tools run on node, and Debian's need its own node modules
+# (node-acorn) even when the node on the PATH comes from elsewhere.
+export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
+have_emscripten := $(shell command -v em++ >/dev/null && test -d /usr/share/nodejs/acorn && echo yes)
+
+test: all $(if $(have_emscripten),web)
 	$(call configure,test)
 	$(call build,test)
 	ctest --preset test -j "$$(nproc)"
+
+# The web edition: build/web/unionfind.html, one page with everything in it.
+web:
+	@command -v em++ >/dev/null || { echo "make web needs Emscripten: install the Debian packages emscripten and node-acorn" >&2; exit 1; }
+	$(call configure,web)
+	$(call build,web)
 
 bench:
 	$(call configure,bench) >&2
@@ -43,7 +54,7 @@ fuzz:
 	$(call build,fuzz)
 	@./fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
-package: all
+package: all $(if $(have_emscripten),web)
 	@cd build/release && cpack -G DEB -B ../package > ../package.log 2>&1 || { cat ../package.log; exit 1; }
 	@ls build/package/*.deb
 

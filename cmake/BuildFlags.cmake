@@ -6,6 +6,13 @@ add_library(unionfind_build_flags INTERFACE)
 target_compile_options(unionfind_build_flags INTERFACE
   -Wall -Wextra -Wpedantic $<$<BOOL:${UNIONFIND_WERROR}>:-Werror>)
 
+# Emscripten turns C++ exceptions off unless asked; the dialogue answers an
+# allocation that fails (bad_alloc) with a message.
+if(EMSCRIPTEN)
+  target_compile_options(unionfind_build_flags INTERFACE -fexceptions)
+  target_link_options(unionfind_build_flags INTERFACE -fexceptions)
+endif()
+
 # AddressSanitizer and UndefinedBehaviorSanitizer, for the test preset.
 if(UNIONFIND_SANITIZE)
   set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

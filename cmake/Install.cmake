@@ -10,6 +10,13 @@ if(UNIONFIND_PROGRAMS)
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# The web edition, when make web has built it beside this build.
+set(UNIONFIND_WEB_PAGE "${PROJECT_SOURCE_DIR}/build/web/unionfind.html" CACHE FILEPATH
+    "The web edition's page, installed when it exists")
+if(UNIONFIND_PROGRAMS)
+  install(FILES ${UNIONFIND_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/unionfind OPTIONAL)
+endif()
+
 install(TARGETS unionfind EXPORT unionfindTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES UnionFind.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/unionfind)

@@ -4,12 +4,24 @@
 #include <cstdlib>
 #include <iostream>
 #include <new>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "DialogueInput.h"
 #include "Transcript.h"
 #include "UnionFind.h"
+
+// Builds the structure, or returns null, having printed nothing, when its
+// arrays cannot be allocated. The one place the dialogue catches an
+// exception: the web build lets this function alone catch, which keeps the
+// dialogue's reads free of exception handling that cannot wait for input.
+UnionFind* buildStructure(int n, bool trace) {
+  try {
+    return new UnionFind(n, trace);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 int runDialogue(bool trace, int input) {
   // Every line ends with a flush. A stdio buffer that holds what a listing
@@ -24,10 +36,8 @@ int runDialogue(bool trace, int input) {
   if (!count.ok) return 1;
   const int N = count.count;
 
-  std::optional<UnionFind> built;
-  try {
-    built.emplace(N, trace);
-  } catch (const std::bad_alloc&) {
+  const std::unique_ptr<UnionFind> built(buildStructure(N, trace));
+  if (!built) {
     reportProblem("cannot create " + std::to_string(N) +
                   " nodes: out of memory");
     return 1;

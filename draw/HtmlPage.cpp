@@ -434,14 +434,12 @@ std::string PageWriter::sessionHeading(const Picture& picture) {
 }
 
 bool PageWriter::add(const Picture& picture, const std::string& next,
-                     Output& body) {
-  const std::string text =
-      picture.isFinal ? finalSection(picture, next)
-                      : turnSection(picture) + stepFigures(picture, next) +
-                            "</section>\n";
-  written_ += text.size();
+                     std::string& section) {
+  section = picture.isFinal ? finalSection(picture, next)
+                            : turnSection(picture) + stepFigures(picture, next) +
+                                  "</section>\n";
+  written_ += section.size();
   if (written_ > maxBytes_) return false;
-  body.write(text);
   ++pictures_;
   return true;
 }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "Forest.h"
-#include "Output.h"
 #include "TurnSteps.h"
 
 struct Picture {
@@ -47,11 +46,12 @@ class PageWriter {
   // The sections together may take maxBytes.
   explicit PageWriter(std::size_t maxBytes) : maxBytes_(maxBytes) {}
 
-  // Writes the section of picture to body, after its session's heading when
-  // it is the first of a later session. next is the id of the section that
-  // follows it, or "" if none does. Returns false, having written nothing,
-  // when the section would take the page past its limit.
-  bool add(const Picture& picture, const std::string& next, Output& body);
+  // Makes the section of picture, after its session's heading when it is
+  // the first of a later session. next is the id of the section that
+  // follows it, or "" if none does. Returns false when the section would
+  // take the page past its limit.
+  bool add(const Picture& picture, const std::string& next,
+           std::string& section);
   std::int64_t pictures() const { return pictures_; }
 
   // The id of a picture's section.

@@ -48,7 +48,10 @@ void SessionDrawer::giveUp() {
 
 void SessionDrawer::writePending(const std::string& next, Output* pageBody) {
   if (!pending_ || pageBody == nullptr) return;
-  if (!page_.add(*pending_, next, *pageBody)) {
+  std::string section;
+  if (page_.add(*pending_, next, section)) {
+    pageBody->write(section);
+  } else {
     report(inputName_ + ": the page would pass " +
            std::to_string(options_.maxPageBytes >> 20) +
            " MiB; --max-page-size raises the limit");

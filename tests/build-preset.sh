@@ -7,6 +7,11 @@
 # Prints nothing unless the build fails.
 set -eu
 source=$1 preset=$2 build=$3
+if [ "$preset" = web ]; then
+  # Emscripten's tools need Debian's node modules whatever node runs them.
+  export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+  command -v em++ >/dev/null || { echo "no Emscripten: the web edition is not built"; exit 0; }
+fi
 mkdir -p "$(dirname "$build")"
 exec 9>"$build.lock"
 flock 9

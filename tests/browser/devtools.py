@@ -10,6 +10,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 
 def find_chromium():
@@ -97,10 +98,21 @@ class Browser:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def press(self, key, code=None, key_code=0):
+    def press(self, key, code=None, key_code=0, modifiers=0):
+        """Presses a key in the focused element; modifiers 2 holds Ctrl."""
         for kind in ("keyDown", "keyUp"):
             self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code or key,
-                      windowsVirtualKeyCode=key_code, session=True)
+                      windowsVirtualKeyCode=key_code, modifiers=modifiers,
+                      session=True)
+
+    def wait_until(self, expression, timeout=10):
+        """Evaluates expression until it is true; returns its last value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value or time.monotonic() > deadline:
+                return value
+            time.sleep(0.01)
 
     def requested(self):
         """Every URL the page asked for, its own file included."""

@@ -20,6 +20,11 @@ for path in ./usr/bin/unionfind ./usr/bin/unionfind-trace ./usr/bin/unionfind-dr
     ./usr/lib/cmake/unionfind/unionfindTargets.cmake ./usr/lib/pkgconfig/unionfind.pc; do
   echo "$contents" | grep -qx "$path" || { echo "missing from the package: $path"; missing=1; }
 done
+# The web edition goes in when it was built.
+if [ -f "$release/../web/unionfind.html" ]; then
+  echo "$contents" | grep -qx ./usr/share/unionfind/unionfind.html ||
+    { echo "missing from the package: ./usr/share/unionfind/unionfind.html"; missing=1; }
+fi
 for field in Maintainer Description; do
   dpkg-deb -f "$deb" "$field" | grep -q . || { echo "empty field: $field"; missing=1; }
 done
