@@ -49,15 +49,19 @@ TEST_F(TraceTest, NamesTheArgumentsNotTheirRoots) {
             "Looking for group id (root) of node 3\n");
 }
 
+// Tracing adds lines of its own and changes none: the construction line and
+// the listings are the plain ones, as the dialogue prints them.
 TEST_F(TraceTest, ConstructionAndListingsAreUnchanged) {
-  UnionFind traced(2, true);
-  traced.printGroups();
-  traced.printParents();
-  const std::string tracedText = out.take();
-  UnionFind plain(2, false);
-  plain.printGroups();
-  plain.printParents();
-  EXPECT_EQ(tracedText, out.take());
+  for (bool trace : {false, true}) {
+    UnionFind uf(2, trace);
+    uf.printGroups();
+    uf.printParents();
+    EXPECT_EQ(out.take(),
+              "UnionFind constructor: Creating 2 nodes \n"
+              "printGroups(id:size): 0:1, 1:1, \n"
+              "printParents(node#:parent#): 0:0, 1:1, \n")
+        << (trace ? "traced" : "plain");
+  }
 }
 
 // The same calls with tracing on and off leave every field the same.
