@@ -36,7 +36,8 @@ test: all $(if $(have_emscripten),web)
 
 # The web edition: build/web/unionfind.html, one page with everything in it.
 web:
-	@command -v em++ >/dev/null || { echo "make web needs Emscripten: install the Debian packages emscripten and node-acorn" >&2; exit 1; }
+	@command -v em++ >/dev/null && test -d /usr/share/nodejs/acorn || { \
+	  echo "make web needs Emscripten: install the Debian packages emscripten and node-acorn" >&2; exit 1; }
 	$(call configure,web)
 	$(call build,web)
 

@@ -76,6 +76,18 @@ with tempfile.TemporaryDirectory(prefix="unionfind-lesson.") as scratch:
             "[...document.querySelectorAll('#turn-2-step-5 p.nav a')].map(a => a.getAttribute('href'))")
         check(links == ["#turn-2-step-4", "#turn-3"], f"turn 2 step 5 links to {links}")
 
+        # Every step is there with its attributes: 63 turns of five.
+        kinds = browser.evaluate(
+            "[...document.querySelectorAll('svg[data-step]')].map(s => s.dataset.kind + "
+            "(s.dataset.kind === 'find' ? ':' + s.dataset.path : ''))")
+        check(len(kinds) == 315, f"{len(kinds)} steps")
+        check(all(k.startswith("find:") for i, k in enumerate(kinds) if i % 5 != 2),
+              "steps 1, 2, 4 and 5 are finds with their paths")
+        check(all(kinds[i] == "union" for i in range(2, len(kinds), 5)),
+              "every third step of these turns merges")
+        captions = browser.evaluate("document.querySelectorAll('figure.step figcaption').length")
+        check(captions == 315, f"{captions} captions")
+
         # Layout at 1200 px: nothing scrolls sideways, every circle is at
         # least 16 px across, and the step in view fits on the screen.
         width = browser.evaluate("document.documentElement.scrollWidth")

@@ -88,7 +88,9 @@ try:
     cases = [([l for l in "3\n0 1\n2 1".split("\n")], "", False),
              (["4", "0 1", "2 3"], "1", True),      # ends mid-pair
              (["-5"], "", False), (["2147483648"], "", False), ([], "", False),
-             (["abc"], "", True), (["3", "9 0", "0 x 1", "0 1", "1 0", "2 0"], "", True)]
+             (["abc"], "", True), (["3", "9 0", "0 x 1", "0 1", "1 0", "2 0"], "", True),
+             # Larger than the page draws: played, and not drawn.
+             (["200"] + [f"{i} {i + 1}" for i in range(0, 40, 2)], "", False)]
     for i in range(30):
         lines, rest = random_session(rng)
         cases.append((lines, rest, i % 2 == 1))
