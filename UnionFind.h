@@ -143,18 +143,14 @@ inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
 // grandparents too, half as far ahead, measured no better.)
 inline constexpr std::size_t kLookAhead = 16;
 
-// Calls operation(i) for every pair in order, loading ahead along pairs.
-template <typename Operation>
-inline void forEachLoadingAhead(const int* parent,
-                                std::span<const std::pair<int, int>> pairs,
-                                Operation operation) {
-  const std::size_t count = pairs.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kLookAhead < count) [[likely]] {
-      __builtin_prefetch(parent + pairs[i + kLookAhead].first);
-      __builtin_prefetch(parent + pairs[i + kLookAhead].second);
-    }
-    operation(i);
+// Starts loading the parent links of both nodes of the pair kLookAhead
+// places after pair i, if there is one.
+inline void loadAhead(const int* parent,
+                      std::span<const std::pair<int, int>> pairs,
+                      std::size_t i) {
+  if (i + kLookAhead < pairs.size()) [[likely]] {
+    __builtin_prefetch(parent + pairs[i + kLookAhead].first);
+    __builtin_prefetch(parent + pairs[i + kLookAhead].second);
   }
 }
 
@@ -195,17 +191,18 @@ inline bool UnionFind::isConnected(int a, int b) {
 }
 
 inline void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
-  unionfind_detail::forEachLoadingAhead(
-      parents.get(), pairs,
-      [&](std::size_t i) { unify(pairs[i].first, pairs[i].second); });
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    unionfind_detail::loadAhead(parents.get(), pairs, i);
+    unify(pairs[i].first, pairs[i].second);
+  }
 }
 
 inline void UnionFind::isConnectedAll(
     std::span<const std::pair<int, int>> pairs, std::span<bool> connected) {
-  unionfind_detail::forEachLoadingAhead(
-      parents.get(), pairs, [&](std::size_t i) {
-        connected[i] = isConnected(pairs[i].first, pairs[i].second);
-      });
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    unionfind_detail::loadAhead(parents.get(), pairs, i);
+    connected[i] = isConnected(pairs[i].first, pairs[i].second);
+  }
 }
 
 inline int UnionFind::countGroups() {
