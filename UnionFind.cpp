@@ -74,6 +74,42 @@ UnionFind::UnionFind(int n, bool _debug)
   initialise(parents.get(), groupSize.get(), static_cast<std::size_t>(n));
 }
 
+namespace {
+
+// How many pairs ahead the bulk members start loading a pair's parent
+// links: far enough for the loads to arrive in time, near enough that they
+// are still in the cache when the pair's turn comes. (Loading the
+// grandparents too, half as far ahead, measured no better.)
+constexpr std::size_t kLookAhead = 16;
+
+// Starts loading the parent links of both nodes of the pair kLookAhead
+// places after pair i, if there is one.
+inline void loadAhead(const int* parent,
+                      std::span<const std::pair<int, int>> pairs,
+                      std::size_t i) {
+  if (i + kLookAhead < pairs.size()) [[likely]] {
+    __builtin_prefetch(parent + pairs[i + kLookAhead].first);
+    __builtin_prefetch(parent + pairs[i + kLookAhead].second);
+  }
+}
+
+}  // namespace
+
+void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    loadAhead(parents.get(), pairs, i);
+    unify(pairs[i].first, pairs[i].second);
+  }
+}
+
+void UnionFind::isConnectedAll(std::span<const std::pair<int, int>> pairs,
+                               std::span<bool> connected) {
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    loadAhead(parents.get(), pairs, i);
+    connected[i] = isConnected(pairs[i].first, pairs[i].second);
+  }
+}
+
 namespace unionfind_detail {
 
 [[gnu::cold]] void traceFind(int a) {

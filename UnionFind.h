@@ -76,7 +76,9 @@ class UnionFind {
 };
 
 // The operations are defined here so that a caller's loop inlines them; only
-// their traced forms, construction and the listings live in UnionFind.cpp.
+// their traced forms, the bulk members (whose loop is the library's own, with
+// the finds inlined in it), construction and the listings live in
+// UnionFind.cpp.
 // unionfind_detail is not part of the interface: it may change at any time.
 namespace unionfind_detail {
 
@@ -137,23 +139,6 @@ inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
   return winner;
 }
 
-// How many pairs ahead the bulk operations start loading a pair's parent
-// links: far enough for the loads to arrive in time, near enough that they
-// are still in the cache when the pair's turn comes. (Loading the
-// grandparents too, half as far ahead, measured no better.)
-inline constexpr std::size_t kLookAhead = 16;
-
-// Starts loading the parent links of both nodes of the pair kLookAhead
-// places after pair i, if there is one.
-inline void loadAhead(const int* parent,
-                      std::span<const std::pair<int, int>> pairs,
-                      std::size_t i) {
-  if (i + kLookAhead < pairs.size()) [[likely]] {
-    __builtin_prefetch(parent + pairs[i + kLookAhead].first);
-    __builtin_prefetch(parent + pairs[i + kLookAhead].second);
-  }
-}
-
 // The traced forms, kept out of line so the untraced paths stay small.
 void traceFind(int a);
 int unifyTraced(UnionFind& uf, int a, int b);
@@ -188,21 +173,6 @@ inline bool UnionFind::isConnected(int a, int b) {
     return unionfind_detail::isConnectedTraced(*this, a, b);
   const auto roots = unionfind_detail::findRoots(*this, a, b);
   return roots.a == roots.b;
-}
-
-inline void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    unionfind_detail::loadAhead(parents.get(), pairs, i);
-    unify(pairs[i].first, pairs[i].second);
-  }
-}
-
-inline void UnionFind::isConnectedAll(
-    std::span<const std::pair<int, int>> pairs, std::span<bool> connected) {
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    unionfind_detail::loadAhead(parents.get(), pairs, i);
-    connected[i] = isConnected(pairs[i].first, pairs[i].second);
-  }
 }
 
 inline int UnionFind::countGroups() {
