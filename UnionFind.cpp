@@ -82,30 +82,29 @@ namespace {
 // grandparents too, half as far ahead, measured no better.)
 constexpr std::size_t kLookAhead = 16;
 
-// Starts loading the parent links of both nodes of the pair kLookAhead
-// places after pair i, if there is one.
-inline void loadAhead(const int* parent,
-                      std::span<const std::pair<int, int>> pairs,
-                      std::size_t i) {
-  if (i + kLookAhead < pairs.size()) [[likely]] {
-    __builtin_prefetch(parent + pairs[i + kLookAhead].first);
-    __builtin_prefetch(parent + pairs[i + kLookAhead].second);
-  }
-}
-
 }  // namespace
 
+// The prefetches stand in the loops themselves: in a helper function of
+// their own, which has no other effect, GCC at -O2 removes the calls.
 void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
+  const int* parent = parents.get();
   for (std::size_t i = 0; i < pairs.size(); ++i) {
-    loadAhead(parents.get(), pairs, i);
+    if (i + kLookAhead < pairs.size()) [[likely]] {
+      __builtin_prefetch(parent + pairs[i + kLookAhead].first);
+      __builtin_prefetch(parent + pairs[i + kLookAhead].second);
+    }
     unify(pairs[i].first, pairs[i].second);
   }
 }
 
 void UnionFind::isConnectedAll(std::span<const std::pair<int, int>> pairs,
                                std::span<bool> connected) {
+  const int* parent = parents.get();
   for (std::size_t i = 0; i < pairs.size(); ++i) {
-    loadAhead(parents.get(), pairs, i);
+    if (i + kLookAhead < pairs.size()) [[likely]] {
+      __builtin_prefetch(parent + pairs[i + kLookAhead].first);
+      __builtin_prefetch(parent + pairs[i + kLookAhead].second);
+    }
     connected[i] = isConnected(pairs[i].first, pairs[i].second);
   }
 }
