@@ -52,8 +52,9 @@ double median(std::vector<double> values) {
 // Times three contenders once each per iteration, rotating their order; each
 // is a setup (not timed) and a timed part. Reports ns per pair and the
 // median ratios of the first to the other two.
-void compareThree(benchmark::State& state, std::size_t pairs,
-                  std::array<std::function<std::function<void()>()>, 3> setups) {
+void compareThree(
+    benchmark::State& state, std::size_t pairs,
+    std::array<std::function<std::function<void()>()>, 3> setups) {
   std::array<std::vector<double>, 3> times;
   std::size_t round = 0;
   for (auto _ : state) {
@@ -144,7 +145,8 @@ void BM_Queries(benchmark::State& state) {
          fresh();
          return [&] {
            for (std::size_t i = 0; i < queries.size(); ++i)
-             connected[i] = uf->isConnected(queries[i].first, queries[i].second);
+             connected[i] =
+                 uf->isConnected(queries[i].first, queries[i].second);
            benchmark::DoNotOptimize(connected[queries.size() / 2]);
          };
        },

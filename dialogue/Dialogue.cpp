@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <new>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "DialogueInput.h"

@@ -18,10 +18,9 @@ namespace {
 // An unnamed file for the body of a page, which is written before its head.
 int scratchFile() {
   const char* folder = getenv("TMPDIR");
-  std::string name = std::string(folder != nullptr && *folder != '\0'
-                                     ? folder
-                                     : "/tmp") +
-                     "/unionfind-draw.XXXXXX";
+  std::string name =
+      std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+      "/unionfind-draw.XXXXXX";
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
     report("cannot make a temporary file in " + name.substr(0, name.rfind('/')),
@@ -122,8 +121,7 @@ int runDraw(const DrawOptions& options, int input, const std::string& inputName,
     if ((bodyFd = scratchFile()) < 0) return 1;
     body.emplace(bodyFd, "the temporary file of the page");
   }
-  const bool read =
-      readTranscript(*drawer, in, text, body ? &*body : nullptr);
+  const bool read = readTranscript(*drawer, in, text, body ? &*body : nullptr);
   // A transcript that contradicts itself still went through whole; a failed
   // read or write leaves a file as it was.
   bool ok = read && !drawer->failed();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 int Forest::groups() const {
   int roots = 0;
   for (int node = 0; node < nodes(); ++node) roots += isRoot(node);

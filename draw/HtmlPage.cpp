@@ -174,8 +174,9 @@ Layout layOut(const Forest& forest, const std::vector<int>& roots) {
       const int node = order[i];
       layout.y[node] = depthOf[node] * kLevel;
       if (!children.of(node).empty()) continue;
-      const bool siblingLeaf = previousLeaf >= 0 && order[i - 1] == previousLeaf &&
-                               forest.parent[previousLeaf] == forest.parent[node];
+      const bool siblingLeaf =
+          previousLeaf >= 0 && order[i - 1] == previousLeaf &&
+          forest.parent[previousLeaf] == forest.parent[node];
       dropped = siblingLeaf && !dropped;
       if (previousLeaf >= 0) next += siblingLeaf ? kTightSlot : kSlot;
       layout.x[node] = next;
@@ -214,8 +215,8 @@ Layout layOut(const Forest& forest, const std::vector<int>& roots) {
 
 // What a drawing highlights.
 struct Marks {
-  std::vector<int> pair;    // the two nodes of the turn
-  std::vector<int> walked;  // the nodes a find walked
+  std::vector<int> pair;      // the two nodes of the turn
+  std::vector<int> walked;    // the nodes a find walked
   std::vector<Change> links;  // per node, how its link is drawn
 };
 
@@ -229,12 +230,12 @@ std::string drawForest(const std::string& attributes, const Forest& forest,
                        const std::vector<int>& roots, const Marks& marks,
                        const std::string& label) {
   const Layout layout = layOut(forest, roots);
-  std::string svg = "<svg " + attributes +
-                    " xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" +
-                    number(layout.width) + "\" height=\"" + number(layout.height) +
-                    "\" viewBox=\"0 0 " + number(layout.width) + " " +
-                    number(layout.height) + "\" aria-label=\"" + escape(label) +
-                    "\">\n";
+  std::string svg =
+      "<svg " + attributes +
+      " xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" +
+      number(layout.width) + "\" height=\"" + number(layout.height) +
+      "\" viewBox=\"0 0 " + number(layout.width) + " " + number(layout.height) +
+      "\" aria-label=\"" + escape(label) + "\">\n";
   // Links first, so that the nodes are drawn over their ends.
   for (int node = 0; node < forest.nodes(); ++node) {
     if (!layout.drawn[node] || forest.isRoot(node)) continue;
@@ -243,7 +244,8 @@ std::string drawForest(const std::string& attributes, const Forest& forest,
     const double dy = layout.y[parent] - layout.y[node];
     const double length = std::max(1.0, std::hypot(dx, dy));
     const double ux = dx / length, uy = dy / length;
-    const Change change = marks.links.empty() ? Change::kNone : marks.links[node];
+    const Change change =
+        marks.links.empty() ? Change::kNone : marks.links[node];
     svg += std::string("<line") +
            (change == Change::kMerged       ? " class=\"merged\""
             : change == Change::kCompressed ? " class=\"compressed\""
@@ -265,7 +267,8 @@ std::string drawForest(const std::string& attributes, const Forest& forest,
     std::string classes = root ? "root" : "";
     for (const auto& [list, name] :
          {std::pair{&marks.walked, "walked"}, std::pair{&marks.pair, "pair"}}) {
-      if (contains(*list, node)) classes += classes.empty() ? name : std::string(" ") + name;
+      if (contains(*list, node))
+        classes += classes.empty() ? name : std::string(" ") + name;
     }
     svg += "<g class=\"node\" data-node=\"" + std::to_string(node) +
            "\" data-parent=\"" + std::to_string(forest.parent[node]) +
@@ -346,13 +349,15 @@ std::string stepFigure(const Picture& picture, std::size_t index,
   std::vector<int> roots;
   if (step.kind == Step::Kind::kFind) {
     std::string path;
-    for (int node : step.path) path += (path.empty() ? "" : " ") + std::to_string(node);
+    for (int node : step.path)
+      path += (path.empty() ? "" : " ") + std::to_string(node);
     attributes += " data-path=\"" + path + "\"";
     marks.walked = step.path;
     for (int node : step.repointed) marks.links[node] = Change::kCompressed;
     roots = {step.path.back()};
   } else {
-    if (step.kind == Step::Kind::kUnion) marks.links[step.loser] = Change::kMerged;
+    if (step.kind == Step::Kind::kUnion)
+      marks.links[step.loser] = Change::kMerged;
     roots = {step.winner};
   }
   const std::string caption = describe(step);
@@ -397,9 +402,9 @@ std::string PageWriter::stepFigures(const Picture& picture,
   std::string text;
   for (std::size_t i = 0; i < picture.steps.size(); ++i) {
     const std::string stepId = id + "-step-" + std::to_string(i + 1);
-    const std::string following =
-        i + 1 < picture.steps.size() ? id + "-step-" + std::to_string(i + 2)
-                                     : next;
+    const std::string following = i + 1 < picture.steps.size()
+                                      ? id + "-step-" + std::to_string(i + 2)
+                                      : next;
     text += stepFigure(picture, i, stepId, previousStop_, following);
     previousStop_ = stepId;
   }
@@ -428,16 +433,16 @@ std::string PageWriter::sessionHeading(const Picture& picture) {
     return "";
   sessions_.emplace_back(picture.session, picture.nodes);
   if (picture.session == 1) return "";
-  return "<h1 id=\"session-" + std::to_string(picture.session) +
-         "\">Session " + std::to_string(picture.session) + ": " +
-         sessionText(picture.nodes) + "</h1>\n";
+  return "<h1 id=\"session-" + std::to_string(picture.session) + "\">Session " +
+         std::to_string(picture.session) + ": " + sessionText(picture.nodes) +
+         "</h1>\n";
 }
 
 bool PageWriter::add(const Picture& picture, const std::string& next,
                      std::string& section) {
   section = picture.isFinal ? finalSection(picture, next)
-                            : turnSection(picture) + stepFigures(picture, next) +
-                                  "</section>\n";
+                            : turnSection(picture) +
+                                  stepFigures(picture, next) + "</section>\n";
   written_ += section.size();
   if (written_ > maxBytes_) return false;
   ++pictures_;
@@ -497,5 +502,6 @@ const char* PageWriter::definitions() {
          "aria-hidden=\"true\"><defs><marker id=\"arrow\" viewBox=\"0 0 10 "
          "10\" refX=\"10\" refY=\"5\" markerUnits=\"userSpaceOnUse\" "
          "markerWidth=\"8\" markerHeight=\"8\" orient=\"auto-start-reverse\">"
-         "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"#555\"/></marker></defs></svg>\n";
+         "<path d=\"M0,0 L10,5 L0,10 z\" "
+         "fill=\"#555\"/></marker></defs></svg>\n";
 }

@@ -80,7 +80,7 @@ class PageWriter {
   std::size_t maxBytes_;
   std::size_t written_ = 0;
   std::int64_t pictures_ = 0;
-  std::vector<std::pair<std::int64_t, int>> sessions_;  // session, nodes
+  std::vector<std::pair<std::int64_t, int>> sessions_;         // session, nodes
   std::vector<std::pair<std::string, std::string>> contents_;  // id, heading
   std::string previousStop_;  // the last step or final forest written
 };

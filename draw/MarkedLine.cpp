@@ -9,9 +9,9 @@ namespace {
 using namespace transcript;
 constexpr std::string_view kMarkers[] = {kCreating, kGroupsHeading,
                                          kParentsHeading, kUnifying, kClosing};
-constexpr std::size_t kLongest = std::max(
-    {kCreating.size(), kGroupsHeading.size(), kParentsHeading.size(),
-     kUnifying.size(), kClosing.size()});
+constexpr std::size_t kLongest =
+    std::max({kCreating.size(), kGroupsHeading.size(), kParentsHeading.size(),
+              kUnifying.size(), kClosing.size()});
 
 // Where the last marker in text starts, or npos. Forward searches, which
 // skip to each marker's first letter, are far quicker than rfind.
@@ -67,6 +67,7 @@ void MarkedLine::add(std::string_view bytes) {
     tail_.assign(bytes.substr(bytes.size() - (kLongest - 1)));
   } else {
     tail_.append(bytes);
-    if (tail_.size() > kLongest - 1) tail_.erase(0, tail_.size() - (kLongest - 1));
+    if (tail_.size() > kLongest - 1)
+      tail_.erase(0, tail_.size() - (kLongest - 1));
   }
 }

@@ -94,7 +94,8 @@ bool SessionDrawer::endLine(Output* pageBody) {
   lineIsEmpty_ = true;
   if (stopped()) return false;
   const SessionParser::Event event =
-      empty ? parser_.readLine({}) : parser_.readLine(line_.text(), line_.cut());
+      empty ? parser_.readLine({})
+            : parser_.readLine(line_.text(), line_.cut());
   line_.clear();
   const Forest& forest = parser_.forest();
   switch (event) {

@@ -60,8 +60,8 @@ class SessionDrawer {
   MarkedLine line_;
   bool lineIsEmpty_ = true;
   enum class Drawing { kForest, kAccount } drawing_ = Drawing::kForest;
-  std::string heading_;  // of the forest drawing that belongs after the line
-  std::string account_;  // of the turn whose pair the line gives
+  std::string heading_;    // of the forest drawing that belongs after the line
+  std::string account_;    // of the turn whose pair the line gives
   std::vector<int> pair_;  // the pair just unified, marked in the next drawing
   std::string buffer_;     // reused by every text drawing
   PageWriter page_;

@@ -25,8 +25,8 @@ SessionParser::Event SessionParser::readLine(std::string_view text, bool cut) {
   if (text.starts_with(kGroupsHeading)) {
     if (cut) {
       if (nodes_ < 0) return tooLarge();
-      return fail("the group listing is longer than " +
-                  std::to_string(nodes_) + " nodes allow");
+      return fail("the group listing is longer than " + std::to_string(nodes_) +
+                  " nodes allow");
     }
     groups_ = text;
     state_ = State::kGroups;

@@ -28,7 +28,15 @@
 
 class SessionParser {
  public:
-  enum class State { kIdle, kCreated, kGroups, kListed, kPaired, kFinished, kStopped };
+  enum class State {
+    kIdle,
+    kCreated,
+    kGroups,
+    kListed,
+    kPaired,
+    kFinished,
+    kStopped
+  };
   enum Event {
     kNothing,
     kSession,   // a construction line started a session: see nodes()

@@ -64,7 +64,8 @@ std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
   const std::int64_t links = uf.getParentCount;
   merge.winner = uf.unify(a, b);
   uf.getParentCount = links;
-  merge.kind = merge.rootA == merge.rootB ? Step::Kind::kSame : Step::Kind::kUnion;
+  merge.kind =
+      merge.rootA == merge.rootB ? Step::Kind::kSame : Step::Kind::kUnion;
   merge.loser = merge.winner == merge.rootA ? merge.rootB : merge.rootA;
   merge.after = forestOf(uf);
   steps.push_back(std::move(merge));
@@ -91,7 +92,8 @@ std::string describe(const Step& step) {
              ": already in one group (size " + std::to_string(step.sizeA) +
              "); nothing is merged";
     case Step::Kind::kUnion: {
-      const int winnerSize = step.winner == step.rootA ? step.sizeA : step.sizeB;
+      const int winnerSize =
+          step.winner == step.rootA ? step.sizeA : step.sizeB;
       const int loserSize = step.winner == step.rootA ? step.sizeB : step.sizeA;
       return "union: root " + std::to_string(step.loser) + " (size " +
              std::to_string(loserSize) + ") goes under root " +

@@ -129,7 +129,8 @@ std::vector<std::string> readAccounts(const std::string& out) {
 // How the account tells a find that walked path.
 std::string findText(const std::vector<int>& path) {
   std::string text = "find " + std::to_string(path.front()) + ": ";
-  if (path.size() == 1) return text + std::to_string(path.front()) + " is a root";
+  if (path.size() == 1)
+    return text + std::to_string(path.front()) + " is a root";
   for (std::size_t i = 0; i < path.size(); ++i)
     text += (i > 0 ? " \u2192 " : "") + std::to_string(path[i]);
   return text;
@@ -151,7 +152,8 @@ std::vector<std::vector<int>> modelForests(const std::string& transcript,
     } else if (const std::size_t at = line.find(kUnifying);
                at != std::string::npos) {
       int a = 0, b = 0;
-      require(std::sscanf(line.c_str() + at, "Unifying %d with %d", &a, &b) == 2);
+      require(std::sscanf(line.c_str() + at, "Unifying %d with %d", &a, &b) ==
+              2);
       ReferenceForest finds = model;
       finds.find(a);
       std::string account = "  " + findText(finds.lastPath);
@@ -172,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t mode = data[0];
-  const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string_view rest(reinterpret_cast<const char*>(data) + 1,
+                              size - 1);
   DrawOptions options;
   constexpr int kLimits[] = {64, 3, 1, 1000};
   options.maxNodes = kLimits[(mode >> 1) & 3];

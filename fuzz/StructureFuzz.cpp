@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
             std::unique_ptr<bool[]> connected(new bool[batch.size() + 1]);
             uf.isConnectedAll(batch, {connected.get(), batch.size()});
             for (std::size_t k = 0; k < batch.size(); ++k)
-              require(connected[k] == ref.isConnected(batch[k].first,
-                                                      batch[k].second));
+              require(connected[k] ==
+                      ref.isConnected(batch[k].first, batch[k].second));
           }
           break;
         }

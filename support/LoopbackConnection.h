@@ -20,12 +20,11 @@ class LoopbackConnection {
     socklen_t length = sizeof address;
     auto* any = reinterpret_cast<sockaddr*>(&address);
     client_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool made = server >= 0 && client_ >= 0 &&
-                      bind(server, any, length) == 0 && listen(server, 1) == 0 &&
-                      getsockname(server, any, &length) == 0 &&
-                      connect(client_, any, length) == 0 &&
-                      (accepted_ = accept4(server, nullptr, nullptr,
-                                           SOCK_CLOEXEC)) >= 0;
+    const bool made =
+        server >= 0 && client_ >= 0 && bind(server, any, length) == 0 &&
+        listen(server, 1) == 0 && getsockname(server, any, &length) == 0 &&
+        connect(client_, any, length) == 0 &&
+        (accepted_ = accept4(server, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;
     if (server >= 0) close(server);
     if (!made) throw std::runtime_error("cannot connect on loopback");
   }

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <vector>
 #include <string>
+#include <vector>
 
 class ScratchFolder {
  public:

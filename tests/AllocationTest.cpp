@@ -2,14 +2,13 @@
 // printed or leaked when construction runs out of memory. This binary
 // replaces the global allocation functions to count and fail their calls.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <sstream>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>

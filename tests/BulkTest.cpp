@@ -61,8 +61,7 @@ Seen seen(const UnionFind& uf, CaptureStdout& out) {
           out.take()};
 }
 
-class BulkTest
-    : public ::testing::TestWithParam<std::tuple<BulkCase, bool>> {};
+class BulkTest : public ::testing::TestWithParam<std::tuple<BulkCase, bool>> {};
 
 TEST_P(BulkTest, DoesExactlyWhatTheLoopDoes) {
   const auto& [c, traced] = GetParam();
@@ -95,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     Batches, BulkTest,
     ::testing::Combine(
         ::testing::Values(
-            BulkCase{"Empty", 5, {}},
-            BulkCase{"OnePair", 5, {{3, 1}}},
+            BulkCase{"Empty", 5, {}}, BulkCase{"OnePair", 5, {{3, 1}}},
             BulkCase{"RepeatedPair", 5, Pairs(40, {2, 4})},
             BulkCase{"PairWithItself", 5, {{3, 3}, {0, 0}, {3, 1}}},
             BulkCase{"Chain", 200, chain(200)},

@@ -49,8 +49,8 @@ TEST_P(SameFileTest, IsRefusedAndTheInputKept) {
     options.arguments.push_back(session);
   }
   const ChildResult result = runProgram(kDraw, "", options);
-  EXPECT_EQ(result.err,
-            "unionfind-draw: cannot write to " + output + ": it is the input\n");
+  EXPECT_EQ(result.err, "unionfind-draw: cannot write to " + output +
+                            ": it is the input\n");
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(scratch.read("s.txt"), kExampleOutput);
 }
@@ -87,7 +87,8 @@ TEST_P(ReplacementTest, HappensOnlyWhenTheOutputIsComplete) {
   options.fileSizeLimit = 0;
   const ChildResult done = runProgram(kDraw, kExampleOutput, options);
   EXPECT_EQ(done.exitCode, 0) << done.err;
-  EXPECT_TRUE(scratch.read("out").ends_with(html ? "</html>\n" : "\u2190 merged\n"));
+  EXPECT_TRUE(
+      scratch.read("out").ends_with(html ? "</html>\n" : "\u2190 merged\n"));
   EXPECT_EQ(scratch.listing(), "out ");
   struct stat status;
   ASSERT_EQ(stat(target.c_str(), &status), 0);
@@ -138,8 +139,8 @@ TEST(DrawFileTest, ANonBlockingInputIsWaitedFor) {
     const ChildResult result = child.finish();
     EXPECT_EQ(result.err, "") << program;
     EXPECT_EQ(result.exitCode, 0) << program;
-    EXPECT_TRUE(result.out.ends_with(program == kDraw ? "\u2190 merged\n"
-                                                      : kClosing))
+    EXPECT_TRUE(
+        result.out.ends_with(program == kDraw ? "\u2190 merged\n" : kClosing))
         << result.out;
   }
 }

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <map>
 #include <numeric>
-#include <set>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,9 +132,9 @@ TEST(DrawTextTest, ColoursATerminalUnlessNoColorIsSet) {
     const ChildResult result = runProgram("/usr/bin/script", "", options);
     EXPECT_EQ(result.out.find("\x1b[") != std::string::npos, c.coloured)
         << c.command;
-    EXPECT_EQ(result.out.find("  \x1b[1m0 (size 3)\x1b[0m\r\n") !=
-                  std::string::npos,
-              c.coloured)
+    EXPECT_EQ(
+        result.out.find("  \x1b[1m0 (size 3)\x1b[0m\r\n") != std::string::npos,
+        c.coloured)
         << result.out;
     EXPECT_NE(result.out.find("final forest"), std::string::npos) << c.command;
   }
@@ -146,7 +146,8 @@ TEST(DrawTextTest, ColoursATerminalUnlessNoColorIsSet) {
 // and leaves the page once the session ends.
 TEST(DrawTextTest, RunsLiveBehindTheDialogue) {
   const ScratchFolder scratch;
-  for (const std::string& flags : {std::string(), "--html -o '" + scratch.file("lesson.html") + "'"}) {
+  for (const std::string& flags :
+       {std::string(), "--html -o '" + scratch.file("lesson.html") + "'"}) {
     ChildOptions options;
     options.arguments = {"-c", "'" + kProgram + "' | '" + kDraw + "' " + flags};
     ChildProcess child("/bin/sh", options);
@@ -212,8 +213,8 @@ TEST(DrawTextTest, DrawsWhatACutShortSessionHas) {
 // A last line without its newline is still read, and its drawing starts on
 // a line of its own.
 TEST(DrawTextTest, DrawsAfterAnUnterminatedLastLine) {
-  const std::string cut = kExampleOutput.substr(
-      0, kExampleOutput.find("1:1, 2:2, \n") + 10);
+  const std::string cut =
+      kExampleOutput.substr(0, kExampleOutput.find("1:1, 2:2, \n") + 10);
   const ChildResult result = runProgram(kDraw, cut);
   EXPECT_EQ(result.out, cut + "\n" +
                             "  turn 1: 3 groups\n"
@@ -234,28 +235,29 @@ TEST(DrawTextTest, DrawsGrandchildrenAndTheClosingChecksCompression) {
       "Unifying 0 with 3...\n" +
       kClosing;
   const ChildResult result = runProgram(kDraw, transcript);
-  EXPECT_EQ(result.out, created(4) +
-                            "printGroups(id:size): 0:2, 2:2, \n"
-                            "printParents(node#:parent#): 0:0, 1:0, 2:2, 3:2, \n"
-                            "  turn 1: 2 groups\n"
-                            "  0 (size 2)\n"
-                            "  \u2514\u2500\u2500 1\n"
-                            "  2 (size 2)\n"
-                            "  \u2514\u2500\u2500 3\n"
-                            "Unifying 0 with 3...\n"
-                            "  find 0: 0 is a root; find 3: 3 \u2192 2 (1 link)\n"
-                            "  union: root 2 (size 2) goes under root 0 (size 2), "
-                            "a tie, won by the first node's root; the group has 4 "
-                            "nodes\n"
-                            "  check: find 0: 0 is a root; find 3: 3 \u2192 2 "
-                            "\u2192 0 (2 links); compression re-points 3 at 0\n" +
-                            kClosing +
-                            "  final forest: 1 group (* marks 0 and 3, just "
-                            "unified)\n"
-                            "  0* (size 4)\n"
-                            "  \u251c\u2500\u2500 1\n"
-                            "  \u251c\u2500\u2500 2  \u2190 merged\n"
-                            "  \u2514\u2500\u2500 3*  \u2190 compressed\n");
+  EXPECT_EQ(result.out,
+            created(4) +
+                "printGroups(id:size): 0:2, 2:2, \n"
+                "printParents(node#:parent#): 0:0, 1:0, 2:2, 3:2, \n"
+                "  turn 1: 2 groups\n"
+                "  0 (size 2)\n"
+                "  \u2514\u2500\u2500 1\n"
+                "  2 (size 2)\n"
+                "  \u2514\u2500\u2500 3\n"
+                "Unifying 0 with 3...\n"
+                "  find 0: 0 is a root; find 3: 3 \u2192 2 (1 link)\n"
+                "  union: root 2 (size 2) goes under root 0 (size 2), "
+                "a tie, won by the first node's root; the group has 4 "
+                "nodes\n"
+                "  check: find 0: 0 is a root; find 3: 3 \u2192 2 "
+                "\u2192 0 (2 links); compression re-points 3 at 0\n" +
+                kClosing +
+                "  final forest: 1 group (* marks 0 and 3, just "
+                "unified)\n"
+                "  0* (size 4)\n"
+                "  \u251c\u2500\u2500 1\n"
+                "  \u251c\u2500\u2500 2  \u2190 merged\n"
+                "  \u2514\u2500\u2500 3*  \u2190 compressed\n");
 
   const std::string nested =
       created(5) +
@@ -275,11 +277,12 @@ TEST(DrawTextTest, DrawsGrandchildrenAndTheClosingChecksCompression) {
 // depth past the indent limit, and the drawing grows linearly.
 TEST(DrawTextTest, DrawsAVeryDeepChainWithABoundedIndent) {
   constexpr int n = 100'000;
-  std::string transcript = created(n) + "printGroups(id:size): 0:" +
-                           std::to_string(n) + ", \nprintParents(node#:parent#): ";
+  std::string transcript = created(n) +
+                           "printGroups(id:size): 0:" + std::to_string(n) +
+                           ", \nprintParents(node#:parent#): ";
   for (int i = 0; i < n; ++i)
-    transcript += std::to_string(i) + ":" + std::to_string(i == 0 ? 0 : i - 1) +
-                  ", ";
+    transcript +=
+        std::to_string(i) + ":" + std::to_string(i == 0 ? 0 : i - 1) + ", ";
   transcript += "\n";
   ChildOptions options;
   options.arguments = {"--max-nodes=100000"};
@@ -296,8 +299,9 @@ TEST(DrawTextTest, DrawsAVeryDeepChainWithABoundedIndent) {
   EXPECT_NE(drawing.find("\u2514\u2500\u2500 99999 (depth 99999)\n"),
             std::string::npos);
   // Up to the limit, the indent is drawn in full.
-  EXPECT_NE(drawing.find("\n  " + repeat("    ", 16) + "\u2514\u2500\u2500 17\n"),
-            std::string::npos);
+  EXPECT_NE(
+      drawing.find("\n  " + repeat("    ", 16) + "\u2514\u2500\u2500 17\n"),
+      std::string::npos);
   EXPECT_NE(drawing.find("\n  \u2026 " + repeat("    ", 16) +
                          "\u2514\u2500\u2500 18 (depth 18)\n"),
             std::string::npos);
@@ -326,8 +330,10 @@ TEST(DrawTextTest, FindsThePairAtTheEndOfAVeryLongLine) {
 TEST(DrawTextTest, SessionEdges) {
   // CRLF: the same drawings as LF.
   std::string crlf;
-  for (char c : kExampleOutput) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(drawingLines(runProgram(kDraw, crlf).out), drawingLines(kExampleDrawn));
+  for (char c : kExampleOutput)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(drawingLines(runProgram(kDraw, crlf).out),
+            drawingLines(kExampleDrawn));
 
   // One node: no turn, but a final forest.
   const std::string one = kOpening + created(1) + kClosing;
@@ -392,86 +398,104 @@ std::string threeNodes(const std::string& listings) {
 INSTANTIATE_TEST_SUITE_P(
     Listings, BadTranscriptTest,
     ::testing::Values(
-        BadTranscriptCase{"ParentOutOfRange",
-                          threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
-                                     "printParents(node#:parent#): 0:0, 1:1, 2:7, \n"),
-                          "line 4: node 2 has parent 7, outside 0 to 2"},
-        BadTranscriptCase{"ParentEqualToN",
-                          threeNodes("printParents(node#:parent#): 0:0, 1:1, 2:3, \n"),
-                          "line 3: node 2 has parent 3, outside 0 to 2"},
-        BadTranscriptCase{"NegativeParent",
-                          threeNodes("printParents(node#:parent#): 0:0, 1:-1, 2:2, \n"),
-                          "line 3: node 1 has parent -1, outside 0 to 2"},
-        BadTranscriptCase{"MisnumberedEntries",
-                          threeNodes("printParents(node#:parent#): 0:0, 2:2, 1:1, \n"),
-                          "line 3: the parent listing has node 2 where node 1 belongs"},
-        BadTranscriptCase{"RepeatedEntry",
-                          threeNodes("printParents(node#:parent#): 0:0, 0:0, 2:2, \n"),
-                          "line 3: the parent listing has node 0 where node 1 belongs"},
-        BadTranscriptCase{"Cycle",
-                          threeNodes("printGroups(id:size): 0:3, \n"
-                                     "printParents(node#:parent#): 0:0, 1:2, 2:1, \n"),
-                          "line 4: the parent links of node 1 form a cycle"},
+        BadTranscriptCase{
+            "ParentOutOfRange",
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:7, \n"),
+            "line 4: node 2 has parent 7, outside 0 to 2"},
+        BadTranscriptCase{
+            "ParentEqualToN",
+            threeNodes("printParents(node#:parent#): 0:0, 1:1, 2:3, \n"),
+            "line 3: node 2 has parent 3, outside 0 to 2"},
+        BadTranscriptCase{
+            "NegativeParent",
+            threeNodes("printParents(node#:parent#): 0:0, 1:-1, 2:2, \n"),
+            "line 3: node 1 has parent -1, outside 0 to 2"},
+        BadTranscriptCase{
+            "MisnumberedEntries",
+            threeNodes("printParents(node#:parent#): 0:0, 2:2, 1:1, \n"),
+            "line 3: the parent listing has node 2 where node 1 belongs"},
+        BadTranscriptCase{
+            "RepeatedEntry",
+            threeNodes("printParents(node#:parent#): 0:0, 0:0, 2:2, \n"),
+            "line 3: the parent listing has node 0 where node 1 belongs"},
+        BadTranscriptCase{
+            "Cycle",
+            threeNodes("printGroups(id:size): 0:3, \n"
+                       "printParents(node#:parent#): 0:0, 1:2, 2:1, \n"),
+            "line 4: the parent links of node 1 form a cycle"},
         BadTranscriptCase{
             "SizeDoesNotMatch",
             threeNodes("printGroups(id:size): 0:1, 2:1, \n"
                        "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
-            "line 4: the group listing gives root 0 size 1, but the parents give it 2"},
-        BadTranscriptCase{"GroupListingNamesANonRoot",
-                          threeNodes("printGroups(id:size): 0:2, 1:1, 2:1, \n"
-                                     "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
-                          "line 4: the group listing names 1, which is not a root"},
-        BadTranscriptCase{"GroupListingLeavesOutARoot",
-                          threeNodes("printGroups(id:size): 0:1, 2:1, \n"
-                                     "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
-                          "line 4: the group listing does not list root 1"},
-        BadTranscriptCase{"GroupListingNamesARootTwice",
-                          threeNodes("printGroups(id:size): 0:1, 0:1, 1:1, 2:1, \n"
-                                     "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
-                          "line 4: the group listing names 0 twice"},
-        BadTranscriptCase{"GroupListingOutOfOrder",
-                          threeNodes("printGroups(id:size): 2:1, 0:2, \n"
-                                     "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
-                          "line 4: the group listing names 0 after 2, out of order"},
+            "line 4: the group listing gives root 0 size 1, but the parents "
+            "give it 2"},
+        BadTranscriptCase{
+            "GroupListingNamesANonRoot",
+            threeNodes("printGroups(id:size): 0:2, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+            "line 4: the group listing names 1, which is not a root"},
+        BadTranscriptCase{
+            "GroupListingLeavesOutARoot",
+            threeNodes("printGroups(id:size): 0:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+            "line 4: the group listing does not list root 1"},
+        BadTranscriptCase{
+            "GroupListingNamesARootTwice",
+            threeNodes("printGroups(id:size): 0:1, 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+            "line 4: the group listing names 0 twice"},
+        BadTranscriptCase{
+            "GroupListingOutOfOrder",
+            threeNodes("printGroups(id:size): 2:1, 0:2, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+            "line 4: the group listing names 0 after 2, out of order"},
         BadTranscriptCase{"GroupListingWithoutParents",
                           threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
                                      "Unifying 0 with 1...\n"),
                           "line 4: a group listing without its parent listing"},
-        BadTranscriptCase{"TooFewEntries",
-                          threeNodes("printGroups(id:size): 0:1, 1:1, \n"
-                                     "printParents(node#:parent#): 0:0, 1:1, \n"),
-                          "line 4: the parent listing has 2 entries for 3 nodes"},
-        BadTranscriptCase{"NotEntries",
-                          threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
-                                     "printParents(node#:parent#): 0:0, 1:x, 2:2, \n"),
-                          "line 4: the parent listing is not a list of node:parent "
-                          "entries"},
-        BadTranscriptCase{"PairEqualToN",
-                          threeNodes(freshListings(3) + "Unifying 0 with 3...\n"),
-                          "line 5: the pair 0 with 3 names a node outside 0 to 2"},
-        BadTranscriptCase{"ClosingWithTwoGroupsLeft",
-                          threeNodes(freshListings(3) + "Unifying 0 with 1...\n"),
-                          "line 6: the closing line says one group is left, but "
-                          "the forest has 2 groups"},
-        BadTranscriptCase{"ClosingWithNoTurn",
-                          threeNodes(""),
-                          "line 3: the closing line says one group is left, but "
-                          "the forest has 3 groups"},
-        BadTranscriptCase{"NegativeCount",
-                          kOpening + created(-5) + kClosing,
-                          "line 2: the construction line creates -5 nodes, not a "
-                          "count from 0 to 2147483647"},
-        BadTranscriptCase{"CountBeyond32Bits",
-                          kOpening + "UnionFind constructor: Creating 2147483648 nodes \n" +
-                              freshListings(3),
-                          "line 2: the construction line creates 2147483648 nodes, "
-                          "not a count from 0 to 2147483647"},
-        BadTranscriptCase{"CountOfTwentyDigits",
-                          kOpening +
-                              "UnionFind constructor: Creating 99999999999999999999 nodes \n" +
-                              freshListings(3),
-                          "line 2: the construction line creates 99999999999999999999 "
-                          "nodes, not a count from 0 to 2147483647"}),
+        BadTranscriptCase{
+            "TooFewEntries",
+            threeNodes("printGroups(id:size): 0:1, 1:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, \n"),
+            "line 4: the parent listing has 2 entries for 3 nodes"},
+        BadTranscriptCase{
+            "NotEntries",
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:x, 2:2, \n"),
+            "line 4: the parent listing is not a list of node:parent "
+            "entries"},
+        BadTranscriptCase{
+            "PairEqualToN",
+            threeNodes(freshListings(3) + "Unifying 0 with 3...\n"),
+            "line 5: the pair 0 with 3 names a node outside 0 to 2"},
+        BadTranscriptCase{
+            "ClosingWithTwoGroupsLeft",
+            threeNodes(freshListings(3) + "Unifying 0 with 1...\n"),
+            "line 6: the closing line says one group is left, but "
+            "the forest has 2 groups"},
+        BadTranscriptCase{
+            "ClosingWithNoTurn", threeNodes(""),
+            "line 3: the closing line says one group is left, but "
+            "the forest has 3 groups"},
+        BadTranscriptCase{
+            "NegativeCount", kOpening + created(-5) + kClosing,
+            "line 2: the construction line creates -5 nodes, not a "
+            "count from 0 to 2147483647"},
+        BadTranscriptCase{
+            "CountBeyond32Bits",
+            kOpening + "UnionFind constructor: Creating 2147483648 nodes \n" +
+                freshListings(3),
+            "line 2: the construction line creates 2147483648 nodes, "
+            "not a count from 0 to 2147483647"},
+        BadTranscriptCase{
+            "CountOfTwentyDigits",
+            kOpening +
+                "UnionFind constructor: Creating 99999999999999999999 nodes "
+                "\n" +
+                freshListings(3),
+            "line 2: the construction line creates 99999999999999999999 "
+            "nodes, not a count from 0 to 2147483647"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawErrorTest, PageWithoutAListingIsRefused) {
@@ -568,7 +592,7 @@ TEST(DrawOptionsTest, HelpVersionAndWrongOptions) {
 struct Session {
   int nodes;
   std::string input;
-  std::vector<std::vector<int>> parents;  // before each turn, then the last
+  std::vector<std::vector<int>> parents;   // before each turn, then the last
   std::vector<std::pair<int, int>> pairs;  // each turn's
 };
 
@@ -593,9 +617,9 @@ Session randomSession(int nodes, unsigned seed) {
 struct DrawnForest {
   long turn = 0;
   std::vector<int> parents;
-  std::vector<int> highlighted;               // nodes drawn as the pair
-  std::map<int, std::string> changedLinks;    // node: the class of its link
-  std::string tag;                            // the svg's opening tag
+  std::vector<int> highlighted;             // nodes drawn as the pair
+  std::map<int, std::string> changedLinks;  // node: the class of its link
+  std::string tag;                          // the svg's opening tag
 };
 
 // Reads every forest as listed (<svg data-turn> without data-step) of a
@@ -652,9 +676,8 @@ std::map<int, std::string> expectedChanges(const std::vector<int>& before,
   std::map<int, std::string> changes;
   for (std::size_t node = 0; node < after.size(); ++node) {
     if (before[node] == after[node]) continue;
-    changes[static_cast<int>(node)] = before[node] == static_cast<int>(node)
-                                          ? "merged"
-                                          : "compressed";
+    changes[static_cast<int>(node)] =
+        before[node] == static_cast<int>(node) ? "merged" : "compressed";
   }
   return changes;
 }
@@ -663,7 +686,8 @@ std::string pageOf(const std::string& transcript,
                    std::vector<std::string> arguments = {}) {
   ChildOptions html;
   html.arguments = {"--html"};
-  html.arguments.insert(html.arguments.end(), arguments.begin(), arguments.end());
+  html.arguments.insert(html.arguments.end(), arguments.begin(),
+                        arguments.end());
   const ChildResult page = runProgram(kDraw, transcript, html);
   EXPECT_EQ(page.exitCode, 0) << page.err;
   return page.out;
@@ -691,9 +715,9 @@ TEST(DrawPageTest, ShowsEveryTurnsParentsPairAndChanges) {
       EXPECT_EQ(drawn.highlighted, std::vector<int>{}) << "the final forest";
     }
     const std::map<int, std::string> changes =
-        turn == 0 ? std::map<int, std::string>()
-                  : expectedChanges(session.parents[turn - 1],
-                                    session.parents[turn]);
+        turn == 0
+            ? std::map<int, std::string>()
+            : expectedChanges(session.parents[turn - 1], session.parents[turn]);
     EXPECT_EQ(drawn.changedLinks, changes) << "turn " << turn + 1;
   }
   EXPECT_NE(page.find("<h2>Turn 1: unify "), std::string::npos);
@@ -718,7 +742,8 @@ TEST(DrawPageTest, KeepsTwoSessionsApart) {
   const std::string second = runProgram(kProgram, "4\n0 1\n2 3\n1 3\n").out;
   const std::string page = pageOf(kExampleOutput + second);
   std::vector<long> turns;
-  for (const DrawnForest& forest : readForests(page, 4)) turns.push_back(forest.turn);
+  for (const DrawnForest& forest : readForests(page, 4))
+    turns.push_back(forest.turn);
   EXPECT_EQ(turns, (std::vector<long>{1, 2, 3, 1, 2, 3, 4}));
   EXPECT_NE(page.find("<title>Union-find sessions: 3 nodes, 4 nodes</title>"),
             std::string::npos);
@@ -748,8 +773,7 @@ TEST(DrawPageTest, ShowsEveryStepOfEveryTurn) {
   const Session session = randomSession(16, 11);
   const ChildResult transcript = runProgram(kProgram, session.input);
   const std::string page = pageOf(transcript.out);
-  const std::vector<DrawnForest> steps =
-      readForests(page, session.nodes, true);
+  const std::vector<DrawnForest> steps = readForests(page, session.nodes, true);
   ASSERT_EQ(steps.size(), 5 * session.pairs.size());
   ReferenceForest model(session.nodes);
   for (std::size_t turn = 0; turn < session.pairs.size(); ++turn) {
@@ -778,8 +802,7 @@ TEST(DrawPageTest, ShowsEveryStepOfEveryTurn) {
       for (int node = 0; node < session.nodes; ++node) {
         ReferenceForest lookup = model;
         const bool inTree = lookup.find(node) == root;
-        EXPECT_EQ(drawn.parents[node],
-                  inTree ? model.parents[node] : -1)
+        EXPECT_EQ(drawn.parents[node], inTree ? model.parents[node] : -1)
             << where << ", node " << node;
       }
       EXPECT_NE(page.find("id=\"turn-" + std::to_string(turn + 1) + "-step-" +
@@ -819,7 +842,8 @@ TEST(DrawPageTest, StopsAtItsSizeLimit) {
             "unionfind-draw: standard input: the page would pass 1 MiB; "
             "--max-page-size raises the limit\n");
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(pageOf(transcript, {"--max-page-size=64"}).ends_with("</html>\n"));
+  EXPECT_TRUE(
+      pageOf(transcript, {"--max-page-size=64"}).ends_with("</html>\n"));
 }
 
 std::string findChromium() {
@@ -839,7 +863,8 @@ TEST(DrawPageTest, ABrowserShowsEveryTurnsParents) {
   const ChildResult transcript = runProgram(kProgram, session.input);
   ASSERT_EQ(transcript.exitCode, 0);
   const ScratchFolder scratch;
-  const std::string page = scratch.write("session.html", pageOf(transcript.out));
+  const std::string page =
+      scratch.write("session.html", pageOf(transcript.out));
 
   ChildOptions browser;
   browser.arguments = {"--headless",

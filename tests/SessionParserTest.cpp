@@ -31,9 +31,11 @@ const std::string kGroups = "printGroups(id:size): 0:1, 1:1, 2:1, ";
 const std::string kParents = "printParents(node#:parent#): 0:0, 1:1, 2:2, ";
 const std::string kPair = "Unifying 0 with 1...";
 const std::string kMergedGroups = "printGroups(id:size): 0:2, 2:1, ";
-const std::string kMergedParents = "printParents(node#:parent#): 0:0, 1:0, 2:2, ";
+const std::string kMergedParents =
+    "printParents(node#:parent#): 0:0, 1:0, 2:2, ";
 const std::string kLastPair = "Unifying 2 with 1...";
-const std::string kDone = "Done - all groups have nodes are part of the same group";
+const std::string kDone =
+    "Done - all groups have nodes are part of the same group";
 
 struct TransitionCase {
   const char* name;
@@ -64,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "Looking for group id (root) of node 0"},
                        "session - - listing - listed"},
         TransitionCase{"PairBeforeAnyListingIsIgnored",
-                       {kCreate, kPair, kParents}, "session - listing listed"},
+                       {kCreate, kPair, kParents},
+                       "session - listing listed"},
         TransitionCase{"AfterTheClosingLineOnlyANewSessionCounts",
                        {kCreate, kMergedParents, kLastPair, kDone, kGroups,
                         kParents, kPair, kDone},
@@ -80,11 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {"UnionFind constructor: Creating 0 nodes ", kDone},
                        "session - finished"},
         TransitionCase{"GroupsWaitForTheirParents",
-                       {kCreate, kGroups, kDone}, "session - error stopped"},
-        TransitionCase{"StoppedStaysStopped",
-                       {kCreate, "printParents(node#:parent#): 0:5, ", kCreate,
-                        kParents},
-                       "session error - - stopped"},
+                       {kCreate, kGroups, kDone},
+                       "session - error stopped"},
+        TransitionCase{
+            "StoppedStaysStopped",
+            {kCreate, "printParents(node#:parent#): 0:5, ", kCreate, kParents},
+            "session error - - stopped"},
         TransitionCase{"TooLargeStops",
                        {"UnionFind constructor: Creating 65 nodes ", kCreate},
                        "large - stopped"}),
@@ -120,7 +124,8 @@ TEST(SessionParserTest, CountsLinesAndTurnsIn64Bits) {
   parser.readLine(kCreate);
   for (int i = 0; i < 3; ++i) parser.readLine("");
   parser.readLine("printParents(node#:parent#): 0:9, ");
-  EXPECT_EQ(parser.error(), "line 5: the parent listing has 1 entries for 3 nodes");
+  EXPECT_EQ(parser.error(),
+            "line 5: the parent listing has 1 entries for 3 nodes");
 }
 
 }  // namespace

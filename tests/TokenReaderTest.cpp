@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "LoopbackConnection.h"
 #include "MemoryFile.h"
@@ -64,29 +64,27 @@ constexpr std::int64_t kClamp = std::int64_t{1} << 40;
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, NumberTest,
-    ::testing::Values(NumberCase{"Plain", "42", true, 42},
-                      NumberCase{"LeadingZeros", "007", true, 7},
-                      NumberCase{"Plus", "+3", true, 3},
-                      NumberCase{"MinusZero", "-0", true, 0},
-                      NumberCase{"Negative", "-12", true, -12},
-                      NumberCase{"BarePlus", "+", false, 0},
-                      NumberCase{"BareMinus", "-", false, 0},
-                      NumberCase{"TwoSigns", "+-1", false, 0},
-                      NumberCase{"SignInside", "1-2", false, 0},
-                      NumberCase{"TrailingLetters", "3abc", false, 0},
-                      NumberCase{"Decimal", "1.5", false, 0},
-                      NumberCase{"Hex", "0x10", false, 0},
-                      NumberCase{"Nul", std::string("1\0", 2), false, 0},
-                      NumberCase{"TwentyDigitsClamp", "99999999999999999999",
-                                 true, kClamp},
-                      NumberCase{"NegativeTwentyDigitsClamp",
-                                 "-99999999999999999999", true, -kClamp},
-                      NumberCase{"LongRunOfZerosThenThree", "3", true, 3,
-                                 {10'000'000, '0'}},
-                      NumberCase{"LongRunOfDigits", "", true, kClamp,
-                                 {10'000'000, '9'}},
-                      NumberCase{"LongTokenWithALetterAtTheEnd", "x", false, 0,
-                                 {10'000'000, '1'}}),
+    ::testing::Values(
+        NumberCase{"Plain", "42", true, 42},
+        NumberCase{"LeadingZeros", "007", true, 7},
+        NumberCase{"Plus", "+3", true, 3},
+        NumberCase{"MinusZero", "-0", true, 0},
+        NumberCase{"Negative", "-12", true, -12},
+        NumberCase{"BarePlus", "+", false, 0},
+        NumberCase{"BareMinus", "-", false, 0},
+        NumberCase{"TwoSigns", "+-1", false, 0},
+        NumberCase{"SignInside", "1-2", false, 0},
+        NumberCase{"TrailingLetters", "3abc", false, 0},
+        NumberCase{"Decimal", "1.5", false, 0},
+        NumberCase{"Hex", "0x10", false, 0},
+        NumberCase{"Nul", std::string("1\0", 2), false, 0},
+        NumberCase{"TwentyDigitsClamp", "99999999999999999999", true, kClamp},
+        NumberCase{"NegativeTwentyDigitsClamp", "-99999999999999999999", true,
+                   -kClamp},
+        NumberCase{"LongRunOfZerosThenThree", "3", true, 3, {10'000'000, '0'}},
+        NumberCase{"LongRunOfDigits", "", true, kClamp, {10'000'000, '9'}},
+        NumberCase{
+            "LongTokenWithALetterAtTheEnd", "x", false, 0, {10'000'000, '1'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TokenReaderTest, SplitsAtTheSixSpacesAndEndsCleanly) {
@@ -163,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"QuoteAndBackslash", "\"\\", "\"\\\"\\\\\""},
         QuoteCase{"ExactlyFortyBytes", std::string(40, 'x'),
                   "\"" + std::string(40, 'x') + "\""},
-        QuoteCase{"Longer", "",
+        QuoteCase{"Longer",
+                  "",
                   "\"" + std::string(40, 'x') + "...\" (10000000 bytes)",
                   {10'000'000, 'x'}}),
     [](const auto& info) { return std::string(info.param.name); });

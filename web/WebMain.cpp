@@ -40,7 +40,8 @@ class WebDrawer {
 
  private:
   void endLine() {
-    const SessionParser::Event event = parser_.readLine(line_.text(), line_.cut());
+    const SessionParser::Event event =
+        parser_.readLine(line_.text(), line_.cut());
     line_.clear();
     switch (event) {
       case SessionParser::kListing:
@@ -52,7 +53,8 @@ class WebDrawer {
           turn_->hasPair = true;
           turn_->first = parser_.pairFirst();
           turn_->second = parser_.pairSecond();
-          turn_->steps = stepsOfTurn(turn_->forest, turn_->first, turn_->second);
+          turn_->steps =
+              stepsOfTurn(turn_->forest, turn_->first, turn_->second);
           html_ += page_.stepFigures(*turn_, "");
         }
         break;
