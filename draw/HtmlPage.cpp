@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "SessionParser.h"
+
 namespace {
 
 // Sizes in CSS pixels, which the page shows unscaled up to kMaxRow wide.
@@ -369,6 +371,18 @@ std::string stepFigure(const Picture& picture, std::size_t index,
 }
 
 }  // namespace
+
+Picture Picture::of(const SessionParser& parser, bool isFinal) {
+  return {.session = parser.session(),
+          .nodes = parser.nodes(),
+          .turn = parser.turn() + (isFinal ? 1 : 0),
+          .forest = parser.forest(),
+          .changes = parser.changes(),
+          .isFinal = isFinal,
+          .steps = {},
+          .groupsLine = isFinal ? "" : parser.groupsLine(),
+          .parentsLine = isFinal ? "" : parser.parentsLine()};
+}
 
 std::string PageWriter::sectionId(const Picture& picture) {
   return idPrefix(picture.session) +

@@ -18,7 +18,12 @@
 #include "Forest.h"
 #include "TurnSteps.h"
 
+class SessionParser;
+
 struct Picture {
+  // The picture of the parser's current listing, or of its final forest.
+  static Picture of(const SessionParser& parser, bool isFinal);
+
   std::int64_t session = 1;  // from 1, one per construction line
   int nodes = 0;             // the session's node count
   std::int64_t turn = 1;     // from 1 within the session

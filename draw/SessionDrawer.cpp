@@ -62,15 +62,7 @@ void SessionDrawer::writePending(const std::string& next, Output* pageBody) {
 
 void SessionDrawer::keepPicture(bool isFinal, Output* pageBody) {
   if (!options_.page) return;
-  Picture picture{.session = parser_.session(),
-                  .nodes = parser_.nodes(),
-                  .turn = parser_.turn() + (isFinal ? 1 : 0),
-                  .forest = parser_.forest(),
-                  .changes = parser_.changes(),
-                  .isFinal = isFinal,
-                  .steps = {},
-                  .groupsLine = isFinal ? "" : parser_.groupsLine(),
-                  .parentsLine = isFinal ? "" : parser_.parentsLine()};
+  Picture picture = Picture::of(parser_, isFinal);
   writePending(PageWriter::sectionId(picture), pageBody);
   if (!stopped()) pending_ = std::move(picture);
 }

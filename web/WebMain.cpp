@@ -45,7 +45,7 @@ class WebDrawer {
     line_.clear();
     switch (event) {
       case SessionParser::kListing:
-        turn_ = picture(false);
+        turn_ = Picture::of(parser_, false);
         html_ += page_.turnSection(*turn_) + "</section>\n";
         break;
       case SessionParser::kPair:
@@ -59,7 +59,7 @@ class WebDrawer {
         }
         break;
       case SessionParser::kFinal:
-        html_ += page_.finalSection(picture(true), "");
+        html_ += page_.finalSection(Picture::of(parser_, true), "");
         break;
       case SessionParser::kTooLarge:
         html_ += "<p class=\"note\">Sessions of more than " +
@@ -68,18 +68,6 @@ class WebDrawer {
       default:
         break;
     }
-  }
-
-  Picture picture(bool isFinal) const {
-    return {.session = parser_.session(),
-            .nodes = parser_.nodes(),
-            .turn = parser_.turn() + (isFinal ? 1 : 0),
-            .forest = parser_.forest(),
-            .changes = parser_.changes(),
-            .isFinal = isFinal,
-            .steps = {},
-            .groupsLine = isFinal ? "" : parser_.groupsLine(),
-            .parentsLine = isFinal ? "" : parser_.parentsLine()};
   }
 
   SessionParser parser_{kMaxDrawnNodes};
