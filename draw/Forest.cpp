@@ -25,6 +25,10 @@ Children Forest::children() const {
   return children;
 }
 
+std::string groupsText(std::int64_t groups) {
+  return std::to_string(groups) + (groups == 1 ? " group" : " groups");
+}
+
 std::vector<Change> changesBetween(const Forest& before, const Forest& after) {
   std::vector<Change> changes(after.parent.size(), Change::kNone);
   if (before.nodes() != after.nodes()) return changes;

@@ -2,7 +2,9 @@
 // it, and how its links changed since the state before.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 // The children of every node, each list ascending, in two flat arrays.
@@ -26,9 +28,14 @@ struct Forest {
   Children children() const;
 };
 
+// "1 group", "3 groups".
+std::string groupsText(std::int64_t groups);
+
 // How a node's link differs from the previous listing of the same session.
 enum class Change { kNone, kMerged, kCompressed };
 
 // For each node, whether its link changed between before and after: a merge
-// hung a former root under another, or compression re-pointed it.
+// hung a former root under another, or compression re-pointed it. Nothing
+// changed when before is of another size, as a session's first forest is
+// against the empty one before it.
 std::vector<Change> changesBetween(const Forest& before, const Forest& after);

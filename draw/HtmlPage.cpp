@@ -295,10 +295,6 @@ std::vector<int> allRoots(const Forest& forest) {
   return roots;
 }
 
-std::string groupsText(int groups) {
-  return std::to_string(groups) + (groups == 1 ? " group" : " groups");
-}
-
 std::string forestLabel(const Forest& forest) {
   return std::to_string(forest.nodes()) + " nodes in " +
          groupsText(forest.groups());

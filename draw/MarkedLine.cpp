@@ -31,15 +31,22 @@ std::size_t lastMarker(std::string_view text) {
 void MarkedLine::clear() {
   text_.clear();
   tail_.clear();
-  marked_ = false;
   cut_ = false;
 }
 
 void MarkedLine::keep(std::string_view from) {
   text_.clear();
   cut_ = false;
-  marked_ = true;
   append(from);
+}
+
+// Where, in tail_, a marker starts that ends in bytes, or npos. Most lines
+// arrive whole, with no tail before them.
+std::size_t MarkedLine::straddlingMarker(std::string_view bytes) const {
+  if (tail_.empty()) return std::string_view::npos;
+  const std::string joint = tail_ + std::string(bytes.substr(0, kLongest - 1));
+  const std::size_t at = lastMarker(joint);
+  return at < tail_.size() ? at : std::string_view::npos;
 }
 
 void MarkedLine::append(std::string_view more) {
@@ -51,17 +58,12 @@ void MarkedLine::append(std::string_view more) {
 void MarkedLine::add(std::string_view bytes) {
   if (const std::size_t at = lastMarker(bytes); at != std::string_view::npos) {
     keep(bytes.substr(at));
-  } else {
-    // A marker may begin in the bytes before these and end in them.
-    const std::string joint =
-        tail_ + std::string(bytes.substr(0, kLongest - 1));
-    const std::size_t straddling = lastMarker(joint);
-    if (straddling != std::string_view::npos && straddling < tail_.size()) {
-      keep(std::string_view(tail_).substr(straddling));
-      append(bytes);
-    } else if (marked_) {
-      append(bytes);
-    }
+  } else if (const std::size_t straddling = straddlingMarker(bytes);
+             straddling != std::string_view::npos) {
+    keep(std::string_view(tail_).substr(straddling));
+    append(bytes);
+  } else if (!text_.empty()) {  // the line's marker came in earlier bytes
+    append(bytes);
   }
   if (bytes.size() >= kLongest - 1) {
     tail_.assign(bytes.substr(bytes.size() - (kLongest - 1)));

@@ -27,10 +27,10 @@ class MarkedLine {
  private:
   void keep(std::string_view from);
   void append(std::string_view more);
+  std::size_t straddlingMarker(std::string_view bytes) const;
 
   std::size_t limit_;
   std::string text_;
   std::string tail_;  // the line's last bytes, in which a marker may begin
-  bool marked_ = false;
   bool cut_ = false;
 };

@@ -9,10 +9,6 @@
 
 namespace {
 
-std::string groupsText(int groups) {
-  return std::to_string(groups) + (groups == 1 ? " group" : " groups");
-}
-
 // The account of a turn in three lines, aligned with the drawings: the
 // union's two finds, the union, and the check's two finds.
 std::string accountOf(const std::vector<Step>& steps) {
@@ -70,9 +66,8 @@ void SessionDrawer::keepPicture(bool isFinal, Output* pageBody) {
 void SessionDrawer::readPair() {
   const int a = parser_.pairFirst(), b = parser_.pairSecond();
   pair_ = {a, b};
-  if (!options_.text && !options_.page) return;
   std::vector<Step> steps = stepsOfTurn(parser_.forest(), a, b);
-  account_ = accountOf(steps);
+  if (options_.text) account_ = accountOf(steps);
   if (pending_) {
     pending_->hasPair = true;
     pending_->first = a;
@@ -82,12 +77,10 @@ void SessionDrawer::readPair() {
 }
 
 bool SessionDrawer::endLine(Output* pageBody) {
-  const bool empty = lineIsEmpty_;
   lineIsEmpty_ = true;
   if (stopped()) return false;
   const SessionParser::Event event =
-      empty ? parser_.readLine({})
-            : parser_.readLine(line_.text(), line_.cut());
+      parser_.readLine(line_.text(), line_.cut());
   line_.clear();
   const Forest& forest = parser_.forest();
   switch (event) {

@@ -1,19 +1,13 @@
 #include "SessionParser.h"
 
 #include <climits>
+#include <numeric>
+#include <utility>
 
 #include "Listings.h"
 #include "Numbers.h"
 #include "Transcript.h"
 #include "TurnSteps.h"
-
-namespace {
-
-std::string groupsText(std::int64_t groups) {
-  return std::to_string(groups) + (groups == 1 ? " group" : " groups");
-}
-
-}  // namespace
 
 SessionParser::Event SessionParser::readLine(std::string_view text, bool cut) {
   ++lineNumber_;
@@ -89,9 +83,7 @@ SessionParser::Event SessionParser::readParents(std::string_view text,
   const std::string problem = readListings(groups_, text, nodes_, next);
   if (!problem.empty()) return fail(problem);
   if (session_ == 0) ++session_;  // a transcript without its start
-  const bool first = turn_ == 0;
-  changes_ = first ? std::vector<Change>(next.parent.size())
-                   : changesBetween(forest_, next);
+  changes_ = changesBetween(forest_, next);
   nodes_ = next.nodes();
   forest_ = std::move(next);
   parents_ = text;
@@ -122,13 +114,18 @@ SessionParser::Event SessionParser::readPair(std::string_view text) {
 // session of one node has no turn: its one node is the final forest.
 SessionParser::Event SessionParser::readClosing() {
   switch (state_) {
-    case State::kCreated:
+    case State::kCreated: {
       if (nodes_ == 0) {
         state_ = State::kFinished;
         return kNothing;
       }
-      return finish(Forest{std::vector<int>(static_cast<std::size_t>(nodes_)),
-                           std::vector<int>(static_cast<std::size_t>(nodes_))});
+      // Nodes that no turn has merged are their own roots.
+      Forest alone;
+      alone.parent.resize(static_cast<std::size_t>(nodes_));
+      std::iota(alone.parent.begin(), alone.parent.end(), 0);
+      alone.size.assign(static_cast<std::size_t>(nodes_), 1);
+      return finish(std::move(alone));
+    }
     case State::kListed:
       return finish(forest_);
     case State::kPaired:
@@ -139,19 +136,11 @@ SessionParser::Event SessionParser::readClosing() {
 }
 
 SessionParser::Event SessionParser::finish(Forest last) {
-  if (state_ == State::kCreated) {
-    // Nodes that no turn has merged are their own roots.
-    for (int node = 0; node < nodes_; ++node) {
-      last.parent[node] = node;
-      last.size[node] = 1;
-    }
-  }
   const int groups = last.groups();
   if (groups != 1)
     return fail("the closing line says one group is left, but the forest has " +
                 groupsText(groups));
-  changes_ = state_ == State::kCreated ? std::vector<Change>(last.parent.size())
-                                       : changesBetween(forest_, last);
+  changes_ = changesBetween(forest_, last);
   forest_ = std::move(last);
   state_ = State::kFinished;
   return kFinal;

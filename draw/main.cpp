@@ -113,8 +113,7 @@ int main(int argc, char** argv) {
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0}};
   DrawOptions draw;
-  std::string outputPath;
-  bool hasOutput = false;
+  std::string outputPath;  // empty for standard output
   opterr = 0;
   for (int c; (c = getopt_long(argc, argv, ":o:", options, nullptr)) != -1;) {
     switch (c) {
@@ -123,7 +122,6 @@ int main(int argc, char** argv) {
         break;
       case 'o':
         outputPath = optarg;
-        hasOutput = true;
         if (outputPath.empty()) return usageError("the output FILE is empty");
         break;
       case kMaxNodes:
@@ -167,6 +165,7 @@ int main(int argc, char** argv) {
   }
   // A page named with -o leaves standard output to the text drawing, so
   // that a session recorded as a page is seen live as well.
+  const bool hasOutput = !outputPath.empty();
   Output standardOutput, file;
   if (hasOutput) {
     if (isSameFile(outputPath, input)) {
