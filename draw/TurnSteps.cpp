@@ -60,10 +60,9 @@ std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
   merge.sizeA = uf.groupSize[merge.rootA];
   merge.sizeB = uf.groupSize[merge.rootB];
   // unify finds both again, along the paths just compressed, which walks at
-  // most one link each and re-points nothing, then merges.
-  const std::int64_t links = uf.getParentCount;
+  // most one link each and re-points nothing, then merges. (Each find step
+  // reads only its own change to the link counter.)
   merge.winner = uf.unify(a, b);
-  uf.getParentCount = links;
   merge.kind =
       merge.rootA == merge.rootB ? Step::Kind::kSame : Step::Kind::kUnion;
   merge.loser = merge.winner == merge.rootA ? merge.rootB : merge.rootA;
