@@ -55,6 +55,8 @@ std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
   steps.push_back(find(uf, a));
   steps.push_back(find(uf, b));
   Step merge;
+  merge.a = a;
+  merge.b = b;
   merge.rootA = steps[0].path.back();
   merge.rootB = steps[1].path.back();
   merge.sizeA = uf.groupSize[merge.rootA];
@@ -87,9 +89,10 @@ std::string describe(const Step& step) {
       return text;
     }
     case Step::Kind::kSame:
-      return "union: the roots are the same, " + std::to_string(step.rootA) +
-             ": already in one group (size " + std::to_string(step.sizeA) +
-             "); nothing is merged";
+      return "union: " + std::to_string(step.a) + " and " +
+             std::to_string(step.b) + " are already in one group (root " +
+             std::to_string(step.rootA) + ", size " +
+             std::to_string(step.sizeA) + "); nothing is merged";
     case Step::Kind::kUnion: {
       const int winnerSize =
           step.winner == step.rootA ? step.sizeA : step.sizeB;

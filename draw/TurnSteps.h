@@ -19,8 +19,10 @@ struct Step {
   int node = 0;
   std::vector<int> path;
   std::vector<int> repointed;
-  // The union: the roots the two finds gave and their group sizes before
-  // it; for kUnion, which root stays and which goes under it.
+  // The union: the two nodes of the pair, the roots their finds gave and
+  // the roots' group sizes before it; for kUnion, which root stays and which
+  // goes under it.
+  int a = 0, b = 0;
   int rootA = 0, rootB = 0, sizeA = 0, sizeB = 0;
   int winner = 0, loser = 0;
   Forest after;  // the forest once the step is done
@@ -32,7 +34,7 @@ struct Step {
 std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b);
 
 // One step's account, in words, as both drawings give it: "find 3: 3 → 2 →
-// 0 (2 links); compression re-points 3 at 0", "union: root 0 (size 3) takes
-// root 4 (size 2), the larger", "union: 1 and 2 are already in one group
-// (root 0, size 4); nothing is merged".
+// 0 (2 links); compression re-points 3 at 0", "union: root 4 (size 2) goes
+// under root 0 (size 3), the larger; the group has 5 nodes", "union: 1 and 2
+// are already in one group (root 0, size 4); nothing is merged".
 std::string describe(const Step& step);

@@ -273,6 +273,28 @@ TEST(DrawTextTest, DrawsGrandchildrenAndTheClosingChecksCompression) {
                 "      \u2514\u2500\u2500 4\n");
 }
 
+// A pair already in one group merges nothing, and the account says so.
+TEST(DrawTextTest, TellsOfAPairAlreadyInOneGroup) {
+  const std::string transcript =
+      created(3) +
+      "printGroups(id:size): 0:2, 2:1, \n"
+      "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
+      "Unifying 1 with 0...\n";
+  EXPECT_EQ(runProgram(kDraw, transcript).out,
+            created(3) +
+                "printGroups(id:size): 0:2, 2:1, \n"
+                "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
+                "  turn 1: 2 groups\n"
+                "  0 (size 2)\n"
+                "  \u2514\u2500\u2500 1\n"
+                "  2 (size 1)\n"
+                "Unifying 1 with 0...\n"
+                "  find 1: 1 \u2192 0 (1 link); find 0: 0 is a root\n"
+                "  union: 1 and 0 are already in one group (root 0, size 2); "
+                "nothing is merged\n"
+                "  check: find 1: 1 \u2192 0 (1 link); find 0: 0 is a root\n");
+}
+
 // A chain as deep as its node count: every line stays short, shows its
 // depth past the indent limit, and the drawing grows linearly.
 TEST(DrawTextTest, DrawsAVeryDeepChainWithABoundedIndent) {
