@@ -57,13 +57,27 @@ text.size { font-size: 10px; fill: #555; }
 // forward, ← and k back, Home and End to the ends.
 const char* const kScript = R"(
 (function () {
-  var stops = [];
-  function at() {
-    for (var i = 0; i < stops.length; ++i)
-      if ("#" + stops[i].id === location.hash) return i;
-    return -1;
+  var keys = document.querySelector("p.keys");
+  if (keys) keys.hidden = false;
+  // The stop to go to from where the location hash points, in document
+  // order: a stop itself, or the first stop after (or the last before) any
+  // other element, such as a turn's heading; the first without a hash.
+  function target(stops, forward) {
+    var here = location.hash.length > 1 &&
+               document.getElementById(decodeURIComponent(location.hash.slice(1)));
+    if (!here) return 0;
+    var i = stops.indexOf(here);
+    if (i >= 0) return forward ? i + 1 : i - 1;
+    var after = stops.length;
+    for (var j = 0; j < stops.length; ++j) {
+      if (here.compareDocumentPosition(stops[j]) & Node.DOCUMENT_POSITION_FOLLOWING) {
+        after = j;
+        break;
+      }
+    }
+    return forward ? after : after - 1;
   }
-  function go(i) {
+  function go(stops, i) {
     var stop = stops[Math.max(0, Math.min(stops.length - 1, i))];
     location.hash = stop.id;
     stop.scrollIntoView({block: "start"});
@@ -72,13 +86,12 @@ const char* const kScript = R"(
     // Keys typed into a field are the field's; stops may come and go.
     if (event.altKey || event.ctrlKey || event.metaKey ||
         event.target.closest("input, textarea, select, button")) return;
-    stops = [].slice.call(document.querySelectorAll(".stop"));
+    var stops = [].slice.call(document.querySelectorAll(".stop"));
     if (!stops.length) return;
-    var i = at();
-    if (event.key === "ArrowRight" || event.key === "j") go(i + 1);
-    else if (event.key === "ArrowLeft" || event.key === "k") go(i < 0 ? 0 : i - 1);
-    else if (event.key === "Home") go(0);
-    else if (event.key === "End") go(stops.length - 1);
+    if (event.key === "ArrowRight" || event.key === "j") go(stops, target(stops, true));
+    else if (event.key === "ArrowLeft" || event.key === "k") go(stops, target(stops, false));
+    else if (event.key === "Home") go(stops, 0);
+    else if (event.key === "End") go(stops, stops.length - 1);
     else return;
     event.preventDefault();
   });
@@ -396,7 +409,7 @@ std::string PageWriter::turnSection(const Picture& picture) {
                std::to_string(picture.second);
     marks.pair = {picture.first, picture.second};
   }
-  contents_.emplace_back(id, heading);
+  addToContents(id, heading);
   return text + "<section class=\"turn\" id=\"" + id + "\">\n<h2>" + heading +
          "</h2>\n" +
          drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
@@ -429,46 +442,86 @@ std::string PageWriter::finalSection(const Picture& picture,
   marks.links = picture.changes;
   text += "<section class=\"final stop\" id=\"" + id +
           "\">\n<h2>Final forest</h2>\n" +
-          drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
-                     picture.forest, allRoots(picture.forest), marks,
-                     forestLabel(picture.forest)) +
+          (picture.forest.nodes() == 0
+               ? std::string("<p>The session had no nodes.</p>\n")
+               : drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
+                            picture.forest, allRoots(picture.forest), marks,
+                            forestLabel(picture.forest))) +
           navigation(previousStop_, next) + "</section>\n";
-  contents_.emplace_back(id, "Final forest");
+  addToContents(id, "Final forest");
   previousStop_ = id;
   return text;
 }
 
 std::string PageWriter::sessionHeading(const Picture& picture) {
-  if (!sessions_.empty() && picture.session == sessions_.back().first)
-    return "";
-  sessions_.emplace_back(picture.session, picture.nodes);
+  if (sessions_ > 0 && picture.session == lastSession_) return "";
+  if (sessions_++ == 0) firstNodes_ = picture.nodes;
+  lastSession_ = picture.session;
   if (picture.session == 1) return "";
   return "<h1 id=\"session-" + std::to_string(picture.session) + "\">Session " +
          std::to_string(picture.session) + ": " + sessionText(picture.nodes) +
          "</h1>\n";
 }
 
+void PageWriter::addToContents(const std::string& id,
+                               const std::string& heading) {
+  const std::string entry =
+      "<li><a href=\"#" + id + "\">" + escape(heading) + "</a></li>\n";
+  contentsBytes_ += entry.size();
+  contents_ += entry;
+}
+
+namespace {
+
+// The fewest bytes a node drawn in a figure takes: its group, circle and
+// number, and its entries in the listing lines.
+constexpr std::size_t kLeastNodeBytes = 80;
+
+// The fewest bytes the section of picture takes.
+std::size_t leastBytes(const Picture& picture) {
+  std::size_t nodes = static_cast<std::size_t>(picture.forest.nodes());
+  for (const Step& step : picture.steps) {
+    const int root = step.kind == Step::Kind::kFind ? step.path.back() : step.winner;
+    nodes += static_cast<std::size_t>(step.after.size[root]);
+  }
+  return nodes * kLeastNodeBytes;
+}
+
+}  // namespace
+
+std::size_t PageWriter::pageBytes() const {
+  return head().size() + contentsBytes_ + contentsEnd().size() + written_ +
+         foot().size();
+}
+
+bool PageWriter::canHold(int nodes) const {
+  return pageBytes() + static_cast<std::size_t>(nodes) * kLeastNodeBytes <=
+         maxBytes_;
+}
+
 bool PageWriter::add(const Picture& picture, const std::string& next,
                      std::string& section) {
+  if (pageBytes() + leastBytes(picture) > maxBytes_) return false;
   section = picture.isFinal ? finalSection(picture, next)
                             : turnSection(picture) +
                                   stepFigures(picture, next) + "</section>\n";
   written_ += section.size();
-  if (written_ > maxBytes_) return false;
+  if (pageBytes() > maxBytes_) return false;
   ++pictures_;
   return true;
 }
 
 std::string PageWriter::head() const {
-  std::string sessions;
-  for (std::size_t i = 0; i < sessions_.size(); ++i) {
-    if (i > 0) sessions += ", ";
-    sessions += sessionText(sessions_[i].second);
+  // The first session by its size, and how many follow it: a title that
+  // stays short however many sessions the page holds.
+  std::string title = "Union-find session";
+  if (sessions_ > 1) title += "s";
+  title += ": " + sessionText(firstNodes_);
+  if (sessions_ > 1) {
+    const std::int64_t rest = sessions_ - 1;
+    title += " and " + std::to_string(rest) + " more session" +
+             (rest == 1 ? "" : "s");
   }
-  const bool several = sessions_.size() > 1;
-  const std::string title =
-      std::string(several ? "Union-find sessions: " : "Union-find session: ") +
-      sessions;
   std::string head =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, "
@@ -488,15 +541,16 @@ std::string PageWriter::head() const {
       "<p>Each arrow runs from a node to its parent; roots are on top, with "
       "their group size. Each turn shows the forest as the program listed it, "
       "then every step inside the turn: the two finds of the union, the "
-      "union, and the two finds of the check that follows it.</p>\n"
-      "<p class=\"keys\">Step through with \u2192 and \u2190 (or j and k), "
-      "Home and End.</p>\n";
-  head += "<nav class=\"contents\" aria-label=\"Contents\">\n<ol>\n";
-  for (const auto& [id, heading] : contents_) {
-    head += "<li><a href=\"#" + id + "\">" + escape(heading) + "</a></li>\n";
-  }
-  return head + "</ol>\n</nav>\n";
+      "union, and the two finds of the check that follows it. The links "
+      "\u2190 previous and next \u2192 under each step go from one to the "
+      "next.</p>\n"
+      // Shown by the script, which alone makes the keys work.
+      "<p class=\"keys\" hidden>Step through with \u2192 and \u2190 (or j and "
+      "k), Home and End.</p>\n";
+  return head + "<nav class=\"contents\" aria-label=\"Contents\">\n<ol>\n";
 }
+
+std::string PageWriter::contentsEnd() { return "</ol>\n</nav>\n"; }
 
 std::string PageWriter::foot() {
   return std::string("<script>") + script() + "</script>\n</body>\n</html>\n";

@@ -5,8 +5,9 @@
 // previous and next links join the steps, and a small inline script steps
 // through them from the keyboard. The page loads nothing from anywhere else
 // and reads the same without its script. Sections are written as they are
-// made, so that memory does not grow with the number of turns; the head,
-// which names every session and lists every turn, is made last.
+// made, and so are the contents list's entries, to a file of their own, so
+// that memory does not grow with the number of turns; the head, which names
+// the sessions, is made last.
 #pragma once
 
 #include <cstddef>
@@ -48,22 +49,30 @@ struct Picture {
 // s's ids start with session-s-.
 class PageWriter {
  public:
-  // The sections together may take maxBytes.
+  // The whole page, head and foot included, may take maxBytes.
   explicit PageWriter(std::size_t maxBytes) : maxBytes_(maxBytes) {}
 
   // Makes the section of picture, after its session's heading when it is
   // the first of a later session. next is the id of the section that
   // follows it, or "" if none does. Returns false when the section would
-  // take the page past its limit.
+  // take the page past its limit; a section that plainly cannot fit is
+  // refused before it is made.
   bool add(const Picture& picture, const std::string& next,
            std::string& section);
   std::int64_t pictures() const { return pictures_; }
+  // Whether a session of nodes nodes can still fit: its final forest alone
+  // draws every node.
+  bool canHold(int nodes) const;
 
   // The id of a picture's section.
   static std::string sectionId(const Picture& picture);
 
-  // What goes before the sections, and after them.
+  // The page is head(), every entry takeContents() gave, contentsEnd(), the
+  // sections, and foot().
   std::string head() const;
+  // The contents list's entries made since the last call.
+  std::string takeContents() { return std::move(contents_); }
+  static std::string contentsEnd();
   static std::string foot();
 
   // The pieces of a section, for a page built as the session goes: a
@@ -81,11 +90,16 @@ class PageWriter {
 
  private:
   std::string sessionHeading(const Picture& picture);
+  void addToContents(const std::string& id, const std::string& heading);
+  std::size_t pageBytes() const;  // of the page so far
 
   std::size_t maxBytes_;
-  std::size_t written_ = 0;
+  std::size_t written_ = 0;        // of the sections
+  std::size_t contentsBytes_ = 0;  // of every entry of the contents list
   std::int64_t pictures_ = 0;
-  std::vector<std::pair<std::int64_t, int>> sessions_;         // session, nodes
-  std::vector<std::pair<std::string, std::string>> contents_;  // id, heading
+  std::int64_t lastSession_ = 0;
+  std::int64_t sessions_ = 0;
+  int firstNodes_ = 0;        // the first session's node count
+  std::string contents_;      // entries not yet taken
   std::string previousStop_;  // the last step or final forest written
 };

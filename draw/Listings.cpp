@@ -9,7 +9,7 @@
 
 namespace {
 
-using Entries = std::vector<std::pair<std::int64_t, std::int64_t>>;
+using Entries = std::vector<std::pair<Number, Number>>;
 
 // Reads "key:value, " entries after heading; returns false if the text has
 // any other shape.
@@ -18,7 +18,7 @@ bool readEntries(std::string_view text, std::string_view heading,
   if (!text.starts_with(heading)) return false;
   text.remove_prefix(heading.size());
   while (!text.empty()) {
-    std::int64_t key, value;
+    Number key, value;
     if (!takeNumber(text, key) || !text.starts_with(':')) return false;
     text.remove_prefix(1);
     if (!takeNumber(text, value) || !text.starts_with(transcript::kComma))
@@ -71,19 +71,21 @@ std::string checkGroups(std::string_view groups, const Forest& forest) {
     return "the group listing is not a list of id:size entries";
   const int n = forest.nodes();
   std::int64_t previous = -1;
-  for (const auto& [node, size] : sizes) {
+  for (const auto& [id, size] : sizes) {
+    const std::int64_t node = id.value;
+    if (node < 0 || node >= n)
+      return "group id " + id.quoted() + " is not a node";
     if (node == previous)
-      return "the group listing names " + std::to_string(node) + " twice";
+      return "the group listing names " + id.quoted() + " twice";
     if (node < previous)
-      return "the group listing names " + std::to_string(node) + " after " +
+      return "the group listing names " + id.quoted() + " after " +
              std::to_string(previous) + ", out of order";
-    if (node >= n || !forest.isRoot(static_cast<int>(node)))
-      return "the group listing names " + std::to_string(node) +
-             ", which is not a root";
+    if (!forest.isRoot(static_cast<int>(node)))
+      return "the group listing names " + id.quoted() + ", which is not a root";
     previous = node;
-    if (size != forest.size[node])
-      return "the group listing gives root " + std::to_string(node) + " size " +
-             std::to_string(size) + ", but the parents give it " +
+    if (size.value != forest.size[node])
+      return "the group listing gives root " + id.quoted() + " size " +
+             size.quoted() + ", but the parents give it " +
              std::to_string(forest.size[node]);
   }
   // Every listed id is a root, ascending and once: a missing root is the
@@ -91,7 +93,7 @@ std::string checkGroups(std::string_view groups, const Forest& forest) {
   std::size_t listed = 0;
   for (int node = 0; node < n; ++node) {
     if (!forest.isRoot(node)) continue;
-    if (listed == sizes.size() || sizes[listed].first != node)
+    if (listed == sizes.size() || sizes[listed].first.value != node)
       return "the group listing does not list root " + std::to_string(node);
     ++listed;
   }
@@ -117,14 +119,14 @@ std::string readListings(std::string_view groups, std::string_view parents,
            std::to_string(nodes) + " nodes";
   forest.parent.assign(static_cast<std::size_t>(n), 0);
   for (std::int64_t i = 0; i < n; ++i) {
-    const auto [node, parent] = entries[static_cast<std::size_t>(i)];
-    if (node != i)
-      return "the parent listing has " + nodeText(node) + " where " +
+    const auto& [node, parent] = entries[static_cast<std::size_t>(i)];
+    if (node.value != i)
+      return "the parent listing has node " + node.quoted() + " where " +
              nodeText(i) + " belongs";
-    if (parent < 0 || parent >= n)
-      return nodeText(node) + " has parent " + std::to_string(parent) +
+    if (parent.value < 0 || parent.value >= n)
+      return "node " + node.quoted() + " has parent " + parent.quoted() +
              ", outside 0 to " + std::to_string(n - 1);
-    forest.parent[static_cast<std::size_t>(i)] = static_cast<int>(parent);
+    forest.parent[static_cast<std::size_t>(i)] = static_cast<int>(parent.value);
   }
   if (std::string problem = sizeGroups(forest); !problem.empty())
     return problem;

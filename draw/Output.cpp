@@ -25,14 +25,34 @@ mode_t newFileMode() {
 }
 
 // The temporary file being written, for a signal that ends the program to
-// remove: Ctrl-C during a recording must leave no stray file.
+// remove: Ctrl-C during a recording, or a reader that goes away, must leave
+// no stray file.
 char pendingTemporary[PATH_MAX];
 volatile sig_atomic_t hasPendingTemporary = 0;
 
 void removeTemporaryAndDie(int signal) {
   if (hasPendingTemporary) unlink(pendingTemporary);
   std::signal(signal, SIG_DFL);
-  raise(signal);
+  raise(signal);  // delivered once the handler returns
+}
+
+// Every signal whose default action ends the process, but SIGKILL and
+// SIGSTOP, which cannot be caught, and SIGXFSZ, which the program ignores.
+void catchFatalSignals(void (*handler)(int)) {
+  static constexpr int kFatal[] = {
+      SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP,   SIGABRT, SIGBUS,
+      SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE,   SIGALRM, SIGTERM,
+      SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+  auto take = [handler](int signal) {
+    struct sigaction action {}, old{};
+    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+      return;  // ignored as the caller asked
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  };
+  for (int signal : kFatal) take(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) take(signal);
 }
 
 void removeOnSignals(const std::string& temporary) {
@@ -40,10 +60,23 @@ void removeOnSignals(const std::string& temporary) {
       temporary.copy(pendingTemporary, sizeof pendingTemporary - 1);
   pendingTemporary[length] = '\0';
   hasPendingTemporary = 1;
-  for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
-    if (std::signal(signal, removeTemporaryAndDie) == SIG_IGN)
-      std::signal(signal, SIG_IGN);  // as the caller asked
+  catchFatalSignals(removeTemporaryAndDie);
+}
+
+// Follows symbolic links from path to the name they end at, which need not
+// exist yet: a link to a file still to be made is kept, and the file made.
+std::string finalName(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || length == sizeof target) return path;
+    std::string next(target, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos)
+      next = path.substr(0, slash + 1) + next;
+    path = std::move(next);
   }
+  return path;
 }
 
 void forgetTemporary(std::string& temporary) {
@@ -63,9 +96,7 @@ Output::~Output() {
 
 bool Output::open(const std::string& path) {
   name_ = path;
-  target_ = path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) != nullptr) target_ = resolved;
+  target_ = finalName(path);
   struct stat existing;
   const bool exists = stat(target_.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
@@ -77,21 +108,40 @@ bool Output::open(const std::string& path) {
     ownsFd_ = true;
     return true;
   }
+  // Replacing needs only the folder's permission; the file's own is kept
+  // too, as the shell keeps it.
+  if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    report("cannot write to " + path, errno);
+    return false;
+  }
   const std::size_t slash = target_.rfind('/');
   const std::string folder =
-      slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-  const std::string base =
-      slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::string temporary = folder + "." + base + ".XXXXXX";
+      slash == std::string::npos ? "." : target_.substr(0, slash);
+  // A short name of its own, so that any name the folder takes can be
+  // replaced.
+  std::string temporary =
+      (slash == std::string::npos ? std::string() : target_.substr(0, slash + 1)) +
+      ".unionfind-draw.XXXXXX";
   fd_ = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd_ < 0) {
-    report("cannot open " + path, errno);
+    report("cannot write in " + (folder.empty() ? std::string("/") : folder),
+           errno);
     return false;
   }
   ownsFd_ = true;
   temporary_ = temporary;
   removeOnSignals(temporary_);
-  fchmod(fd_, exists ? existing.st_mode & 07777 : newFileMode());
+  if (exists) {
+    // The owner and group where the process may set them: a user may give a
+    // file a group of theirs, only root another owner.
+    if (fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
+      [[maybe_unused]] const int groupOnly =
+          fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
+    }
+    fchmod(fd_, existing.st_mode & 07777);  // after chown, which may clear bits
+  } else {
+    fchmod(fd_, newFileMode());
+  }
   return true;
 }
 

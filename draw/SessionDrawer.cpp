@@ -42,24 +42,27 @@ void SessionDrawer::giveUp() {
             << ": out of memory; the rest passes through undrawn\n";
 }
 
-void SessionDrawer::writePending(const std::string& next, Output* pageBody) {
-  if (!pending_ || pageBody == nullptr) return;
-  std::string section;
-  if (page_.add(*pending_, next, section)) {
-    pageBody->write(section);
-  } else {
-    report(inputName_ + ": the page would pass " +
-           std::to_string(options_.maxPageBytes >> 20) +
-           " MiB; --max-page-size raises the limit");
-    failed_ = true;
-  }
+void SessionDrawer::pageTooLarge() {
+  report(inputName_ + ": the page would pass " +
+         std::to_string(options_.maxPageBytes >> 20) +
+         " MiB; --max-page-size raises the limit");
+  failed_ = true;
   pending_.reset();
 }
 
-void SessionDrawer::keepPicture(bool isFinal, Output* pageBody) {
+void SessionDrawer::writePending(const std::string& next, PageSpool* spool) {
+  if (!pending_ || spool == nullptr) return;
+  std::string section;
+  if (!page_.add(*pending_, next, section)) return pageTooLarge();
+  spool->contents.write(page_.takeContents());
+  spool->body.write(section);
+  pending_.reset();
+}
+
+void SessionDrawer::keepPicture(bool isFinal, PageSpool* spool) {
   if (!options_.page) return;
   Picture picture = Picture::of(parser_, isFinal);
-  writePending(PageWriter::sectionId(picture), pageBody);
+  writePending(PageWriter::sectionId(picture), spool);
   if (!stopped()) pending_ = std::move(picture);
 }
 
@@ -67,6 +70,7 @@ void SessionDrawer::readPair() {
   const int a = parser_.pairFirst(), b = parser_.pairSecond();
   pair_ = {a, b};
   std::vector<Step> steps = stepsOfTurn(parser_.forest(), a, b);
+  pairMerged_ = steps[2].kind == Step::Kind::kUnion;
   if (options_.text) account_ = accountOf(steps);
   if (pending_) {
     pending_->hasPair = true;
@@ -76,7 +80,7 @@ void SessionDrawer::readPair() {
   }
 }
 
-bool SessionDrawer::endLine(Output* pageBody) {
+bool SessionDrawer::endLine(PageSpool* spool) {
   lineIsEmpty_ = true;
   if (stopped()) return false;
   const SessionParser::Event event =
@@ -88,6 +92,9 @@ bool SessionDrawer::endLine(Output* pageBody) {
       return false;
     case SessionParser::kSession:
       pair_.clear();
+      // Refused before its listings are read: a page too small for even
+      // the final forest would otherwise take their memory first.
+      if (options_.page && !page_.canHold(parser_.nodes())) pageTooLarge();
       return false;
     case SessionParser::kTooLarge:
       report(inputName_ + ": the session has " +
@@ -105,7 +112,7 @@ bool SessionDrawer::endLine(Output* pageBody) {
       pending_.reset();
       return false;
     case SessionParser::kListing:
-      keepPicture(false, pageBody);
+      keepPicture(false, spool);
       heading_ = "turn " + std::to_string(parser_.turn()) + ": " +
                  groupsText(forest.groups());
       drawing_ = Drawing::kForest;
@@ -115,8 +122,10 @@ bool SessionDrawer::endLine(Output* pageBody) {
       drawing_ = Drawing::kAccount;
       return options_.text;
     case SessionParser::kFinal:
-      keepPicture(true, pageBody);
-      heading_ = "final forest: " + groupsText(forest.groups());
+      keepPicture(true, spool);
+      heading_ = "final forest: " + (forest.nodes() == 0
+                                         ? std::string("no nodes")
+                                         : groupsText(forest.groups()));
       drawing_ = Drawing::kForest;
       return options_.text;
   }
@@ -131,13 +140,14 @@ void SessionDrawer::drawText(Output& output) {
   std::string heading = heading_;
   if (!pair_.empty()) {
     heading += " (* marks " + std::to_string(pair_[0]) + " and " +
-               std::to_string(pair_[1]) + ", just unified)";
+               std::to_string(pair_[1]) +
+               (pairMerged_ ? ", just unified)" : ", already in one group)");
   }
   ::drawText(heading, parser_.forest(), parser_.changes(), pair_,
              options_.colour, buffer_, output);
   pair_.clear();
 }
 
-void SessionDrawer::endPage(Output& pageBody) {
-  if (!stopped()) writePending("", &pageBody);
+void SessionDrawer::endPage(PageSpool& spool) {
+  if (!stopped()) writePending("", &spool);
 }

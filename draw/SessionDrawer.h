@@ -23,6 +23,13 @@ struct DrawOptions {
   std::size_t maxPageBytes = std::size_t{256} << 20;
 };
 
+// Where a page is spooled while the transcript is read: its sections, and
+// the entries of its contents list, which come before them on the page.
+struct PageSpool {
+  Output& body;
+  Output& contents;
+};
+
 class SessionDrawer {
  public:
   SessionDrawer(const DrawOptions& options, std::string inputName);
@@ -33,25 +40,28 @@ class SessionDrawer {
 
   // Reads the current line as complete and starts the next. Returns whether
   // a text drawing belongs after it, which drawText() then writes. For a
-  // page, writes the section of the turn before to pageBody once it is
+  // page, writes the section of the turn before to the spool once it is
   // complete. Reports on std::cerr why drawing stopped, if it did.
-  bool endLine(Output* pageBody = nullptr);
+  bool endLine(PageSpool* spool = nullptr);
   void drawText(Output& output);
   // Writes the last section of a page.
-  void endPage(Output& pageBody);
+  void endPage(PageSpool& spool);
 
   // Stops drawing after an allocation failed, with one note.
   void giveUp();
 
   // Drawing has stopped: the transcript is too large for the limits, it
-  // contradicts itself, or memory ran out.
+  // contradicts itself or passes the page's limit, or memory ran out.
   bool stopped() const { return failed_ || tooLarge_ || gaveUp_; }
-  bool failed() const { return failed_; }  // it contradicts itself
+  // The drawings promised are not all made: the transcript contradicts
+  // itself, the page passes its limit, or memory ran out.
+  bool failed() const { return failed_ || gaveUp_; }
   const PageWriter& page() const { return page_; }
 
  private:
-  void keepPicture(bool isFinal, Output* pageBody);
-  void writePending(const std::string& next, Output* pageBody);
+  void keepPicture(bool isFinal, PageSpool* spool);
+  void writePending(const std::string& next, PageSpool* spool);
+  void pageTooLarge();
   void readPair();
 
   DrawOptions options_;
@@ -63,6 +73,7 @@ class SessionDrawer {
   std::string heading_;    // of the forest drawing that belongs after the line
   std::string account_;    // of the turn whose pair the line gives
   std::vector<int> pair_;  // the pair just unified, marked in the next drawing
+  bool pairMerged_ = false;  // whether that pair's groups were two
   std::string buffer_;     // reused by every text drawing
   PageWriter page_;
   std::optional<Picture> pending_;  // a turn whose pair may still come

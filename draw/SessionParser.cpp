@@ -49,16 +49,13 @@ SessionParser::Event SessionParser::tooLarge() {
 // A construction line starts a session afresh.
 SessionParser::Event SessionParser::readConstruction(std::string_view text) {
   text.remove_prefix(transcript::kCreating.size());
-  const std::string_view digits = text;
-  std::int64_t count;
-  if (!takeNumber(text, count) || !text.starts_with(transcript::kNodes))
+  Number number;
+  if (!takeNumber(text, number) || !text.starts_with(transcript::kNodes))
     return kNothing;
-  if (count < 0 || count > INT_MAX) {
-    std::string shown(digits.substr(0, digits.size() - text.size()));
-    if (shown.size() > 24) shown = shown.substr(0, 20) + "...";
-    return fail("the construction line creates " + shown +
+  const std::int64_t count = number.value;
+  if (count < 0 || count > INT_MAX)
+    return fail("the construction line creates " + number.quoted() +
                 " nodes, not a count from 0 to " + std::to_string(INT_MAX));
-  }
   ++session_;
   turn_ = 0;
   nodes_ = static_cast<int>(count);
@@ -82,6 +79,18 @@ SessionParser::Event SessionParser::readParents(std::string_view text,
   Forest next;
   const std::string problem = readListings(groups_, text, nodes_, next);
   if (!problem.empty()) return fail(problem);
+  if (state_ == State::kPaired) {
+    // The turn's result is known: the class replayed on the pair.
+    const Forest left =
+        stepsOfTurn(forest_, pairFirst_, pairSecond_).back().after;
+    for (int node = 0; node < next.nodes(); ++node) {
+      if (next.parent[node] != left.parent[node])
+        return fail("node " + std::to_string(node) + " has parent " +
+                    std::to_string(next.parent[node]) +
+                    ", but the turn left it at " +
+                    std::to_string(left.parent[node]));
+    }
+  }
   if (session_ == 0) ++session_;  // a transcript without its start
   changes_ = changesBetween(forest_, next);
   nodes_ = next.nodes();
@@ -95,17 +104,17 @@ SessionParser::Event SessionParser::readParents(std::string_view text,
 SessionParser::Event SessionParser::readPair(std::string_view text) {
   if (state_ != State::kListed && state_ != State::kPaired) return kNothing;
   text.remove_prefix(transcript::kUnifying.size());
-  std::int64_t a, b;
+  Number a, b;
   if (!takeNumber(text, a) || !text.starts_with(transcript::kWith))
     return kNothing;
   text.remove_prefix(transcript::kWith.size());
   if (!takeNumber(text, b) || !text.starts_with(transcript::kEllipsis))
     return kNothing;
-  if (a < 0 || b < 0 || a >= nodes_ || b >= nodes_)
-    return fail("the pair " + std::to_string(a) + " with " + std::to_string(b) +
+  if (a.value < 0 || b.value < 0 || a.value >= nodes_ || b.value >= nodes_)
+    return fail("the pair " + a.quoted() + " with " + b.quoted() +
                 " names a node outside 0 to " + std::to_string(nodes_ - 1));
-  pairFirst_ = static_cast<int>(a);
-  pairSecond_ = static_cast<int>(b);
+  pairFirst_ = static_cast<int>(a.value);
+  pairSecond_ = static_cast<int>(b.value);
   state_ = State::kPaired;
   return kPair;
 }
@@ -115,9 +124,11 @@ SessionParser::Event SessionParser::readPair(std::string_view text) {
 SessionParser::Event SessionParser::readClosing() {
   switch (state_) {
     case State::kCreated: {
-      if (nodes_ == 0) {
+      if (nodes_ == 0) {  // nothing to merge: a final forest of no nodes
+        changes_.clear();
+        forest_ = {};
         state_ = State::kFinished;
-        return kNothing;
+        return kFinal;
       }
       // Nodes that no turn has merged are their own roots.
       Forest alone;

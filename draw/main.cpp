@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "DrawFilter.h"
 #include "Output.h"
@@ -48,10 +50,16 @@ int usageError(const std::string& message) {
   return 2;
 }
 
-// The option getopt_long just refused, as the user typed it.
+// The option getopt_long just refused, as the user typed it: a short one
+// by its letter, a long one without the value given to it. getopt_long
+// gives a long option's value in optopt ('o' for --output too), and 0 for
+// one it does not know.
 std::string refusedOption(char** argv) {
-  if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
-  return argv[optind - 1];
+  const std::string_view typed = argv[optind - 1];
+  const bool isLong = optopt == 0 || optopt > UCHAR_MAX ||
+                      (optopt == 'o' && typed.starts_with("--"));
+  if (!isLong) return std::string("-") + static_cast<char>(optopt);
+  return std::string(typed.substr(0, typed.find('=')));
 }
 
 // An option that takes a whole number from 1 to max.
@@ -79,21 +87,41 @@ std::string readNumber(const NumberOption& option, long& value) {
 
 // A program started with one of its standard descriptors closed would open
 // a file in its place: messages meant for standard error would then go into
-// the output. Such a descriptor gets /dev/null instead.
+// the output. Such a descriptor gets /dev/null, opened the other way round,
+// so that using it still fails with EBADF, as it would have closed.
 void openClosedStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    const int opened = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
     if (opened != fd) std::_Exit(1);
   }
+}
+
+// Writes text to standard output; returns the exit status.
+int printOut(const char* text) {
+  std::cout << text;
+  if (std::cout.flush()) return 0;
+  report("cannot write to standard output", errno);
+  return 1;
+}
+
+bool isSameRegularFile(const struct stat& a, const struct stat& b) {
+  return S_ISREG(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Whether path names the same regular file as the open descriptor input.
 bool isSameFile(const std::string& path, int input) {
   struct stat out, in;
   return stat(path.c_str(), &out) == 0 && fstat(input, &in) == 0 &&
-         S_ISREG(in.st_mode) && out.st_dev == in.st_dev &&
-         out.st_ino == in.st_ino;
+         isSameRegularFile(in, out);
+}
+
+// Whether standard output is the regular file that input reads: writing to
+// it would overwrite what is still unread, or, appending, feed itself.
+bool outputIsInput(int input) {
+  struct stat out, in;
+  return fstat(STDOUT_FILENO, &out) == 0 && fstat(input, &in) == 0 &&
+         isSameRegularFile(in, out);
 }
 
 }  // namespace
@@ -139,15 +167,18 @@ int main(int argc, char** argv) {
         break;
       }
       case kHelp:
-        std::cout << kUsage;
-        return std::cout.flush() ? 0 : 1;
+        return printOut(kUsage);
       case kVersion:
-        std::cout << "unionfind-draw " UNIONFIND_VERSION "\n";
-        return std::cout.flush() ? 0 : 1;
+        return printOut("unionfind-draw " UNIONFIND_VERSION "\n");
       case ':':
         return usageError("option '" + refusedOption(argv) +
-                          "' needs an argument");
+                          "' needs a value");
       default:
+        // getopt_long gives a long option's own value for one that was
+        // given a value it takes none of.
+        if (optopt >= kHtml)
+          return usageError("option '" + refusedOption(argv) +
+                            "' doesn't allow an argument");
         return usageError("unknown option '" + refusedOption(argv) + "'");
     }
   }
@@ -176,6 +207,16 @@ int main(int argc, char** argv) {
   }
   draw.text = !draw.page || hasOutput;
   const bool textToStandardOutput = draw.text && (draw.page || !hasOutput);
+  if ((textToStandardOutput || !hasOutput) && outputIsInput(input)) {
+    report(input == STDIN_FILENO
+               ? std::string("standard output is the same file as standard input")
+               : "standard output is the input " + inputName);
+    return 1;
+  }
+  // With the page in a file, it is the main output: a reader of the live
+  // view that goes away must not end the recording, so its going is an
+  // error the page outlives.
+  if (draw.page && hasOutput) std::signal(SIGPIPE, SIG_IGN);
   draw.colour = textToStandardOutput && isatty(STDOUT_FILENO) &&
                 std::getenv("NO_COLOR") == nullptr;
   Output& pageOutput = hasOutput ? file : standardOutput;

@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -61,10 +62,13 @@ ChildProcess::ChildProcess(const std::string& path,
     const int in = options.stdinFd >= 0 ? options.stdinFd
                    : inFile >= 0        ? inFile
                                         : inPipe[0];
-    if (dup2(in, 0) < 0 || dup2(outFile >= 0 ? outFile : outPipe[1], 1) < 0 ||
-        dup2(errPipe[1], 2) < 0)
+    const int out = options.stdoutFd >= 0 ? options.stdoutFd
+                    : outFile >= 0        ? outFile
+                                          : outPipe[1];
+    if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(errPipe[1], 2) < 0)
       failInChild(status);
     if (options.closedStdin) close(0);
+    if (options.closedStdout) close(1);
     if (options.addressSpaceLimit != 0) {
       const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
       if (setrlimit(RLIMIT_AS, &limit) != 0) failInChild(status);
@@ -72,9 +76,16 @@ ChildProcess::ChildProcess(const std::string& path,
     if (options.fileSizeLimit != 0) {
       const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) failInChild(status);
-      signal(SIGXFSZ, SIG_IGN);
     }
     signal(SIGPIPE, SIG_DFL);
+    for (int ignored : options.ignoredSignals) signal(ignored, SIG_IGN);
+    if (options.unprivileged && geteuid() == 0) {
+      constexpr gid_t kNogroup = 65534;
+      constexpr uid_t kNobody = 65534;
+      if (setgroups(0, nullptr) != 0 || setgid(kNogroup) != 0 ||
+          setuid(kNobody) != 0)
+        failInChild(status);
+    }
     execv(path.c_str(), argv.data());
     failInChild(status);
   }

@@ -16,10 +16,16 @@ struct ChildOptions {
   int stdinFd = -1;          // if set, stdin is a duplicate of this descriptor
   bool closedStdin = false;  // if set, the child starts with fd 0 closed
   std::string stdoutPath;    // if set, stdout goes to this file instead
+  int stdoutFd = -1;         // if set, stdout is a duplicate of this descriptor
+  bool closedStdout = false;  // if set, the child starts with fd 1 closed
   std::size_t addressSpaceLimit = 0;  // RLIMIT_AS in bytes, 0 for none
-  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored so that a write beyond it
-  // fails with EFBIG; 0 for none.
+  // RLIMIT_FSIZE in bytes, 0 for none. SIGXFSZ keeps its default action, as
+  // a shell's ulimit -f leaves it: the program must ignore it itself.
   std::size_t fileSizeLimit = 0;
+  std::vector<int> ignoredSignals;  // set to SIG_IGN, as a parent may leave them
+  // Run as the unprivileged user nobody when the tests run as root, so that
+  // file permissions apply; otherwise as the tests' own user.
+  bool unprivileged = false;
 };
 
 struct ChildResult {
