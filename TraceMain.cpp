@@ -1,5 +1,5 @@
 // unionfind-trace: the dialogue with its structure narrating every find and
 // every union.
-#include "Dialogue.h"
+#include "Console.h"
 
-int main() { return runDialogue(true); }
+int main() { return runConsoleDialogue(true); }

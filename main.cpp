@@ -1,4 +1,4 @@
 // unionfind: an interactive demonstration of a disjoint-set structure.
-#include "Dialogue.h"
+#include "Console.h"
 
-int main() { return runDialogue(false); }
+int main() { return runConsoleDialogue(false); }

@@ -1,21 +1,28 @@
 #include "Dialogue.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "AvailableMemory.h"
 #include "DialogueInput.h"
 #include "Transcript.h"
 #include "UnionFind.h"
 
 // Builds the structure, or returns null, having printed nothing, when its
-// arrays cannot be allocated. The one place the dialogue catches an
-// exception: the web build lets this function alone catch, which keeps the
-// dialogue's reads free of exception handling that cannot wait for input.
+// arrays cannot be had. The one place the dialogue catches an exception:
+// the web build lets this function alone catch, which keeps the dialogue's
+// reads free of exception handling that cannot wait for input.
 UnionFind* buildStructure(int n, bool trace) {
+#ifndef __EMSCRIPTEN__
+  // An allocation the machine cannot back would succeed and then get the
+  // process killed, mid-listing, as its pages are touched.
+  if (!memoryFits(2 * sizeof(int) * static_cast<std::uint64_t>(n)))
+    return nullptr;
+#endif
   try {
     return new UnionFind(n, trace);
   } catch (const std::bad_alloc&) {
@@ -24,12 +31,6 @@ UnionFind* buildStructure(int n, bool trace) {
 }
 
 int runDialogue(bool trace, int input) {
-  // Every line ends with a flush. A stdio buffer that holds what a listing
-  // hands over at once makes each flush one write rather than three. It can
-  // be set only before the first output, hence once per process.
-  static char buffer[std::size_t{1} << 16];
-  static const bool buffered [[maybe_unused]] =
-      std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer) == 0;
   TokenReader in(input);
   std::cout << transcript::kBanner << '\n';
   const CountAnswer count = askCount(in);

@@ -59,6 +59,7 @@ SessionParser::Event SessionParser::readConstruction(std::string_view text) {
   ++session_;
   turn_ = 0;
   nodes_ = static_cast<int>(count);
+  paired_ = false;
   forest_ = {};
   changes_.clear();
   groups_.clear();
@@ -79,7 +80,7 @@ SessionParser::Event SessionParser::readParents(std::string_view text,
   Forest next;
   const std::string problem = readListings(groups_, text, nodes_, next);
   if (!problem.empty()) return fail(problem);
-  if (state_ == State::kPaired) {
+  if (paired_) {
     // The turn's result is known: the class replayed on the pair.
     const Forest left =
         stepsOfTurn(forest_, pairFirst_, pairSecond_).back().after;
@@ -96,6 +97,7 @@ SessionParser::Event SessionParser::readParents(std::string_view text,
   nodes_ = next.nodes();
   forest_ = std::move(next);
   parents_ = text;
+  paired_ = false;
   ++turn_;
   state_ = State::kListed;
   return kListing;
@@ -113,6 +115,7 @@ SessionParser::Event SessionParser::readPair(std::string_view text) {
   if (a.value < 0 || b.value < 0 || a.value >= nodes_ || b.value >= nodes_)
     return fail("the pair " + a.quoted() + " with " + b.quoted() +
                 " names a node outside 0 to " + std::to_string(nodes_ - 1));
+  paired_ = true;
   pairFirst_ = static_cast<int>(a.value);
   pairSecond_ = static_cast<int>(b.value);
   state_ = State::kPaired;

@@ -85,6 +85,7 @@ class SessionParser {
   int nodes_ = -1;
   Forest forest_;
   std::vector<Change> changes_;
+  bool paired_ = false;  // a pair follows the last listing
   int pairFirst_ = 0;
   int pairSecond_ = 0;
   std::string groups_;

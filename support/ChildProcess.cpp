@@ -172,9 +172,11 @@ ChildResult ChildProcess::wait(std::chrono::milliseconds timeout) {
                             [&] { return outFd_ < 0 && errFd_ < 0; });
   if (!drained) kill(pid_, SIGKILL);
   int status = 0;
-  waitpid(pid_, &status, 0);
+  rusage usage{};
+  wait4(pid_, &status, 0, &usage);
   pid_ = -1;
   ChildResult result{out_, err_};
+  result.maxResidentKiB = usage.ru_maxrss;
   result.timedOut = !drained;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);

@@ -34,6 +34,7 @@ struct ChildResult {
   int exitCode = -1;  // -1 when the child was ended by a signal
   int signal = 0;
   bool timedOut = false;  // the child was killed at the deadline
+  long maxResidentKiB = 0;  // the child's peak resident memory
 };
 
 class ChildProcess {

@@ -107,7 +107,8 @@ TEST(AllocationTest, AFailedAllocationInTheFilterLosesNoInput) {
     std::string drawn = contentsOf(output);
     close(input);
     close(output);
-    EXPECT_EQ(status, 0) << "allocation " << failing;
+    // Drawings were promised: one not made is a failure.
+    EXPECT_EQ(status, err.empty() ? 0 : 1) << "allocation " << failing;
     return drawn;
   };
   std::string err;

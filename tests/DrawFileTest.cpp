@@ -3,6 +3,7 @@
 // it starts with are never confused with the files it opens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +144,222 @@ TEST(DrawFileTest, ANonBlockingInputIsWaitedFor) {
         result.out.ends_with(program == kDraw ? "\u2190 merged\n" : kClosing))
         << result.out;
   }
+}
+
+
+// Standard output that is the input, by any spelling, is refused before a
+// byte is read, and the file is left as it was.
+struct OutputIsInputCase {
+  const char* name;
+  int openFlags;  // how standard output opens the session file
+  bool fromStandardInput;
+  bool html;
+  std::string message;  // after "unionfind-draw: "
+};
+
+void PrintTo(const OutputIsInputCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputIsInputTest : public ::testing::TestWithParam<OutputIsInputCase> {};
+
+TEST_P(OutputIsInputTest, IsRefusedAndTheFileKept) {
+  const OutputIsInputCase& c = GetParam();
+  const ScratchFolder scratch;
+  const std::string session = scratch.write("s.txt", kExampleOutput);
+  const int out = open(session.c_str(), c.openFlags | O_CLOEXEC);
+  ASSERT_GE(out, 0);
+  ChildOptions options;
+  options.stdoutFd = out;
+  if (c.html) options.arguments.push_back("--html");
+  if (c.fromStandardInput) {
+    options.stdinPath = session;
+  } else {
+    options.arguments.push_back(session);
+  }
+  const ChildResult result = runProgram(kDraw, "", options);
+  close(out);
+  const std::string shown = c.fromStandardInput ? "" : " " + session;
+  EXPECT_EQ(result.err, "unionfind-draw: " + c.message + shown + "\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(scratch.read("s.txt"), kExampleOutput);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, OutputIsInputTest,
+    ::testing::Values(
+        OutputIsInputCase{"Appended", O_WRONLY | O_APPEND, false, false,
+                          "standard output is the input"},
+        OutputIsInputCase{"ReadWrite", O_RDWR, false, false,
+                          "standard output is the input"},
+        OutputIsInputCase{"PageReadWrite", O_RDWR, false, true,
+                          "standard output is the input"},
+        OutputIsInputCase{"StandardInputAppended", O_WRONLY | O_APPEND, true,
+                          false,
+                          "standard output is the same file as standard "
+                          "input"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A recording stopped by any signal that ends the program leaves no
+// temporary file behind, and the old page as it was.
+class RecordingSignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RecordingSignalTest, LeavesNoTemporaryFile) {
+  const ScratchFolder scratch;
+  scratch.write("lesson.html", "old\n");
+  ChildOptions options;
+  options.arguments = {"--html", "-o", scratch.file("lesson.html")};
+  ChildProcess child(kDraw, options);
+  child.send(kExampleOutput.substr(0, kExampleOutput.find("What nodes")));
+  // The live view shows the first listing once its temporary file exists.
+  ASSERT_TRUE(child.waitForOutput("  2 (size 1)\n"));
+  EXPECT_NE(scratch.listing(), "lesson.html ");
+  kill(child.pid(), GetParam());
+  const ChildResult result = child.wait();
+  EXPECT_EQ(result.signal, GetParam());
+  EXPECT_EQ(scratch.listing(), "lesson.html ");
+  EXPECT_EQ(scratch.read("lesson.html"), "old\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, RecordingSignalTest,
+    ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                      SIGALRM, SIGRTMIN),
+    [](const auto& info) {
+      const char* name = sigabbrev_np(info.param);
+      return std::string(name != nullptr ? name : "RT");
+    });
+
+// With -o naming the page, the live view on standard output is second: when
+// it fails, the page is still written, and the failure reported.
+struct LiveViewCase {
+  const char* name;
+  bool fullDevice;      // else a pipe whose reader has gone
+  bool ignoresSigpipe;  // as the parent left it
+  std::string error;
+};
+
+void PrintTo(const LiveViewCase& c, std::ostream* os) { *os << c.name; }
+
+class LiveViewFailureTest : public ::testing::TestWithParam<LiveViewCase> {};
+
+TEST_P(LiveViewFailureTest, KeepsThePage) {
+  const LiveViewCase& c = GetParam();
+  const ScratchFolder scratch;
+  ChildOptions options;
+  options.arguments = {"--html", "-o", scratch.file("lesson.html")};
+  int ends[2] = {-1, -1};
+  if (c.fullDevice) {
+    options.stdoutPath = "/dev/full";
+  } else {
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    close(ends[0]);
+    options.stdoutFd = ends[1];
+  }
+  if (c.ignoresSigpipe) options.ignoredSignals = {SIGPIPE};
+  const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+  if (ends[1] >= 0) close(ends[1]);
+  EXPECT_EQ(result.err,
+            "unionfind-draw: cannot write to standard output: " + c.error +
+                "\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(scratch.read("lesson.html").ends_with("</html>\n"));
+  EXPECT_EQ(scratch.listing(), "lesson.html ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LiveViewFailureTest,
+    ::testing::Values(
+        LiveViewCase{"FullDevice", true, false, "No space left on device"},
+        LiveViewCase{"ClosedPipe", false, false, "Broken pipe"},
+        LiveViewCase{"ClosedPipeSigpipeIgnored", false, true, "Broken pipe"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A closed standard descriptor fails as closed, for every use of it.
+TEST(DrawFileTest, AClosedStandardDescriptorIsAnError) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool closeInput;
+    std::string message;
+  };
+  for (const Case& c :
+       {Case{{}, false, "cannot write to standard output: Bad file descriptor"},
+        Case{{"--html"}, false,
+             "cannot write to standard output: Bad file descriptor"},
+        Case{{"--help"}, false,
+             "cannot write to standard output: Bad file descriptor"},
+        Case{{}, true, "cannot read standard input: Bad file descriptor"}}) {
+    ChildOptions options;
+    options.arguments = c.arguments;
+    options.closedStdin = c.closeInput;
+    options.closedStdout = !c.closeInput;
+    const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+    EXPECT_EQ(result.err, "unionfind-draw: " + c.message + "\n")
+        << (c.arguments.empty() ? "" : c.arguments[0]);
+    EXPECT_EQ(result.exitCode, 1);
+  }
+}
+
+// What -o replaces keeps its owner, group and mode; a link to a file not
+// yet made stays a link; any name the folder takes can be written.
+TEST(DrawFileTest, TheOutputFileKeepsWhatItReplaces) {
+  const ScratchFolder scratch;
+  const std::string target = scratch.write("out.html", "old\n");
+  chmod(target.c_str(), 0604);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+  }
+  ChildOptions options;
+  options.arguments = {"--html", "-o", target, "-"};
+  ASSERT_EQ(runProgram(kDraw, kExampleOutput, options).exitCode, 0);
+  struct stat status;
+  ASSERT_EQ(stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+  if (root) {
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+  }
+
+  const std::string link = scratch.file("link.html");
+  std::filesystem::create_symlink("made.html", link);
+  options.arguments = {"--html", "-o", link, "-"};
+  ASSERT_EQ(runProgram(kDraw, kExampleOutput, options).exitCode, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(scratch.read("made.html").ends_with("</html>\n"));
+
+  const std::string longest(255, 'a');
+  options.arguments = {"-o", scratch.file(longest), "-"};
+  const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(scratch.read(longest).substr(0, 10), "Union Find");
+}
+
+// A file or folder the user may not write is refused as the shell refuses
+// it, naming what cannot be written.
+TEST(DrawFileTest, WhatTheUserMayNotWriteIsRefused) {
+  const ScratchFolder scratch;
+  chmod(scratch.path().c_str(), 0777);  // for the unprivileged user
+  const std::string locked = scratch.write("locked.html", "old\n");
+  chmod(locked.c_str(), 0444);
+  const std::string folder = scratch.file("ro");
+  std::filesystem::create_directory(folder);
+  chmod(folder.c_str(), 0555);
+  struct Case {
+    std::string output;
+    std::string message;
+  };
+  for (const Case& c :
+       {Case{locked, "cannot write to " + locked + ": Permission denied"},
+        Case{folder + "/out.html",
+             "cannot write in " + folder + ": Permission denied"}}) {
+    ChildOptions options;
+    options.arguments = {"--html", "-o", c.output, "-"};
+    options.unprivileged = true;
+    const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+    EXPECT_EQ(result.err, "unionfind-draw: " + c.message + "\n");
+    EXPECT_EQ(result.exitCode, 1);
+  }
+  EXPECT_EQ(scratch.read("locked.html"), "old\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 }  // namespace

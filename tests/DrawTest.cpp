@@ -1,7 +1,11 @@
 // unionfind-draw end to end: the text filter, the HTML page in a real
 // browser, and every kind of bad input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <iostream>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +22,10 @@
 
 #include "ChildProcess.h"
 #include "DialogueSession.h"
+#include "DrawFilter.h"
+#include "MemoryFile.h"
+#include "Output.h"
+#include "StreamRedirect.h"
 #include "ReferenceForest.h"
 #include "ScratchFolder.h"
 
@@ -279,7 +287,9 @@ TEST(DrawTextTest, TellsOfAPairAlreadyInOneGroup) {
       created(3) +
       "printGroups(id:size): 0:2, 2:1, \n"
       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
-      "Unifying 1 with 0...\n";
+      "Unifying 1 with 0...\n"
+      "printGroups(id:size): 0:2, 2:1, \n"
+      "printParents(node#:parent#): 0:0, 1:0, 2:2, \n";
   EXPECT_EQ(runProgram(kDraw, transcript).out,
             created(3) +
                 "printGroups(id:size): 0:2, 2:1, \n"
@@ -292,7 +302,13 @@ TEST(DrawTextTest, TellsOfAPairAlreadyInOneGroup) {
                 "  find 1: 1 \u2192 0 (1 link); find 0: 0 is a root\n"
                 "  union: 1 and 0 are already in one group (root 0, size 2); "
                 "nothing is merged\n"
-                "  check: find 1: 1 \u2192 0 (1 link); find 0: 0 is a root\n");
+                "  check: find 1: 1 \u2192 0 (1 link); find 0: 0 is a root\n"
+                "printGroups(id:size): 0:2, 2:1, \n"
+                "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
+                "  turn 2: 2 groups (* marks 1 and 0, already in one group)\n"
+                "  0* (size 2)\n"
+                "  \u2514\u2500\u2500 1*\n"
+                "  2 (size 1)\n");
 }
 
 // A chain as deep as its node count: every line stays short, shows its
@@ -511,6 +527,32 @@ INSTANTIATE_TEST_SUITE_P(
             "line 2: the construction line creates 2147483648 nodes, "
             "not a count from 0 to 2147483647"},
         BadTranscriptCase{
+            "NegativeGroupId",
+            threeNodes("printGroups(id:size): -1:1, 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+            "line 4: group id -1 is not a node"},
+        BadTranscriptCase{
+            "ParentBeyond64Bits",
+            threeNodes("printParents(node#:parent#): 0:0, 1:1, "
+                       "2:123456789012345678901234567890, \n"),
+            "line 3: node 2 has parent 12345678901234567890..., outside 0 to "
+            "2"},
+        BadTranscriptCase{
+            "PairBeyond64Bits",
+            threeNodes(freshListings(3) +
+                       "Unifying 99999999999999999999 with 0...\n"),
+            "line 5: the pair 99999999999999999999 with 0 names a node "
+            "outside 0 to 2"},
+        BadTranscriptCase{
+            "ListingContradictsItsTurn",
+            // 0 and 1 are already one group, yet 0 moves under 2.
+            threeNodes("printGroups(id:size): 0:2, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
+                       "Unifying 0 with 1...\n"
+                       "printGroups(id:size): 2:3, \n"
+                       "printParents(node#:parent#): 0:2, 1:0, 2:2, \n"),
+            "line 7: node 0 has parent 2, but the turn left it at 0"},
+        BadTranscriptCase{
             "CountOfTwentyDigits",
             kOpening +
                 "UnionFind constructor: Creating 99999999999999999999 nodes "
@@ -566,7 +608,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "cannot write to /dev/full: No space left on device"},
         FileErrorCase{"UnwritableOutput",
                       {"--html", "-o", "/nonexistent/page.html"},
-                      "cannot open /nonexistent/page.html: No such file or "
+                      "cannot write in /nonexistent: No such file or "
                       "directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -594,7 +636,12 @@ TEST(DrawOptionsTest, HelpVersionAndWrongOptions) {
            Wrong{{"--max-page-size=0"},
                  "--max-page-size wants a number of MiB from 1 to 1048576, "
                  "not '0'"},
-           Wrong{{"-o"}, "option '-o' needs an argument"},
+           Wrong{{"-o"}, "option '-o' needs a value"},
+           Wrong{{"--output"}, "option '--output' needs a value"},
+           Wrong{{"--max-nodes"}, "option '--max-nodes' needs a value"},
+           Wrong{{"--html=yes"}, "option '--html' doesn't allow an argument"},
+           Wrong{{"--help=x"}, "option '--help' doesn't allow an argument"},
+           Wrong{{"--bogus=1"}, "unknown option '--bogus'"},
            Wrong{{"-o", ""}, "the output FILE is empty"},
            Wrong{{"--output="}, "the output FILE is empty"},
            Wrong{{"a", "b"}, "only one FILE may be given"},
@@ -767,7 +814,7 @@ TEST(DrawPageTest, KeepsTwoSessionsApart) {
   for (const DrawnForest& forest : readForests(page, 4))
     turns.push_back(forest.turn);
   EXPECT_EQ(turns, (std::vector<long>{1, 2, 3, 1, 2, 3, 4}));
-  EXPECT_NE(page.find("<title>Union-find sessions: 3 nodes, 4 nodes</title>"),
+  EXPECT_NE(page.find("<title>Union-find sessions: 3 nodes and 1 more session</title>"),
             std::string::npos);
   EXPECT_NE(page.find("<h1 id=\"session-2\">Session 2: 4 nodes</h1>"),
             std::string::npos);
@@ -866,6 +913,103 @@ TEST(DrawPageTest, StopsAtItsSizeLimit) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(
       pageOf(transcript, {"--max-page-size=64"}).ends_with("</html>\n"));
+}
+
+// The limit is on the whole page, head and foot included: a page of
+// exactly the limit is written, one byte less is refused.
+TEST(DrawPageTest, ItsLimitCountsTheWholePage) {
+  const std::string transcript =
+      runProgram(kProgram, randomSession(8, 2).input).out;
+  auto draw = [&](std::size_t limit, std::string& page) {
+    DrawOptions options;
+    options.text = false;
+    options.page = true;
+    options.maxPageBytes = limit;
+    const int input = memoryFile(transcript), output = memoryFile();
+    int status;
+    {
+      std::ostringstream quiet;
+      StreamRedirect toErr(std::cerr, quiet.rdbuf());
+      Output out(output);
+      status = runDraw(options, input, "input", nullptr, &out);
+    }
+    page = contentsOf(output);
+    close(input);
+    close(output);
+    return status;
+  };
+  std::string page, exact, over;
+  ASSERT_EQ(draw(std::size_t{1} << 30, page), 0);
+  EXPECT_EQ(draw(page.size(), exact), 0);
+  EXPECT_EQ(exact, page);
+  EXPECT_EQ(draw(page.size() - 1, over), 1);
+  EXPECT_EQ(over, "");
+}
+
+// The limit bounds memory too: a session too large for it is refused
+// before its listings are drawn, well within an address space that its
+// drawing would need many times over.
+TEST(DrawPageTest, ItsLimitBoundsMemory) {
+  const std::string release = UNIONFIND_RELEASE_DIR;
+  const std::string transcript =
+      runProgram(release + "/unionfind", "1000000\n0 1\n").out;
+  ChildOptions options;
+  options.arguments = {"--html", "--max-nodes=1000000", "--max-page-size=1"};
+  options.addressSpaceLimit = std::size_t{256} << 20;
+  const ChildResult result =
+      runProgram(release + "/unionfind-draw", transcript, options);
+  EXPECT_EQ(result.err,
+            "unionfind-draw: standard input: the page would pass 1 MiB; "
+            "--max-page-size raises the limit\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+// The page keeps no more in memory for a session of many turns than for
+// one of a few: its contents list is spooled like its sections. The peak is
+// read once the whole transcript is drawn: when the page starts to come out.
+TEST(DrawPageTest, ItsMemoryDoesNotGrowWithTheTurns) {
+  const std::string release = UNIONFIND_RELEASE_DIR;
+  const ScratchFolder scratch;
+  auto peakKiB = [&](int turns) {
+    std::string input = "2\n";
+    for (int i = 0; i < turns; ++i) input += "0 0\n";
+    input += "0 1\n";
+    ChildOptions options;
+    options.stdinPath = scratch.write(
+        "session.txt", runProgram(release + "/unionfind", input).out);
+    options.arguments = {"--html"};
+    int ends[2];
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    options.stdoutFd = ends[1];
+    ChildProcess child(release + "/unionfind-draw", options);
+    close(ends[1]);
+    pollfd ready{.fd = ends[0], .events = POLLIN, .revents = 0};
+    EXPECT_EQ(poll(&ready, 1, 60'000), 1);
+    std::ifstream status("/proc/" + std::to_string(child.pid()) + "/status");
+    long peak = -1;
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("VmHWM:")) peak = std::stol(line.substr(6));
+    }
+    char buffer[1 << 16];
+    while (read(ends[0], buffer, sizeof buffer) > 0) {
+    }
+    close(ends[0]);
+    EXPECT_EQ(child.wait().exitCode, 0);
+    return peak;
+  };
+  const long few = peakKiB(1000), many = peakKiB(40000);
+  ASSERT_GT(few, 0);
+  EXPECT_LT(many - few, 2048) << few << " KiB for 1000 turns, " << many
+                              << " KiB for 40000";
+}
+
+// A session of no nodes is a session: its page says so.
+TEST(DrawPageTest, ASessionOfNoNodesHasAPage) {
+  const std::string transcript = kOpening + created(0) + kClosing;
+  EXPECT_NE(pageOf(transcript).find("<p>The session had no nodes.</p>"),
+            std::string::npos);
+  EXPECT_EQ(runProgram(kDraw, transcript).out,
+            transcript + "  final forest: no nodes\n");
 }
 
 std::string findChromium() {

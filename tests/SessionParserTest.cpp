@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "session final finished"},
         TransitionCase{"NoNodes",
                        {"UnionFind constructor: Creating 0 nodes ", kDone},
-                       "session - finished"},
+                       "session final finished"},
         TransitionCase{"GroupsWaitForTheirParents",
                        {kCreate, kGroups, kDone},
                        "session - error stopped"},
@@ -95,20 +95,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A turn's pair, and a group listing waiting for its parents, never carry
-// over to the next listing.
+// over to the next listing; the listing after a pair is checked against the
+// turn replayed with the class.
 TEST(SessionParserTest, NothingCarriesOverFromOneListingToTheNext) {
-  SessionParser parser(64);
-  parser.readLine(kCreate);
-  parser.readLine(kMergedGroups);
-  parser.readLine(kMergedParents);
-  parser.readLine("Unifying 2 with 0...");
-  // Hand-made: this listing already has one group, so the closing line
-  // after it must not replay the earlier pair, whose finds would compress 2.
-  parser.readLine("printParents(node#:parent#): 0:0, 1:0, 2:1, ");
-  ASSERT_EQ(parser.readLine(kDone), SessionParser::kFinal);
-  EXPECT_EQ(parser.forest().parent, (std::vector<int>{0, 0, 1}));
+  struct Case {
+    const char* listing;
+    const char* error;  // "" for a listing the turn gives
+  };
+  for (const Case& c :
+       {Case{"printParents(node#:parent#): 0:0, 1:0, 2:0, ", ""},
+        Case{"printParents(node#:parent#): 0:0, 1:0, 2:1, ",
+             "line 5: node 2 has parent 1, but the turn left it at 0"},
+        Case{"printParents(node#:parent#): 0:2, 1:2, 2:2, ",
+             "line 5: node 0 has parent 2, but the turn left it at 0"}}) {
+    SessionParser parser(64);
+    parser.readLine(kCreate);
+    parser.readLine(kMergedGroups);
+    parser.readLine(kMergedParents);
+    parser.readLine("Unifying 2 with 0...");
+    if (*c.error != '\0') {
+      EXPECT_EQ(parser.readLine(c.listing), SessionParser::kError);
+      EXPECT_EQ(parser.error(), c.error);
+      continue;
+    }
+    EXPECT_EQ(parser.readLine(c.listing), SessionParser::kListing);
+    ASSERT_EQ(parser.readLine(kDone), SessionParser::kFinal);
+    EXPECT_EQ(parser.forest().parent, (std::vector<int>{0, 0, 0}));
+  }
 
-  // The first listing's groups are not checked against the second's parents.
+}
+
+// The first listing's groups are not checked against the second's parents.
+TEST(SessionParserTest, AGroupListingIsCheckedAgainstItsOwnParents) {
   SessionParser second(64);
   second.readLine(kCreate);
   second.readLine(kGroups);
@@ -120,7 +138,7 @@ TEST(SessionParserTest, NothingCarriesOverFromOneListingToTheNext) {
 
 TEST(SessionParserTest, CountsLinesAndTurnsIn64Bits) {
   SessionParser parser(64);
-  EXPECT_EQ(sizeof parser.turn(), 8u);
+  static_assert(sizeof parser.turn() == 8);
   parser.readLine(kCreate);
   for (int i = 0; i < 3; ++i) parser.readLine("");
   parser.readLine("printParents(node#:parent#): 0:9, ");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,7 @@ class WebDrawer {
       case SessionParser::kListing:
         turn_ = Picture::of(parser_, false);
         html_ += page_.turnSection(*turn_) + "</section>\n";
+        page_.takeContents();  // the page shows no contents list
         break;
       case SessionParser::kPair:
         if (turn_) {
@@ -60,6 +62,7 @@ class WebDrawer {
         break;
       case SessionParser::kFinal:
         html_ += page_.finalSection(Picture::of(parser_, true), "");
+        page_.takeContents();
         break;
       case SessionParser::kTooLarge:
         html_ += "<p class=\"note\">Sessions of more than " +
@@ -86,6 +89,12 @@ extern "C" {
 // Runs one session, the traced dialogue when trace is not 0, and returns
 // its exit status. Its reads wait for the page without blocking it.
 EMSCRIPTEN_KEEPALIVE int runSession(int trace) {
+  // Every line ends with a flush. A stdio buffer that holds what a listing
+  // hands over at once makes each flush one call of the page's writer
+  // rather than three. It can be set only before the first output.
+  static char buffer[std::size_t{1} << 16];
+  static const bool buffered [[maybe_unused]] =
+      std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer) == 0;
   return runDialogue(trace != 0, STDIN_FILENO);
 }
 
