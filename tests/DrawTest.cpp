@@ -1003,6 +1003,15 @@ TEST(DrawPageTest, ItsMemoryDoesNotGrowWithTheTurns) {
                               << " KiB for 40000";
 }
 
+// Read without its script, the page names the links that step through it,
+// and not the keys, which only the script makes work.
+TEST(DrawPageTest, WithoutItsScriptItOffersOnlyTheLinks) {
+  const std::string page = pageOf(kExampleOutput);
+  EXPECT_NE(page.find("<p class=\"keys\" hidden>"), std::string::npos);
+  EXPECT_NE(page.find("previous and next \u2192 under each step"),
+            std::string::npos);
+}
+
 // A session of no nodes is a session: its page says so.
 TEST(DrawPageTest, ASessionOfNoNodesHasAPage) {
   const std::string transcript = kOpening + created(0) + kClosing;

@@ -71,6 +71,18 @@ with tempfile.TemporaryDirectory(prefix="unionfind-lesson.") as scratch:
         check(browser.evaluate("location.hash") == "#final", "End goes to the final forest")
         browser.press("Home", key_code=36)
         check(browser.evaluate("location.hash") == "#turn-1-step-1", "Home goes to the first step")
+        # From a turn's heading, reached by a link, the keys go on in
+        # document order: to the turn's first step, or the step before it.
+        for start, key, code, want in [("turn-2", "ArrowRight", 39, "#turn-2-step-1"),
+                                       ("turn-2", "ArrowLeft", 37, "#turn-1-step-5"),
+                                       ("turn-63", "ArrowRight", 39, "#turn-63-step-1")]:
+            browser.evaluate(f"document.querySelector('a[href=\"#{start}\"]').click()")
+            browser.press(key, key_code=code)
+            got = browser.evaluate("location.hash")
+            check(got == want, f"{key} from #{start} went to {got}")
+        # The keys are named only where the script that makes them work runs.
+        check(browser.evaluate("!document.querySelector('p.keys').hidden"),
+              "the keys' paragraph is hidden with the script running")
         # The previous and next links agree with the keys.
         links = browser.evaluate(
             "[...document.querySelectorAll('#turn-2-step-5 p.nav a')].map(a => a.getAttribute('href'))")
