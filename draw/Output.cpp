@@ -98,6 +98,10 @@ bool Output::open(const std::string& path) {
   name_ = path;
   target_ = finalName(path);
   struct stat existing;
+  if (lstat(target_.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+    report("cannot write to " + path, ELOOP);  // links that never end
+    return false;
+  }
   const bool exists = stat(target_.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

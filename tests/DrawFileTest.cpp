@@ -326,6 +326,14 @@ TEST(DrawFileTest, TheOutputFileKeepsWhatItReplaces) {
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_TRUE(scratch.read("made.html").ends_with("</html>\n"));
 
+  const std::string loop = scratch.file("loop");
+  std::filesystem::create_symlink("loop", loop);
+  options.arguments = {"-o", loop, "-"};
+  EXPECT_EQ(runProgram(kDraw, kExampleOutput, options).err,
+            "unionfind-draw: cannot write to " + loop +
+                ": Too many levels of symbolic links\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(loop));
+
   const std::string longest(255, 'a');
   options.arguments = {"-o", scratch.file(longest), "-"};
   const ChildResult result = runProgram(kDraw, kExampleOutput, options);
