@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
@@ -49,14 +50,15 @@ void initialise(int* parent, int* size, std::size_t n) {
   for (std::size_t i = whole; i < n; ++i) size[i] = 1;
 }
 
-[[gnu::cold]] void traceResult(std::string_view call, int a, int b, int root) {
-  std::cout << call << a << transcript::kComma << b << transcript::kEquals
+[[gnu::cold]] void traceResult(std::ostream& out, std::string_view call,
+                               int a, int b, int root) {
+  out << call << a << transcript::kComma << b << transcript::kEquals
             << root << std::endl;
 }
 
 }  // namespace
 
-UnionFind::UnionFind(int n, bool _debug)
+UnionFind::UnionFind(int n, bool _debug, std::ostream& _out)
     : N(n),
       // Both arrays are allocated before anything is printed, so a failed
       // allocation leaves neither output nor a half-built structure.
@@ -67,10 +69,11 @@ UnionFind::UnionFind(int n, bool _debug)
       groupCount(n),
       debug(_debug),
       compareCount(0),
-      getParentCount(0) {
+      getParentCount(0),
+      out(_out) {
   adviseHugePages(parents.get(), static_cast<std::size_t>(n));
   adviseHugePages(groupSize.get(), static_cast<std::size_t>(n));
-  std::cout << transcript::kCreating << n << transcript::kNodes << std::endl;
+  out << transcript::kCreating << n << transcript::kNodes << std::endl;
   initialise(parents.get(), groupSize.get(), static_cast<std::size_t>(n));
 }
 
@@ -97,8 +100,23 @@ void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
   }
 }
 
+std::vector<bool> UnionFind::isConnectedAll(
+    std::span<const std::pair<int, int>> pairs) {
+  std::vector<bool> connected(pairs.size());
+  // In blocks through a plain array, whose elements the loop can write.
+  constexpr std::size_t kBlock = 1024;
+  bool block[kBlock];
+  for (std::size_t start = 0; start < pairs.size(); start += kBlock) {
+    const std::size_t count = std::min(kBlock, pairs.size() - start);
+    isConnectedAll(pairs.subspan(start, count), std::span(block, count));
+    for (std::size_t i = 0; i < count; ++i) connected[start + i] = block[i];
+  }
+  return connected;
+}
+
 void UnionFind::isConnectedAll(std::span<const std::pair<int, int>> pairs,
                                std::span<bool> connected) {
+  assert(connected.size() >= pairs.size());
   const int* parent = parents.get();
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     if (i + kLookAhead < pairs.size()) [[likely]] {
@@ -111,21 +129,21 @@ void UnionFind::isConnectedAll(std::span<const std::pair<int, int>> pairs,
 
 namespace unionfind_detail {
 
-[[gnu::cold]] void traceFind(int a) {
-  std::cout << transcript::kLookingFor << a << std::endl;
+[[gnu::cold]] void traceFind(std::ostream& out, int a) {
+  out << transcript::kLookingFor << a << std::endl;
 }
 
 [[gnu::cold]] int unifyTraced(UnionFind& uf, int a, int b) {
   const int rootA = uf.getGroup(a);
   const int rootB = uf.getGroup(b);
   if (rootA == rootB) {
-    std::cout << transcript::kAbort << a << transcript::kAnd << b
+    uf.out << transcript::kAbort << a << transcript::kAnd << b
               << transcript::kSameParent << rootA << std::endl;
-    traceResult(transcript::kUnifyCall, a, b, rootA);
+    traceResult(uf.out, transcript::kUnifyCall, a, b, rootA);
     return rootA;
   }
   const int root = mergeRoots(uf, rootA, rootB);
-  traceResult(transcript::kUnionCall, a, b, root);
+  traceResult(uf.out, transcript::kUnionCall, a, b, root);
   return root;
 }
 
@@ -137,14 +155,14 @@ namespace unionfind_detail {
 }  // namespace unionfind_detail
 
 void UnionFind::printParents() {
-  ListingWriter line(std::cout);
+  ListingWriter line(out);
   line.text(transcript::kParentsHeading);
   for (int x = 0; x < N; ++x) line.entry(x, parents[x]);
   line.endLine();
 }
 
 void UnionFind::printGroups() {
-  ListingWriter line(std::cout);
+  ListingWriter line(out);
   line.text(transcript::kGroupsHeading);
   for (int x = 0; x < N; ++x) {
     if (groupSize[x] != 0) line.entry(x, groupSize[x]);

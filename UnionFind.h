@@ -6,17 +6,26 @@
 // and printGroups are O(N) scans. The two arrays are allocated once, in the
 // constructor; no other operation allocates.
 //
-// Preconditions (none is checked): n >= 0, and every node argument lies in
-// 0 … N-1. Output goes to std::cout; each line ends with '\n' and a flush.
-// The structure is single-threaded and cannot be copied or moved. Requires
-// C++20.
+// Preconditions: n >= 0, and every node argument lies in 0 … N-1; they are
+// asserted in debug builds (without NDEBUG) and checked nowhere else.
+// Output goes to the stream given at construction, std::cout by default;
+// each line ends with '\n' and a flush. The structure is single-threaded
+// and cannot be copied or moved. Requires C++20.
 #pragma once
 
+#if __cplusplus < 202002L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 202002L)
+#error "<unionfind/UnionFind.h> needs C++20 or later: compile with -std=c++20"
+#endif
+
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iostream>
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 class UnionFind {
  public:
@@ -27,11 +36,13 @@ class UnionFind {
   bool debug;                        // trace every find and union
   std::int64_t compareCount;         // nodes examined by countGroups
   std::int64_t getParentCount;       // parent links followed by getGroup
+  std::ostream& out;  // where the construction line, listings and trace go
 
   // Builds n one-node groups and prints "UnionFind constructor: Creating n
-  // nodes ". Throws std::bad_alloc, having printed nothing, if the arrays
-  // cannot be allocated (a negative n included).
-  UnionFind(int n, bool _debug);
+  // nodes " to _out. Throws std::bad_alloc, having printed nothing, if the
+  // arrays cannot be allocated (a negative n included). A stream whose
+  // buffer is null, std::ostream(nullptr), makes the structure quiet.
+  explicit UnionFind(int n, bool _debug = false, std::ostream& _out = std::cout);
   UnionFind(const UnionFind&) = delete;
   UnionFind& operator=(const UnionFind&) = delete;
 
@@ -48,7 +59,7 @@ class UnionFind {
   int unify(int a, int b);
 
   // Returns whether a and b share a group; a's find is made first.
-  bool isConnected(int a, int b);
+  [[nodiscard]] bool isConnected(int a, int b);
 
   // Unifies every pair, in order, with exactly the result of calling unify
   // on each: the same arrays, groupCount, counters and, when tracing, trace
@@ -56,6 +67,10 @@ class UnionFind {
   // works on the current one, which keeps many cache misses in flight; that
   // pays once the arrays outgrow the caches (from about 10^6 nodes).
   void unifyAll(std::span<const std::pair<int, int>> pairs);
+  // The same for pairs written in place: uf.unifyAll({{0, 1}, {2, 3}}).
+  void unifyAll(std::initializer_list<std::pair<int, int>> pairs) {
+    unifyAll(std::span(pairs.begin(), pairs.size()));
+  }
 
   // Sets connected[i] to isConnected(pairs[i].first, pairs[i].second) for
   // every pair, in order, with exactly the effect of those calls.
@@ -63,10 +78,13 @@ class UnionFind {
   // first pairs.size() elements are written.
   void isConnectedAll(std::span<const std::pair<int, int>> pairs,
                       std::span<bool> connected);
+  // The same, returning the answers, one for each pair in order.
+  [[nodiscard]] std::vector<bool> isConnectedAll(
+      std::span<const std::pair<int, int>> pairs);
 
   // Returns the number of roots by scanning every node; adds N to
-  // compareCount (nothing when N is 0).
-  int countGroups();
+  // compareCount.
+  [[nodiscard]] int countGroups();
 
   // Prints "printParents(node#:parent#): " and "x:parent, " for every node.
   void printParents();
@@ -140,19 +158,21 @@ inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
 }
 
 // The traced forms, kept out of line so the untraced paths stay small.
-void traceFind(int a);
+void traceFind(std::ostream& out, int a);
 int unifyTraced(UnionFind& uf, int a, int b);
 bool isConnectedTraced(UnionFind& uf, int a, int b);
 
 }  // namespace unionfind_detail
 
 inline int UnionFind::getGroup(int a) {
+  assert(0 <= a && a < N);
   if (debug) [[unlikely]]
-    unionfind_detail::traceFind(a);
+    unionfind_detail::traceFind(out, a);
   return unionfind_detail::findRoot(parents.get(), a, getParentCount);
 }
 
 inline void UnionFind::doCompress(int a, int rootA) {
+  assert(0 <= a && a < N && 0 <= rootA && rootA < N);
   unionfind_detail::compressPath(parents.get(), a, rootA);
 }
 
@@ -160,6 +180,7 @@ inline void UnionFind::doCompress(int a, int rootA) {
 // register: the fewer instructions an operation takes, the more of the next
 // one the processor can start while a cache miss is outstanding.
 inline int UnionFind::unify(int a, int b) {
+  assert(0 <= a && a < N && 0 <= b && b < N);
   if (debug) [[unlikely]]
     return unionfind_detail::unifyTraced(*this, a, b);
   const auto roots = unionfind_detail::findRoots(*this, a, b);
@@ -169,6 +190,7 @@ inline int UnionFind::unify(int a, int b) {
 }
 
 inline bool UnionFind::isConnected(int a, int b) {
+  assert(0 <= a && a < N && 0 <= b && b < N);
   if (debug) [[unlikely]]
     return unionfind_detail::isConnectedTraced(*this, a, b);
   const auto roots = unionfind_detail::findRoots(*this, a, b);
@@ -179,6 +201,6 @@ inline int UnionFind::countGroups() {
   const int* parent = parents.get();
   int roots = 0;
   for (int i = 0; i < N; ++i) roots += parent[i] == i;
-  if (N > 0) compareCount += N;
+  compareCount += N;
   return roots;
 }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "StreamRedirect.h"
+#include <ostream>
+
 #include "UnionFind.h"
 
 namespace {
@@ -45,8 +46,8 @@ std::string nodes(const std::vector<int>& list, const char* separator) {
 }  // namespace
 
 std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
-  NullStdout quiet;  // the class's construction line is no part of a drawing
-  UnionFind uf(forest.nodes(), false);
+  std::ostream quiet(nullptr);  // its construction line is no part of a drawing
+  UnionFind uf(forest.nodes(), false, quiet);
   std::copy(forest.parent.begin(), forest.parent.end(), uf.parents.get());
   std::copy(forest.size.begin(), forest.size.end(), uf.groupSize.get());
   uf.groupCount = forest.groups();

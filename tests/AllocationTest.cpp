@@ -53,9 +53,9 @@ TEST(AllocationTest, NothingIsAllocatedAfterConstruction) {
   for (int i = 0; i < n; ++i) {
     uf.unify(i, (i * 31) % n);
     uf.getGroup((i * 17) % n);
-    uf.isConnected(i, (i * 13) % n);
+    static_cast<void>(uf.isConnected(i, (i * 13) % n));
     if (i % 1000 == 0) {
-      uf.countGroups();
+      static_cast<void>(uf.countGroups());
       uf.printGroups();
       uf.printParents();
       uf.unifyAll(batch);

@@ -2,6 +2,7 @@
 // group count, counters, answers and trace lines, for every kind of batch.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <utility>
@@ -65,7 +66,8 @@ class BulkTest : public ::testing::TestWithParam<std::tuple<BulkCase, bool>> {};
 
 TEST_P(BulkTest, DoesExactlyWhatTheLoopDoes) {
   const auto& [c, traced] = GetParam();
-  const Pairs queries = randomPairs(c.nodes, 200, 9);
+  // More queries than the returning form answers in one block.
+  const Pairs queries = randomPairs(c.nodes, 2500, 9);
   CaptureStdout out;
 
   UnionFind looped(c.nodes, traced);
@@ -88,6 +90,29 @@ TEST_P(BulkTest, DoesExactlyWhatTheLoopDoes) {
   EXPECT_EQ(std::vector<bool>(answers.get(), answers.get() + queries.size()),
             loopAnswers);
   EXPECT_TRUE(answers[queries.size()]);
+
+  UnionFind returning(c.nodes, traced);
+  returning.unifyAll(c.pairs);
+  out.take();
+  EXPECT_EQ(returning.isConnectedAll(queries), loopAnswers);
+  EXPECT_EQ(seen(returning, out), afterLoopQueries);
+}
+
+// Pairs written in place, in an array or in a vector all go in as they are.
+TEST(BulkCallTest, TakesPairsHoweverTheyAreHeld) {
+  NullStdout quiet;
+  UnionFind looped(6), braced(6), arrayed(6);
+  for (auto [a, b] : Pairs{{0, 1}, {2, 3}, {1, 3}}) looped.unify(a, b);
+  braced.unifyAll({{0, 1}, {2, 3}, {1, 3}});
+  const std::array<std::pair<int, int>, 3> few = {{{0, 1}, {2, 3}, {1, 3}}};
+  arrayed.unifyAll(few);
+  for (const UnionFind* uf : {&braced, &arrayed}) {
+    EXPECT_EQ(std::vector<int>(uf->parents.get(), uf->parents.get() + 6),
+              std::vector<int>(looped.parents.get(), looped.parents.get() + 6));
+    EXPECT_EQ(uf->getParentCount, looped.getParentCount);
+  }
+  const Pairs asked = {{0, 3}, {4, 5}};
+  EXPECT_EQ(braced.isConnectedAll(asked), (std::vector<bool>{true, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <algorithm>
 #include <numeric>
 #include <random>
@@ -107,6 +109,28 @@ TEST(UnionFindOutputTest, EveryLineIsFlushedAsItEnds) {
   EXPECT_EQ(recorder.flushedAtLineEnd,
             std::vector<bool>(static_cast<std::size_t>(lines), true))
       << recorder.text;
+}
+
+// Everything the structure prints goes to the stream it was given, and a
+// stream without a buffer makes it quiet; std::cout is left alone.
+TEST(UnionFindOutputTest, GoesToTheStreamGivenAtConstruction) {
+  CaptureStdout standardOutput;
+  std::ostringstream given;
+  UnionFind traced(2, true, given);
+  traced.unify(0, 1);
+  traced.printGroups();
+  EXPECT_EQ(given.str(),
+            "UnionFind constructor: Creating 2 nodes \n"
+            "Looking for group id (root) of node 0\n"
+            "Looking for group id (root) of node 1\n"
+            "unionUF(0, 1) = 0\n"
+            "printGroups(id:size): 0:2, \n");
+  std::ostream quiet(nullptr);
+  UnionFind silent(3, true, quiet);
+  silent.unify(2, 1);
+  silent.printParents();
+  EXPECT_EQ(silent.parents[1], 2);
+  EXPECT_EQ(standardOutput.take(), "");
 }
 
 struct MergeCase {
