@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ListingWriter: formats one listing line ("key:value, " entries) into a
 // fixed buffer and hands it to a stream in large chunks, so a line of any
 // length costs a few stream writes and no heap memory.

@@ -1,7 +1,8 @@
-# Front end to the CMake presets; see README.md.
+# SPDX-License-Identifier: MIT
+# Front end to the CMake presets; see README.md (make help lists the targets).
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
-.PHONY: all run test bench bench-quick fuzz web package clean
+.PHONY: all run test bench bench-quick fuzz web package install help clean
 
 # Configures a preset when it is new or the presets have changed since
 # (otherwise builds re-run CMake themselves when a CMakeLists.txt changes),
@@ -59,5 +60,23 @@ package: all $(if $(have_emscripten),web)
 	@cd build/release && cpack -G DEB -B ../package > ../package.log 2>&1 || { cat ../package.log; exit 1; }
 	@ls build/package/*.deb
 
+# Installs what cmake --install does: PREFIX (default /usr/local), staged
+# under DESTDIR when that is set.
+PREFIX ?= /usr/local
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
 clean:
 	rm -rf build compile_commands.json
+
+help:
+	@echo "make            build the programs (build/release)"
+	@echo "make run        build them and start the dialogue"
+	@echo "make test       build with sanitizers and run every test (ctest)"
+	@echo "make web        build the web edition: build/web/unionfind.html"
+	@echo "make bench      run the benchmarks (make bench-quick: a short run)"
+	@echo "make fuzz       run the fuzz targets (FUZZ_SECONDS, default 60)"
+	@echo "make package    build the Debian package in build/package"
+	@echo "make install    install into PREFIX (default /usr/local), under DESTDIR if set"
+	@echo "make clean      remove everything that was built"
+	@echo "make help       show this list"

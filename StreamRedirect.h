@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StreamRedirect: points a standard stream at another buffer while alive,
 // then gives it back its own buffer and its state. CaptureStdout and
 // NullStdout are the two uses the tests, benchmarks and fuzz targets share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed texts of a session, in one place: what the structure and the
 // dialogue print, and so what unionfind-draw recognises in a transcript.
 #pragma once

@@ -1,4 +1,5 @@
-#include "UnionFind.h"
+// SPDX-License-Identifier: MIT
+#include <unionfind/UnionFind.h>
 
 #include <sys/mman.h>
 

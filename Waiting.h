@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waiting: a descriptor that whoever started the program left non-blocking
 // is waited for with poll, instead of being taken to have failed. Shared by
 // the dialogue and unionfind-draw.

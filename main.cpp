@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // unionfind: an interactive demonstration of a disjoint-set structure.
 #include "Console.h"
 

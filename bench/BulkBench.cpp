@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulk members against a loop of single calls and against Boost's loop,
 // and construction against Boost's, built as an ordinary caller builds (the
 // header inlined at -O2, no link-time optimisation). Every iteration times
@@ -18,7 +19,7 @@
 #include <vector>
 
 #include "StreamRedirect.h"
-#include "UnionFind.h"
+#include <unionfind/UnionFind.h>
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UnionFind against Boost's disjoint_sets_with_storage on the same
 // pre-generated operation sequences, construction included. Each iteration
 // times one run of each, in alternating order, so that both see the same
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "StreamRedirect.h"
-#include "UnionFind.h"
+#include <unionfind/UnionFind.h>
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Listing throughput and the cost of one dialogue turn, into a discarding
 // stream.
 #include <benchmark/benchmark.h>
@@ -5,7 +6,7 @@
 #include <random>
 
 #include "StreamRedirect.h"
-#include "UnionFind.h"
+#include <unionfind/UnionFind.h>
 
 namespace {
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs every benchmark and prints one table per kind of result.
 
 usage: run.py BUILD_DIR [--quick]

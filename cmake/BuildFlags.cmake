@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Settings for the targets built here, as INTERFACE targets that each target
 # links privately; none of them reaches a project that uses this one.
 

@@ -1,25 +1,41 @@
-# What `cmake --install` puts in place: the programs and their man pages, and
-# the class as a library with a CMake package and a pkg-config file. CPack
+# SPDX-License-Identifier: MIT
+# What `cmake --install` puts in place: the programs and their man pages, the
+# web edition's page when it is built, and the class as a library with a
+# CMake package and a pkg-config file, with the licence and changelog. CPack
 # turns the same set into a Debian package (`make package`).
 include(CMakePackageConfigHelpers)
+
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/unionfind)
 
 if(UNIONFIND_PROGRAMS)
   install(TARGETS unionfind-program unionfind-trace unionfind-draw
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES man/man1/unionfind.1 man/man1/unionfind-trace.1 man/man1/unionfind-draw.1
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+  # Manual pages go in compressed, as man reads them and Debian wants them.
+  set(man_pages "")
+  foreach(page unionfind unionfind-trace unionfind-draw)
+    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz)
+    add_custom_command(OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
+      COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/man/man1/${page}.1 > ${compressed}
+      DEPENDS ${PROJECT_SOURCE_DIR}/man/man1/${page}.1 VERBATIM)
+    list(APPEND man_pages ${compressed})
+  endforeach()
+  add_custom_target(unionfind_man_pages ALL DEPENDS ${man_pages})
+  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The web edition, when make web has built it beside this build.
-set(UNIONFIND_WEB_PAGE "${PROJECT_SOURCE_DIR}/build/web/unionfind.html" CACHE FILEPATH
-    "The web edition's page, installed when it exists")
-if(UNIONFIND_PROGRAMS)
-  install(FILES ${UNIONFIND_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/unionfind OPTIONAL)
+  # The web edition is built by its own preset (make web). Its page goes in
+  # when that build is there and current; otherwise the install says so.
+  set(UNIONFIND_WEB_DIR "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH
+      "Build folder of the web edition, whose page is installed when current")
+  install(CODE "set(web_dir \"${UNIONFIND_WEB_DIR}\")
+    set(web_destination \"${CMAKE_INSTALL_DATADIR}/unionfind\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/InstallWebPage.cmake\")")
 endif()
 
 install(TARGETS unionfind EXPORT unionfindTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES UnionFind.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/unionfind)
+install(FILES include/unionfind/UnionFind.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/unionfind)
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/unionfind)
 install(EXPORT unionfindTargets NAMESPACE unionfind:: DESTINATION ${config_dir})
@@ -31,12 +47,24 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/unionfindConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/unionfindConfigVersion.cmake
         DESTINATION ${config_dir})
 
-# The pkg-config file finds the prefix from its own place, so a staged or
-# relocated install works too.
+# The pkg-config file is made as it is installed, for the prefix it lands in.
 file(RELATIVE_PATH pc_to_prefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-configure_file(cmake/unionfind.pc.in ${CMAKE_CURRENT_BINARY_DIR}/unionfind.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/unionfind.pc
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+install(CODE "set(pc_template \"${PROJECT_SOURCE_DIR}/cmake/unionfind.pc.in\")
+  set(pc_folder \"${CMAKE_CURRENT_BINARY_DIR}/pkgconfig\")
+  set(pc_to_prefix \"${pc_to_prefix}\")
+  set(pc_libdir \"${CMAKE_INSTALL_LIBDIR}\")
+  set(pc_includedir \"${CMAKE_INSTALL_INCLUDEDIR}\")
+  set(pc_version \"${PROJECT_VERSION}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/InstallPkgConfig.cmake\")")
+
+# The licence, machine-readable as Debian has it, and the changelog.
+set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog VERBATIM)
+add_custom_target(unionfind_changelog ALL DEPENDS ${changelog})
+install(FILES packaging/copyright ${changelog} DESTINATION ${doc_dir})
 
 if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_GENERATOR DEB)
@@ -44,6 +72,7 @@ if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_PACKAGE_VENDOR "The unionfind developers")
   set(CPACK_PACKAGE_CONTACT "unionfind developers <unionfind@example.invalid>")
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
       "interactive union-find demonstration and a reusable disjoint-set class")
   set(CPACK_PACKAGE_DESCRIPTION
@@ -55,6 +84,7 @@ library with a CMake package and a pkg-config file.")
   set(CPACK_DEBIAN_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   include(CPack)
 endif()

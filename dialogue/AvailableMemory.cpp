@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AvailableMemory.h"
 
 #include <sys/resource.h>

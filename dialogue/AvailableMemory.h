@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AvailableMemory: whether memory can be had before it is asked for. Linux
 // promises more memory than it has: an allocation beyond it succeeds, and
 // the process is killed once it touches the pages, with no message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console: the dialogue as a process runs it, on its standard descriptors.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DescriptorBuffer.h"
 
 #include <unistd.h>

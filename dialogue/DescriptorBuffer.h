@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DescriptorBuffer: a stream buffer that writes straight to a descriptor,
 // for the console programs' standard output. A descriptor that whoever
 // started the program left non-blocking is waited for, where stdio would

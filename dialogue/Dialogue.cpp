@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Dialogue.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include "AvailableMemory.h"
 #include "DialogueInput.h"
 #include "Transcript.h"
-#include "UnionFind.h"
+#include <unionfind/UnionFind.h>
 
 // Builds the structure, or returns null, having printed nothing, when its
 // arrays cannot be had. The one place the dialogue catches an exception:

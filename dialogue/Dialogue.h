@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console dialogue: reads a node count and then pairs of nodes, merging
 // them in one UnionFind until a single group remains.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DialogueInput.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogue's input rules: the node count, and pairs of nodes checked
 // against 0 … N-1, with a rejected token reported and the rest of its line
 // discarded before the prompt is asked again.

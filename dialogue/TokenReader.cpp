@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TokenReader.h"
 
 #include <unistd.h>

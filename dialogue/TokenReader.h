@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TokenReader: the dialogue's input as white-space-separated tokens, read from
 // a file descriptor and judged as numbers while their bytes arrive, so memory
 // stays constant however long a token is or how much input there is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ChunkReader.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ChunkReader: a transcript in chunks as they arrive.
 #pragma once
 

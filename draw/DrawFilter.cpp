@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DrawFilter.h"
 
 #include <fcntl.h>

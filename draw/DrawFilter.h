@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DrawFilter: runs unionfind-draw over a transcript. The text drawing is a
 // filter: it copies its input to its output at once, with a drawing after
 // every listing and the closing line and the account of every turn after

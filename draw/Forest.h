@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forest: one state of a session's structure as its two listing lines show
 // it, and how its links changed since the state before.
 #pragma once

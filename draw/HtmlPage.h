@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HtmlPage: sessions as one self-contained HTML lesson. Every turn shows
 // its forest as listed, its listing lines, and then each step inside it
 // (find a, find b, the union, and the check's two finds), each an SVG with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Listings: a turn's two listing lines read into a Forest, and every way in
 // which they can contradict themselves or each other.
 #pragma once

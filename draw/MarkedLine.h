@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MarkedLine: of a line of any length, keeps only what unionfind-draw reads:
 // the text from the last of the dialogue's own texts that start a line's
 // meaning (the construction line, a listing heading, "Unifying ", the closing

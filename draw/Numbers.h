@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers: the decimal numbers of a transcript, read where they stand.
 #pragma once
 

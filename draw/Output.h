@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output: where unionfind-draw writes. Standard output is written as it
 // goes; a named file is written to a temporary file beside it, which
 // replaces it only once complete, so that a failed run leaves the old file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Report: how unionfind-draw tells its user what went wrong.
 #pragma once
 

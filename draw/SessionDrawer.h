@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SessionDrawer: turns a transcript's lines into drawings. Each complete
 // line goes to the parser. For the text drawing, a listing or the closing
 // line gives a drawing of the forest, and a pair the account of its turn's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SessionParser.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SessionParser: follows a transcript line by line, as a small state
 // machine, and keeps the forest of every listing, the pair each turn
 // unifies, and the final forest that the closing line implies. It reads each

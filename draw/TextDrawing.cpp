@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TextDrawing.h"
 
 #include <algorithm>

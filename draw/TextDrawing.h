@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TextDrawing: a forest as indented trees drawn with box-drawing characters,
 // each root with its group size and each changed link marked.
 #pragma once

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "TurnSteps.h"
 
 #include <algorithm>
 
 #include <ostream>
 
-#include "UnionFind.h"
+#include <unionfind/UnionFind.h>
 
 namespace {
 

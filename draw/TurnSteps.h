@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TurnSteps: what happens inside a turn, step by step, as the class itself
 // makes it: unify(a, b) finds a, then b, then merges the two roots (the
 // larger group's root wins, a tie goes to a's root), and the check

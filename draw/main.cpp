@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // unionfind-draw: draws the forest of a unionfind session, live beside the
 // dialogue as text, or as one HTML page.
 #include <fcntl.h>

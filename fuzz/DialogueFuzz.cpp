@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the whole dialogue in-process on the fuzz input, untraced and traced,
 // and checks that tracing only adds its own lines.
 #include <sys/mman.h>

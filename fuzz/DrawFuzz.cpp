@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds transcripts to unionfind-draw in-process, as a filter and as a page:
 // arbitrary bytes, and sessions that the dialogue itself prints for the
 // input. Checks that every input byte comes out of the filter in order, that

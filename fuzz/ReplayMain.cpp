@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds each file named on the command line (or each file in a named folder)
 // to LLVMFuzzerTestOneInput once, so a corpus can be replayed without
 // libFuzzer, by any compiler.

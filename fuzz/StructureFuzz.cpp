@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives UnionFind with a byte-chosen sequence of calls and compares every
 // field, after every call, with the reference model and its partition.
 #include <cstddef>
@@ -10,7 +11,7 @@
 
 #include "ReferenceForest.h"
 #include "StreamRedirect.h"
-#include "UnionFind.h"
+#include <unionfind/UnionFind.h>
 
 namespace {
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # usage: run.sh BUILD_DIR [SECONDS]
 # Fuzzes each target for SECONDS (default 60), with libFuzzer's own output in
 # BUILD_DIR/logs/TARGET.log, and prints one verdict line per target. New

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ChildProcess: runs a program with its standard streams on pipes, for tests
 // that drive a program from outside exactly as a user's shell would.
 #pragma once

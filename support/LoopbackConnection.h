@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LoopbackConnection: a TCP connection to this machine whose client end can
 // be reset, so that a read from the accepted end fails (ECONNRESET) after
 // the bytes sent before it.

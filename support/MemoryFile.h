@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MemoryFile: descriptors that hold bytes in memory, to stand in for a
 // program's standard input or output in-process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ReferenceForest: the structure's rules written as plainly as possible, with
 // a label per node for the partition they must keep, and a check that a
 // UnionFind agrees with it field by field and keeps its invariants.
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "UnionFind.h"
+#include <unionfind/UnionFind.h>
 
 struct ReferenceForest {
   std::vector<int> parents, sizes;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ScratchFolder: a folder of one test's own, made with mkdtemp and removed
 // with all it holds, so that any number of test runs can share a machine.
 #pragma once

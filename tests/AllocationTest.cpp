@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The structure's use of the heap: nothing after construction, and nothing
 // printed or leaked when construction runs out of memory. This binary
 // replaces the global allocation functions to count and fail their calls.
@@ -16,7 +17,7 @@
 #include "DrawFilter.h"
 #include "MemoryFile.h"
 #include "StreamRedirect.h"
-#include "UnionFind.h"
+#include <unionfind/UnionFind.h>
 
 namespace {
 long allocations = 0;  // calls so far

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulk members against loops of the single calls: the same arrays,
 // group count, counters, answers and trace lines, for every kind of batch.
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "StreamRedirect.h"
-#include "UnionFind.h"
+#include <unionfind/UnionFind.h>
 
 namespace {
 

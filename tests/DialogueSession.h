@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of a dialogue session, assembled as the tests expect them.
 #pragma once
 

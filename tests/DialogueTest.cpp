@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program end to end, as a child process on pipes.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where unionfind-draw writes: the input is never overwritten, a file is
 // replaced only once its output is complete, and the standard descriptors
 // it starts with are never confused with the files it opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // unionfind-draw end to end: the text filter, the HTML page in a real
 // browser, and every kind of bad input.
 #include <fcntl.h>

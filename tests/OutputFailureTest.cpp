@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output that stops taking bytes: the program must notice at once,
 // say so and exit 1, and never block on input it no longer needs.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transcript parser's states: which lines move it, and which it ignores.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +6,7 @@
 
 #include "ChildProcess.h"
 #include "StreamRedirect.h"
-#include "UnionFind.h"
+#include <unionfind/UnionFind.h>
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -11,7 +12,7 @@
 
 #include "ReferenceForest.h"
 #include "StreamRedirect.h"
-#include "UnionFind.h"
+#include <unionfind/UnionFind.h>
 
 namespace {
 

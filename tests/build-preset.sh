@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # usage: build-preset.sh SOURCE_DIR PRESET BUILD_DIR
 # Brings the build of PRESET in BUILD_DIR up to date with the sources,
 # configuring it when it is new or the presets have changed, so that every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web edition's C++ side: the very dialogue the console programs run,
 // reading what the page types through the JavaScript that stands in for
 // standard input (web/streams.js), and the drawing of the lesson page,

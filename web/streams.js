@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input and output of the web edition: the dialogue's reads wait,
 // through Asyncify, for what the page types, and its writes reach the page
 // as they are made (a prompt included), whole, with nothing buffered here.

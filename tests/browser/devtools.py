@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A small driver for headless Chromium over --remote-debugging-pipe.
 
 The DevTools protocol is spoken as JSON messages, each ended by a NUL byte,

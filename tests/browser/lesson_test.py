@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The lesson page in a real browser: stepping by key, layout at a class's
 size, printing, and that nothing is fetched.
 

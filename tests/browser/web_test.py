@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The web edition in a real browser: for random sessions, valid and bad,
 of both dialogues, typed line by line into the page, #stdout, #stderr and
 the exit status must be the native programs' own, byte for byte.

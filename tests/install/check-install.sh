@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # usage: check-install.sh WAY RELEASE_DIR SCRATCH_BASE
 # Installs the release build into a scratch folder of its own (made from
 # SCRATCH_BASE, removed afterwards) and builds the consumer program against
@@ -28,7 +29,14 @@ case $way in
     ;;
   pkg-config)
     command -v pkg-config >/dev/null || { echo "no pkg-config"; exit 77; }
-    export PKG_CONFIG_PATH="$work/stage/lib/pkgconfig"
+    export PKG_CONFIG_PATH
+    PKG_CONFIG_PATH=$(dirname "$(find "$work/stage" -name unionfind.pc)")
+    # Outside the system prefixes the file finds the prefix from its own
+    # place: the stage moved elsewhere still works.
+    grep -qx 'prefix=${pcfiledir}/../../..' "$PKG_CONFIG_PATH/unionfind.pc" ||
+      { echo "the staged .pc file is not relocatable:"; cat "$PKG_CONFIG_PATH/unionfind.pc"; exit 1; }
+    mv "$work/stage" "$work/moved"
+    PKG_CONFIG_PATH=$(dirname "$(find "$work/moved" -name unionfind.pc)")
     # The file sets no language standard: a caller may build as C++23.
     if pkg-config --cflags unionfind | grep -q -- -std=; then
       echo "the .pc file sets the language standard"; exit 1

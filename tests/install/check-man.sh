@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # usage: check-man.sh SOURCE_DIR
 # Reads every man page from the source tree as the README says to, with
 # man -M, the traced program's page through its .so link included; each

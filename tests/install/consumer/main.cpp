@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Uses the installed class: merges, a query and the listings.
 #include <unionfind/UnionFind.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UnionFind: a disjoint-set forest over the nodes 0 … N-1, merged by size and
 // looked up with full (two-pass) path compression.
 //
@@ -15,7 +16,7 @@
 
 #if __cplusplus < 202002L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 202002L)
 #error "<unionfind/UnionFind.h> needs C++20 or later: compile with -std=c++20"
-#endif
+#else  // the rest of the header, which would only add errors of its own
 
 #include <cassert>
 #include <cstddef>
@@ -204,3 +205,5 @@ inline int UnionFind::countGroups() {
   compareCount += N;
   return roots;
 }
+
+#endif  // C++20
