@@ -84,9 +84,11 @@ const char* const kScript = R"(
     stop.scrollIntoView({block: "start"});
   }
   document.addEventListener("keydown", function (event) {
-    // Keys typed into a field are the field's; stops may come and go.
+    // Keys typed into a text field are the field's; on a button, a check
+    // box or anything else they step. Stops may come and go.
+    var field = event.target.closest("textarea, select, [contenteditable], input");
     if (event.altKey || event.ctrlKey || event.metaKey ||
-        event.target.closest("input, textarea, select, button")) return;
+        (field && !/^(checkbox|radio|button|submit|reset)$/.test(field.type))) return;
     var stops = [].slice.call(document.querySelectorAll(".stop"));
     if (!stops.length) return;
     if (event.key === "ArrowRight" || event.key === "j") go(stops, target(stops, true));

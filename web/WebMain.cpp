@@ -7,7 +7,10 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -23,6 +26,27 @@ namespace {
 
 // The largest session the page draws; larger ones play undrawn.
 constexpr int kMaxDrawnNodes = 64;
+
+// The most a turn of a session the page runs may print. The page keeps
+// every byte and shows the newest; a count whose turns print more is
+// refused before the dialogue sees it, so the tab never freezes on it.
+constexpr std::uint64_t kMaxTurnBytes = std::uint64_t{64} << 20;
+
+// Sum of the decimal digits of 0 … n-1.
+std::uint64_t digitsBelow(std::uint64_t n) {
+  std::uint64_t total = n == 0 ? 0 : 1;  // the 0
+  for (std::uint64_t low = 1, digits = 1; low < n; low *= 10, ++digits)
+    total += (std::min(n, low * 10) - low) * digits;
+  return total;
+}
+
+// What a turn of n nodes prints at its longest, in its first turn: every
+// node a group of its own ("i:1, ") and its own parent ("i:i, "), the two
+// headings, and the prompt and the echo of the pair.
+std::uint64_t turnBytes(std::uint64_t n) {
+  constexpr std::uint64_t kFixed = 256;
+  return kFixed + digitsBelow(n) + 4 * n + 2 * digitsBelow(n) + 3 * n;
+}
 
 // Follows standard output line by line, as unionfind-draw does, and keeps
 // the HTML that the lines just read add to the page.
@@ -103,6 +127,32 @@ EMSCRIPTEN_KEEPALIVE int runSession(int trace) {
 EMSCRIPTEN_KEEPALIVE const char* drawOutput(const char* bytes, int length) {
   return drawer.add({bytes, static_cast<std::size_t>(length)}).c_str();
 }
+
+// Whether the page refuses a node count from 0 to 2147483647: one whose
+// turns would print more than the page holds. Other counts go to the
+// dialogue, which answers them as the console does.
+EMSCRIPTEN_KEEPALIVE int countRefused(int count) {
+  return count >= 0 && turnBytes(static_cast<std::uint64_t>(count)) > kMaxTurnBytes;
+}
+
+// The page's limits, which its text shows.
+EMSCRIPTEN_KEEPALIVE int drawnNodesLimit() { return kMaxDrawnNodes; }
+EMSCRIPTEN_KEEPALIVE int turnMiBLimit() {
+  return static_cast<int>(kMaxTurnBytes >> 20);
+}
+EMSCRIPTEN_KEEPALIVE int largestRunnableCount() {
+  std::uint64_t low = 0, high = INT_MAX;  // turnBytes(low) fits
+  while (low < high) {
+    const std::uint64_t middle = (low + high + 1) / 2;
+    if (turnBytes(middle) <= kMaxTurnBytes) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return static_cast<int>(low);
+}
+EMSCRIPTEN_KEEPALIVE int memoryMiBLimit() { return UNIONFIND_WEB_MEMORY_MIB; }
 
 EMSCRIPTEN_KEEPALIVE const char* pageStyle() { return PageWriter::style(); }
 EMSCRIPTEN_KEEPALIVE const char* pageScript() { return PageWriter::script(); }

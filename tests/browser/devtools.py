@@ -92,9 +92,10 @@ class Browser:
         self.call("Page.navigate", url=url, session=True)
         self.wait_for("Page.loadEventFired")
 
-    def evaluate(self, expression):
+    def evaluate(self, expression, await_promise=False):
         result = self.call("Runtime.evaluate", expression=expression,
-                           returnByValue=True, session=True)
+                           returnByValue=True, awaitPromise=await_promise,
+                           session=True)
         if "exceptionDetails" in result:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")

@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The web edition in a real browser: for random sessions, valid and bad,
-of both dialogues, typed line by line into the page, #stdout, #stderr and
-the exit status must be the native programs' own, byte for byte.
+of both dialogues, typed line by line into the page, its standard output
+and error (window.unionfind.stdout() and .stderr()) and the exit status
+must be the native programs' own, byte for byte. Large sessions keep the
+page responsive and its memory bounded; the learner never types blind.
 
 usage: web_test.py PAGE UNIONFIND UNIONFIND_TRACE [SCREENSHOT_DIR]
 Exits 77 (skipped) when the page was not built (no Emscripten) or
 Chromium is not installed.
 """
+import hashlib
 import json
 import os
 import random
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, find_chromium  # noqa: E402
@@ -59,22 +63,60 @@ def native(binary, lines, rest):
     return result.stdout.decode(), result.stderr.decode(), result.returncode
 
 
-def type_session(browser, lines, rest, trace):
+def stream(browser, name):
+    """The session's exact bytes so far on stdout or stderr, as text."""
+    return browser.evaluate(f"window.unionfind.{name}().then(b => b.text())", await_promise=True)
+
+
+def digest(browser):
+    """The SHA-256 of the session's standard output so far."""
+    return browser.evaluate(
+        "window.unionfind.stdout().then(b => b.arrayBuffer()).then(a => crypto.subtle.digest"
+        "('SHA-256', a)).then(d => [...new Uint8Array(d)].map(x => x.toString(16)"
+        ".padStart(2, '0')).join(''))", await_promise=True)
+
+
+def wait_for_output(browser, suffix, timeout=10):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if stream(browser, "stdout").endswith(suffix):
+            return True
+        time.sleep(0.01)
+    return False
+
+
+def wait_size(browser, size, timeout=60):
+    """Waits until the session's standard output holds size bytes."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if browser.evaluate("window.unionfind.stdout().then(b => b.size)", await_promise=True) >= size:
+            return True
+        time.sleep(0.01)
+    return False
+
+
+def enter(browser, text):
+    browser.evaluate("(() => { const l = document.getElementById('line'); l.value = %s;"
+                     " l.form.requestSubmit(); })()" % json.dumps(text))
+
+
+def restart(browser, trace=False):
     browser.evaluate(f"document.getElementById('trace').checked = {json.dumps(trace)}")
     browser.evaluate("document.getElementById('restart').click()")
-    check(browser.wait_until("document.getElementById('stdout').textContent.endsWith("
-                             "'How many nodes would you like? ')"),
+    check(wait_for_output(browser, "How many nodes would you like? "),
           "no count prompt after a restart")
+
+
+def type_session(browser, lines, rest, trace):
+    restart(browser, trace)
     for line in lines:
-        browser.evaluate("(() => { const l = document.getElementById('line'); l.value = %s;"
-                         " l.form.requestSubmit(); })()" % json.dumps(line))
+        enter(browser, line)
     browser.evaluate("document.getElementById('line').value = %s" % json.dumps(rest))
     browser.evaluate("document.getElementById('line').focus()")
     browser.press("d", code="KeyD", key_code=68, modifiers=2)  # Ctrl-D
     browser.wait_until("document.getElementById('status').textContent")
-    return (browser.evaluate("document.getElementById('stdout').textContent"),
-            browser.evaluate("document.getElementById('stderr').textContent"),
-            browser.evaluate("document.getElementById('status').textContent"))
+    return (stream(browser, "stdout"), stream(browser, "stderr"),
+            browser.evaluate("document.getElementById('status').textContent").split(":")[0])
 
 
 url = "file://" + os.path.abspath(page)
@@ -82,8 +124,9 @@ browser = Browser(chromium, 1200, 900)
 try:
     browser.open(url)
     # The prompt is there before any input.
-    check(browser.wait_until("document.getElementById('stdout').textContent") ==
-          "Union Find\nHow many nodes would you like? ", "the count prompt did not come first")
+    check(wait_for_output(browser, "How many nodes would you like? ") and
+          stream(browser, "stdout") == "Union Find\nHow many nodes would you like? ",
+          "the count prompt did not come first")
 
     rng = random.Random(18)
     cases = [([l for l in "3\n0 1\n2 1".split("\n")], "", False),
@@ -99,14 +142,42 @@ try:
         expected = native(traced if trace else program, lines, rest)
         out, err, status = type_session(browser, lines, rest, trace)
         name = f"{'traced ' if trace else ''}{lines + [rest]}"
-        check(out == expected[0], f"{name}: #stdout differs:\n{out!r}\n{expected[0]!r}")
-        check(err == expected[1], f"{name}: #stderr differs:\n{err!r}\n{expected[1]!r}")
+        check(out == expected[0], f"{name}: stdout differs:\n{out!r}\n{expected[0]!r}")
+        check(err == expected[1], f"{name}: stderr differs:\n{err!r}\n{expected[1]!r}")
         check(status == f"exit {expected[2]}", f"{name}: {status} for exit {expected[2]}")
 
-    # A count too large for the page's memory gets the console's answer.
-    out, err, status = type_session(browser, ["100000000"], "", False)
-    check(err == "unionfind: cannot create 100000000 nodes: out of memory\n", f"memory: {err!r}")
-    check(status == "exit 1", f"memory: {status}")
+    # A count whose turns would print more than the page holds is refused
+    # as it is sent, with the page's own note; the dialogue never sees it.
+    for count in ["3000000", "100000000", "+2147483647"]:
+        restart(browser)
+        enter(browser, count)
+        check(browser.wait_until("document.getElementById('status').textContent") == "refused",
+              f"{count} was not refused")
+        note = browser.wait_until("document.querySelector('#console .note')?.textContent") or ""
+        check("unionfind" in note and count in note, f"{count}: the note says {note!r}")
+        check(stream(browser, "stdout") == "Union Find\nHow many nodes would you like? ",
+              f"{count}: the dialogue went on")
+        check(browser.evaluate("document.getElementById('line').disabled"),
+              f"{count}: the field stays open")
+    check(browser.evaluate("document.querySelector('[data-limit=drawn]').textContent") == "64",
+          "the page does not show the drawing limit")
+
+    # A pasted text of several lines is typed line by line.
+    restart(browser)
+    browser.evaluate("""(() => { const l = document.getElementById('line'); l.focus();
+        const data = new DataTransfer(); data.setData('text/plain', '3\\n0 x\\n0 1\\n2 1\\n');
+        l.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true,
+                                                      cancelable: true})); })()""")
+    check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
+          "the pasted session did not end")
+    expected = native(program, ["3", "0 x", "0 1", "2 1"], "")
+    check((stream(browser, "stdout"), stream(browser, "stderr")) == expected[:2],
+          "a pasted session differs from the console's")
+    # After the end the field is closed and the status is in view.
+    check(browser.evaluate("document.getElementById('line').disabled"), "the field stays open")
+    check(browser.evaluate("(() => { const r = document.getElementById('status')"
+                           ".getBoundingClientRect(); return r.top >= 0 && r.bottom <= innerHeight; })()"),
+          "the status is out of view at the end")
 
     # A session drawn as it goes: a forest for every listing, five steps a turn.
     type_session(browser, ["4", "0 1", "2 3", "1 3"], "", False)
@@ -116,17 +187,99 @@ try:
     if shots:
         browser.screenshot(os.path.join(shots, "web.png"))
 
-    # At a phone's width nothing scrolls sideways and the field is in reach.
-    browser.call("Emulation.setDeviceMetricsOverride", width=400, height=800,
-                 deviceScaleFactor=1, mobile=True, session=True)
-    width = browser.evaluate("document.documentElement.scrollWidth")
-    check(width <= 400, f"the page is {width} px wide on a phone")
-    field = browser.evaluate("document.getElementById('line').getBoundingClientRect().right")
-    check(field <= 400, f"the input field ends at {field} px on a phone")
+    # The stepping keys work from a button as from the page.
+    browser.evaluate("document.getElementById('eof').disabled = false;"
+                     "document.getElementById('eof').focus(); location.hash = ''")
+    browser.press("ArrowRight", key_code=39)
+    check(browser.evaluate("location.hash") != "", "the keys do nothing on the End-input button")
+
+    # At every width the field stays in view, with the focus, after each Enter.
+    for width, height in [(360, 640), (400, 800), (1200, 900)]:
+        browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                     deviceScaleFactor=1, mobile=width < 700, session=True)
+        restart(browser)
+        browser.evaluate("document.getElementById('line').focus()")
+        blind = []
+        # Ten Enters, the last of which ends the session.
+        for text in ["8", "0 1", "2 3", "0 2", "4 5", "6 7", "4 6", "x", "9", "3 7"]:
+            enter(browser, text)
+            time.sleep(0.15)  # two animation frames at least
+            seen = browser.evaluate(
+                "(() => { const l = document.getElementById('line'), r = l.getBoundingClientRect();"
+                " return [r.top >= 0 && r.bottom <= innerHeight, document.activeElement === l]; })()")
+            if seen != [True, True] and text != "3 7":
+                blind.append((text, seen))
+        check(not blind, f"at {width} px the field was out of view or unfocused: {blind}")
+        page_width = browser.evaluate("document.documentElement.scrollWidth")
+        check(page_width <= width, f"the page is {page_width} px wide at {width} px")
+        if shots:
+            browser.screenshot(os.path.join(shots, f"web-{width}.png"))
+    browser.call("Emulation.setDeviceMetricsOverride", width=1200, height=900,
+                 deviceScaleFactor=1, mobile=False, session=True)
+
+    # Large sessions: every turn as fast as the console would let it be,
+    # byte for byte, with the page answering all along.
+    for count, turns in [(100000, 5), (1000000, 5)]:
+        restart(browser)
+        pairs = [f"{i} {i + 1}" for i in range(0, 2 * turns, 2)]
+        expected = subprocess.run([program], input=(f"{count}\n" + "".join(p + "\n" for p in pairs)).encode(),
+                                  capture_output=True).stdout
+        prompt = f"(between 0 & {count - 1}) ? ".encode()
+        ends, at = [], 0  # where each prompt ends in the output
+        while (at := expected.find(prompt, at)) >= 0:
+            at += len(prompt)
+            ends.append(at)
+        started = time.monotonic()
+        enter(browser, str(count))
+        check(wait_size(browser, ends[0]), f"{count}: no first prompt")
+        first = time.monotonic() - started
+        delays = []
+        browser.evaluate("window.beats = []; window.beat = setInterval(() => "
+                         "window.beats.push(performance.now()), 50)")
+        for i, pair in enumerate(pairs):
+            started = time.monotonic()
+            enter(browser, pair)
+            check(wait_size(browser, ends[i + 1]), f"{count}: turn {i + 1} did not end")
+            delays.append(time.monotonic() - started)
+        gaps = browser.evaluate("(() => { clearInterval(window.beat); const b = window.beats;"
+                                " return Math.max(0, ...b.slice(1).map((t, i) => t - b[i])); })()")
+        print(f"{count} nodes: first listings {first:.2f} s, turns "
+              + " ".join(f"{d:.2f}" for d in delays) + f" s, longest gap {gaps:.0f} ms")
+        check(digest(browser) == hashlib.sha256(expected[:ends[-1]]).hexdigest(),
+              f"{count}: the output differs from the console's")
+        check(sorted(delays)[len(delays) // 2] < 0.5 or count > 100000,
+              f"{count}: the median turn took {sorted(delays)[len(delays) // 2]:.2f} s")
+        check(delays[-1] < 2 * delays[0] + 0.1, f"{count}: the turns grow: {delays}")
+        check(gaps < 500, f"{count}: the page did not answer for {gaps:.0f} ms")
+        shown = browser.evaluate("document.getElementById('console').textContent.length")
+        check(shown < 300 * 1024, f"{count}: the console holds {shown} characters")
+        if count == 1000000:
+            # Each turn of a pair already in one group prints what the last
+            # turn did: 20 turns in all.
+            size, turn_bytes = ends[-1], ends[-1] - ends[-2]
+            for _ in range(15):
+                enter(browser, "0 0")
+                size += turn_bytes
+                check(wait_size(browser, size), "a turn of 0 0 did not end")
+            browser.call("HeapProfiler.collectGarbage", session=True)
+            heap = browser.call("Runtime.getHeapUsage", session=True)["usedSize"]
+            check(heap < 512 << 20, f"the JS heap holds {heap >> 20} MiB after 20 turns")
+            # A restart in the middle of a turn takes effect at once.
+            enter(browser, "0 0")
+            started = time.monotonic()
+            browser.evaluate("document.getElementById('restart').click()")
+            check(browser.wait_until("document.getElementById('console').textContent"
+                                     ".startsWith('Union Find')"
+                                     " && !document.getElementById('console').textContent.includes('printGroups')"),
+                  "the restart did not happen")
+            took = time.monotonic() - started
+            check(took < 0.5, f"a restart mid-turn took {took:.2f} s")
 
     others = [u for u in browser.requested() if u != url and not u.startswith("data:")]
     check(not others, f"the page fetched {others}")
 finally:
     browser.close()
 print(f"{len(cases) + 2} sessions typed; {len(failures)} failures")
+size = os.path.getsize(page)
+print(f"the page is {size / 1e6:.3f} MB")
 sys.exit(1 if failures else 0)
