@@ -3,305 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "ForestSvg.h"
+#include "HtmlText.h"
+#include "LessonAssets.h"
 #include "SessionParser.h"
 
 namespace {
-
-// Sizes in CSS pixels, which the page shows unscaled up to kMaxRow wide.
-constexpr double kRadius = 9;      // a circle 18 px across
-constexpr double kSlot = 24;       // between neighbouring leaves
-constexpr double kTightSlot = 12;  // between sibling leaves, staggered
-constexpr double kDrop = 20;       // how far every other sibling leaf drops
-constexpr double kLevel = 46;      // from a parent down to its children
-constexpr double kTop = 24;        // room above a root for its size
-constexpr double kMargin = 12;
-constexpr double kRowGap = 14;
-constexpr double kMaxRow = 1060;  // fits a 1200 px window beside the margins
-
-const char* const kStyle = R"(
-body { font-family: system-ui, sans-serif; margin: 1.5em auto; max-width: 72em;
-       padding: 0 1em; color: #222; background: #fff; }
-h1 { font-size: 1.5em; }
-h2 { font-size: 1.15em; margin: 1.2em 0 0.4em; }
-section { border-top: 1px solid #ddd; }
-svg { display: block; max-width: 100%; height: auto; }
-pre { white-space: pre-wrap; overflow-wrap: normal; word-break: normal;
-      background: #f6f6f6; padding: 0.5em; font-size: 0.85em; }
-nav.contents ol { columns: 13em; font-size: 0.9em; }
-.legend span { display: inline-block; margin-right: 1.5em; }
-.swatch { display: inline-block; width: 1.4em; height: 0.3em;
-          vertical-align: middle; margin-right: 0.4em; }
-figure.step { margin: 0.6em 0; padding: 0.4em 0.6em; border-left: 3px solid #ddd; }
-figure.step:target, section.final:target { border-left-color: #1971c2;
-                                           background: #f3f8fd; }
-figcaption { font-size: 0.95em; margin-top: 0.3em; }
-p.nav { margin: 0.2em 0; font-size: 0.9em; }
-line { stroke: #888; stroke-width: 1.5; marker-end: url(#arrow); }
-line.merged { stroke: #d9480f; stroke-width: 3; }
-line.compressed { stroke: #1971c2; stroke-width: 3; stroke-dasharray: 6 3; }
-circle { fill: #fff; stroke: #333; stroke-width: 1.5; }
-circle.root { stroke-width: 3; }
-circle.walked { fill: #a5d8ff; stroke: #1971c2; stroke-width: 2.5; }
-circle.pair { fill: #ffe066; }
-text { font-size: 10px; text-anchor: middle; dominant-baseline: central; }
-text.size { font-size: 10px; fill: #555; }
-@media print {
-  nav, p.nav, p.keys { display: none; }
-  section { break-before: page; border: none; }
-  figure.step { break-inside: avoid; }
-}
-)";
-
-// Moves through the steps and the final forests with the keyboard: → and j
-// forward, ← and k back, Home and End to the ends.
-const char* const kScript = R"(
-(function () {
-  var keys = document.querySelector("p.keys");
-  if (keys) keys.hidden = false;
-  // The stop to go to from where the location hash points, in document
-  // order: a stop itself, or the first stop after (or the last before) any
-  // other element, such as a turn's heading; the first without a hash.
-  function target(stops, forward) {
-    var here = location.hash.length > 1 &&
-               document.getElementById(decodeURIComponent(location.hash.slice(1)));
-    if (!here) return 0;
-    var i = stops.indexOf(here);
-    if (i >= 0) return forward ? i + 1 : i - 1;
-    var after = stops.length;
-    for (var j = 0; j < stops.length; ++j) {
-      if (here.compareDocumentPosition(stops[j]) & Node.DOCUMENT_POSITION_FOLLOWING) {
-        after = j;
-        break;
-      }
-    }
-    return forward ? after : after - 1;
-  }
-  function go(stops, i) {
-    var stop = stops[Math.max(0, Math.min(stops.length - 1, i))];
-    location.hash = stop.id;
-    stop.scrollIntoView({block: "start"});
-  }
-  document.addEventListener("keydown", function (event) {
-    // Keys typed into a text field are the field's; on a button, a check
-    // box or anything else they step. Stops may come and go.
-    var field = event.target.closest("textarea, select, [contenteditable], input");
-    if (event.altKey || event.ctrlKey || event.metaKey ||
-        (field && !/^(checkbox|radio|button|submit|reset)$/.test(field.type))) return;
-    var stops = [].slice.call(document.querySelectorAll(".stop"));
-    if (!stops.length) return;
-    if (event.key === "ArrowRight" || event.key === "j") go(stops, target(stops, true));
-    else if (event.key === "ArrowLeft" || event.key === "k") go(stops, target(stops, false));
-    else if (event.key === "Home") go(stops, 0);
-    else if (event.key === "End") go(stops, stops.length - 1);
-    else return;
-    event.preventDefault();
-  });
-})();
-)";
-
-std::string number(double value) {
-  char text[32];
-  if (value == std::floor(value)) {
-    std::snprintf(text, sizeof text, "%.0f", value);
-  } else {
-    std::snprintf(text, sizeof text, "%.1f", value);
-  }
-  return text;
-}
-
-std::string escape(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
-// Where every drawn node goes. Within a tree, leaves stand side by side and
-// a parent is centred over its children; runs of sibling leaves stand closer
-// and drop alternately, so a wide fan fits. Trees go left to right in rows
-// no wider than kMaxRow, never split; one-node groups share rows of their
-// own after them.
-struct Layout {
-  std::vector<double> x, y;
-  std::vector<char> drawn;
-  double width = 0, height = 0;
-};
-
-Layout layOut(const Forest& forest, const std::vector<int>& roots) {
-  const int n = forest.nodes();
-  const Children children = forest.children();
-  Layout layout;
-  layout.x.assign(static_cast<std::size_t>(n), 0);
-  layout.y.assign(static_cast<std::size_t>(n), 0);
-  layout.drawn.assign(static_cast<std::size_t>(n), 0);
-  double rowX = 0, rowY = 0, rowHeight = 0;
-  auto place = [&](double width, double height) {
-    if (rowX > 0 && rowX + width > kMaxRow) {
-      rowY += rowHeight + kRowGap;
-      rowX = 0;
-      rowHeight = 0;
-    }
-    const double left = rowX;
-    rowX += width;
-    rowHeight = std::max(rowHeight, height);
-    layout.width = std::max(layout.width, rowX);
-    return left;
-  };
-  std::vector<int> singles;
-  std::vector<std::pair<int, int>> stack;  // node, depth
-  std::vector<int> order, depthOf(static_cast<std::size_t>(n), 0);
-  for (int root : roots) {
-    if (children.of(root).empty()) {
-      singles.push_back(root);
-      continue;
-    }
-    // Pre-order, children ascending, without recursion.
-    order.clear();
-    stack.assign(1, {root, 0});
-    while (!stack.empty()) {
-      const auto [node, depth] = stack.back();
-      stack.pop_back();
-      order.push_back(node);
-      depthOf[node] = depth;
-      const auto kids = children.of(node);
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        stack.push_back({*it, depth + 1});
-    }
-    double next = 0, deepest = 0;
-    int previousLeaf = -1;
-    bool dropped = false;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      const int node = order[i];
-      layout.y[node] = depthOf[node] * kLevel;
-      if (!children.of(node).empty()) continue;
-      const bool siblingLeaf =
-          previousLeaf >= 0 && order[i - 1] == previousLeaf &&
-          forest.parent[previousLeaf] == forest.parent[node];
-      dropped = siblingLeaf && !dropped;
-      if (previousLeaf >= 0) next += siblingLeaf ? kTightSlot : kSlot;
-      layout.x[node] = next;
-      if (dropped) layout.y[node] += kDrop;
-      deepest = std::max(deepest, layout.y[node]);
-      previousLeaf = node;
-    }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      const auto kids = children.of(*it);
-      if (!kids.empty())
-        layout.x[*it] = (layout.x[kids.front()] + layout.x[kids.back()]) / 2;
-    }
-    const double width = next + 2 * kRadius + kSlot;
-    const double left = place(width, kTop + deepest + 2 * kRadius);
-    for (int node : order) {
-      layout.x[node] += kMargin + left + kRadius + kSlot / 2;
-      layout.y[node] += kMargin + rowY + kTop + kRadius;
-      layout.drawn[node] = 1;
-    }
-  }
-  if (!singles.empty() && rowX > 0) {
-    rowY += rowHeight + kRowGap;
-    rowX = 0;
-    rowHeight = 0;
-  }
-  for (int node : singles) {
-    const double left = place(kSlot, 2 * kRadius);
-    layout.x[node] = kMargin + left + kSlot / 2;
-    layout.y[node] = kMargin + rowY + kRadius;
-    layout.drawn[node] = 1;
-  }
-  layout.width += 2 * kMargin;
-  layout.height = rowY + rowHeight + 2 * kMargin;
-  return layout;
-}
-
-// What a drawing highlights.
-struct Marks {
-  std::vector<int> pair;      // the two nodes of the turn
-  std::vector<int> walked;    // the nodes a find walked
-  std::vector<Change> links;  // per node, how its link is drawn
-};
-
-bool contains(const std::vector<int>& list, int node) {
-  return std::find(list.begin(), list.end(), node) != list.end();
-}
-
-// An SVG of the trees of forest whose roots are given, opened with the
-// attributes given.
-std::string drawForest(const std::string& attributes, const Forest& forest,
-                       const std::vector<int>& roots, const Marks& marks,
-                       const std::string& label) {
-  const Layout layout = layOut(forest, roots);
-  std::string svg =
-      "<svg " + attributes +
-      " xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" +
-      number(layout.width) + "\" height=\"" + number(layout.height) +
-      "\" viewBox=\"0 0 " + number(layout.width) + " " + number(layout.height) +
-      "\" aria-label=\"" + escape(label) + "\">\n";
-  // Links first, so that the nodes are drawn over their ends.
-  for (int node = 0; node < forest.nodes(); ++node) {
-    if (!layout.drawn[node] || forest.isRoot(node)) continue;
-    const int parent = forest.parent[node];
-    const double dx = layout.x[parent] - layout.x[node];
-    const double dy = layout.y[parent] - layout.y[node];
-    const double length = std::max(1.0, std::hypot(dx, dy));
-    const double ux = dx / length, uy = dy / length;
-    const Change change =
-        marks.links.empty() ? Change::kNone : marks.links[node];
-    svg += std::string("<line") +
-           (change == Change::kMerged       ? " class=\"merged\""
-            : change == Change::kCompressed ? " class=\"compressed\""
-                                            : "") +
-           " data-from=\"" + std::to_string(node) + "\" data-to=\"" +
-           std::to_string(parent) + "\" x1=\"" +
-           number(std::round((layout.x[node] + ux * kRadius) * 10) / 10) +
-           "\" y1=\"" +
-           number(std::round((layout.y[node] + uy * kRadius) * 10) / 10) +
-           "\" x2=\"" +
-           number(std::round((layout.x[parent] - ux * kRadius) * 10) / 10) +
-           "\" y2=\"" +
-           number(std::round((layout.y[parent] - uy * kRadius) * 10) / 10) +
-           "\"/>\n";
-  }
-  for (int node = 0; node < forest.nodes(); ++node) {
-    if (!layout.drawn[node]) continue;
-    const bool root = forest.isRoot(node);
-    std::string classes = root ? "root" : "";
-    for (const auto& [list, name] :
-         {std::pair{&marks.walked, "walked"}, std::pair{&marks.pair, "pair"}}) {
-      if (contains(*list, node))
-        classes += classes.empty() ? name : std::string(" ") + name;
-    }
-    svg += "<g class=\"node\" data-node=\"" + std::to_string(node) +
-           "\" data-parent=\"" + std::to_string(forest.parent[node]) +
-           "\" transform=\"translate(" + number(layout.x[node]) + " " +
-           number(layout.y[node]) + ")\"><circle" +
-           (classes.empty() ? "" : " class=\"" + classes + "\"") + " r=\"" +
-           number(kRadius) + "\"/><text>" + std::to_string(node) + "</text>";
-    if (root && forest.size[node] > 1) {
-      svg += "<text class=\"size\" y=\"" + number(-kRadius - 8) + "\">size " +
-             std::to_string(forest.size[node]) + "</text>";
-    }
-    svg += "</g>\n";
-  }
-  return svg + "</svg>\n";
-}
 
 std::vector<int> allRoots(const Forest& forest) {
   std::vector<int> roots;
@@ -348,7 +56,23 @@ std::string navigation(const std::string& previous, const std::string& next) {
   return "<p class=\"nav\">" + links + link(next, "next \u2192") + "</p>\n";
 }
 
-// One step: its drawing, the caption that tells it, and its links.
+// The parent array's cells a row, for a forest as listed.
+constexpr int kArrayRow = 16;
+
+// The nodes in the trees of roots.
+std::vector<char> inTrees(const Forest& forest, const std::vector<int>& roots) {
+  std::vector<char> drawn(static_cast<std::size_t>(forest.nodes()), 0);
+  for (int node = 0; node < forest.nodes(); ++node) {
+    int root = node;
+    while (!forest.isRoot(root)) root = forest.parent[root];
+    drawn[node] = std::find(roots.begin(), roots.end(), root) != roots.end();
+  }
+  return drawn;
+}
+
+// One step: its drawing, its parent array, the caption that tells it, and
+// its links. A step that changes no link is drawn small: only the nodes it
+// walks, or, for a pair already in one group, the pair and their root.
 std::string stepFigure(const Picture& picture, std::size_t index,
                        const std::string& id, const std::string& previous,
                        const std::string& next) {
@@ -359,24 +83,42 @@ std::string stepFigure(const Picture& picture, std::size_t index,
                            kindName(step.kind) + "\"";
   Marks marks;
   marks.pair = {picture.first, picture.second};
-  marks.links.assign(step.after.parent.size(), Change::kNone);
+  marks.changes.assign(step.after.parent.size(), Change::kNone);
   std::vector<int> roots;
+  std::vector<char> only(step.after.parent.size(), 0);
+  bool small = false;
   if (step.kind == Step::Kind::kFind) {
     std::string path;
     for (int node : step.path)
       path += (path.empty() ? "" : " ") + std::to_string(node);
     attributes += " data-path=\"" + path + "\"";
-    marks.walked = step.path;
-    for (int node : step.repointed) marks.links[node] = Change::kCompressed;
+    marks.path = step.path;
+    for (std::size_t i = 0; i + 1 < step.path.size(); ++i) {
+      const int node = step.path[i];
+      if (std::find(step.repointed.begin(), step.repointed.end(), node) ==
+          step.repointed.end())
+        continue;
+      marks.changes[node] = Change::kCompressed;
+      marks.was.emplace_back(node, step.path[i + 1]);
+    }
     roots = {step.path.back()};
+    small = step.repointed.empty();
+    for (int node : step.path) only[node] = 1;
   } else {
     if (step.kind == Step::Kind::kUnion)
-      marks.links[step.loser] = Change::kMerged;
+      marks.changes[step.loser] = Change::kMerged;
     roots = {step.winner};
+    small = step.kind == Step::Kind::kSame;
+    // Both finds just pointed the pair at the root.
+    for (int node : {step.a, step.b, step.winner}) only[node] = 1;
   }
+  const std::vector<char> drawn = small ? only : inTrees(step.after, roots);
   const std::string caption = describe(step);
-  return "<figure class=\"step stop\" id=\"" + id + "\">\n" +
-         drawForest(attributes, step.after, roots, marks, caption) +
+  return std::string("<figure class=\"step stop") + (small ? " small" : "") +
+         "\" id=\"" + id + "\">\n" +
+         drawForest(attributes, step.after, roots, marks, "",
+                    small ? &only : nullptr) +
+         parentArray(step.after, drawn, marks, kArrayRow) +
          "<figcaption>Step " + number + " of " +
          std::to_string(picture.steps.size()) + ": " + escape(caption) +
          "</figcaption>\n" + navigation(previous, next) + "</figure>\n";
@@ -406,7 +148,7 @@ std::string PageWriter::turnSection(const Picture& picture) {
   const std::string id = sectionId(picture);
   std::string heading = "Turn " + std::to_string(picture.turn);
   Marks marks;
-  marks.links = picture.changes;
+  marks.changes = picture.changes;
   if (picture.hasPair) {
     heading += ": unify " + std::to_string(picture.first) + " with " +
                std::to_string(picture.second);
@@ -418,6 +160,9 @@ std::string PageWriter::turnSection(const Picture& picture) {
          drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
                     picture.forest, allRoots(picture.forest), marks,
                     forestLabel(picture.forest)) +
+         parentArray(picture.forest,
+                     std::vector<char>(picture.forest.parent.size(), 1), marks,
+                     kArrayRow) +
          "<pre>" + escape(picture.groupsLine) + "\n" +
          escape(picture.parentsLine) + "</pre>\n";
 }
@@ -442,14 +187,17 @@ std::string PageWriter::finalSection(const Picture& picture,
   std::string text = sessionHeading(picture);
   const std::string id = sectionId(picture);
   Marks marks;
-  marks.links = picture.changes;
+  marks.changes = picture.changes;
   text += "<section class=\"final stop\" id=\"" + id +
           "\">\n<h2>Final forest</h2>\n" +
           (picture.forest.nodes() == 0
                ? std::string("<p>The session had no nodes.</p>\n")
                : drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
                             picture.forest, allRoots(picture.forest), marks,
-                            forestLabel(picture.forest))) +
+                            forestLabel(picture.forest)) +
+                     parentArray(picture.forest,
+                                 std::vector<char>(picture.forest.parent.size(), 1),
+                                 marks, kArrayRow)) +
           navigation(previousStop_, next) + "</section>\n";
   addToContents(id, "Final forest");
   previousStop_ = id;
@@ -559,9 +307,9 @@ std::string PageWriter::foot() {
   return std::string("<script>") + script() + "</script>\n</body>\n</html>\n";
 }
 
-const char* PageWriter::style() { return kStyle; }
+const char* PageWriter::style() { return kLessonStyle; }
 
-const char* PageWriter::script() { return kScript; }
+const char* PageWriter::script() { return kLessonScript; }
 
 const char* PageWriter::definitions() {
   // The one arrowhead every link uses.

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+#include "ForestSvg.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ForestLayout.h"
+#include "HtmlText.h"
+
+namespace {
+
+bool contains(const std::vector<int>& list, int node) {
+  return std::find(list.begin(), list.end(), node) != list.end();
+}
+
+// A link from node to target, each end at its circle's edge.
+void appendLine(std::string& svg, const char* classes, int node, int target,
+                const Layout& layout) {
+  const double dx = layout.x[target] - layout.x[node];
+  const double dy = layout.y[target] - layout.y[node];
+  const double length = std::max(1.0, std::hypot(dx, dy));
+  const double ux = dx / length, uy = dy / length;
+  svg += "<line";
+  if (*classes != '\0') {
+    svg += " class=\"";
+    svg += classes;
+    svg += '"';
+  }
+  svg += " data-from=\"" + std::to_string(node) + '"';
+  // A plain link runs to its node's data-parent; a marked one says where.
+  if (*classes != '\0' && std::string_view(classes) != "walked")
+    svg += " data-to=\"" + std::to_string(target) + '"';
+  svg += " x1=\"";
+  // Whole pixels: a link's ends need no finer place, and a page holds many.
+  appendNumber(svg, std::round(layout.x[node] + ux * kRadius));
+  svg += "\" y1=\"";
+  appendNumber(svg, std::round(layout.y[node] + uy * kRadius));
+  svg += "\" x2=\"";
+  appendNumber(svg, std::round(layout.x[target] - ux * kRadius));
+  svg += "\" y2=\"";
+  appendNumber(svg, std::round(layout.y[target] - uy * kRadius));
+  svg += "\"/>";
+}
+
+// Whether the find walked node's present link: node is on the path and its
+// parent follows it there.
+bool walkedLink(const Marks& marks, const Forest& forest, int node) {
+  for (std::size_t i = 0; i + 1 < marks.path.size(); ++i) {
+    if (marks.path[i] == node) return marks.path[i + 1] == forest.parent[node];
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string escape(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::vector<char> nodesOf(const Forest& forest, const std::vector<int>& roots) {
+  return layOut(forest, roots).drawn;
+}
+
+std::string drawForest(const std::string& attributes, const Forest& forest,
+                       const std::vector<int>& roots, const Marks& marks,
+                       const std::string& label,
+                       const std::vector<char>* only) {
+  // A drawing of some nodes alone lays them out as a forest of their own.
+  Forest shown;
+  if (only != nullptr) {
+    shown.parent = forest.parent;
+    shown.size = forest.size;
+    for (int node = 0; node < forest.nodes(); ++node) {
+      if (!(*only)[node]) shown.parent[node] = node;
+    }
+  }
+  const Layout layout = layOut(only != nullptr ? shown : forest, roots);
+  // A step's caption tells what its drawing shows; a forest is labelled.
+  std::string svg = "<svg " + attributes +
+                    (label.empty() ? " aria-hidden=\"true\"" : "") +
+                    " width=\"";
+  appendNumber(svg, layout.width);
+  svg += "\" height=\"";
+  appendNumber(svg, layout.height);
+  svg += "\" viewBox=\"0 0 ";
+  appendNumber(svg, layout.width);
+  svg += ' ';
+  appendNumber(svg, layout.height);
+  svg += '"';
+  if (!label.empty()) svg += " aria-label=\"" + escape(label) + "\"";
+  svg += ">\n";
+  for (const Band& band : layout.bands) {
+    svg += "<rect class=\"band\" data-depth=\"" + std::to_string(band.depth) +
+           "\" x=\"";
+    appendNumber(svg, band.x);
+    svg += "\" y=\"";
+    appendNumber(svg, band.y);
+    svg += "\" width=\"";
+    appendNumber(svg, band.width);
+    svg += "\" height=\"";
+    appendNumber(svg, band.height);
+    svg += "\"/><text class=\"band-label\" x=\"";
+    appendNumber(svg, band.x + 2);
+    svg += "\" y=\"";
+    appendNumber(svg, band.y - 3);
+    svg += "\">depth " + std::to_string(band.depth) + "</text>\n";
+  }
+  // Links first, so that the nodes are drawn over their ends; the ghosts
+  // of re-pointed links first of all.
+  for (const auto& [node, former] : marks.was) {
+    if (layout.drawn[node] && layout.drawn[former])
+      appendLine(svg, "was", node, former, layout);
+  }
+  for (int node = 0; node < forest.nodes(); ++node) {
+    if (!layout.drawn[node] || forest.isRoot(node)) continue;
+    const Change change =
+        marks.changes.empty() ? Change::kNone : marks.changes[node];
+    appendLine(svg,
+               change == Change::kMerged       ? "merged"
+               : change == Change::kCompressed ? "compressed"
+               : walkedLink(marks, forest, node) ? "walked"
+                                                 : "",
+               node, forest.parent[node], layout);
+  }
+  for (int node = 0; node < forest.nodes(); ++node) {
+    if (!layout.drawn[node]) continue;
+    const bool root = forest.isRoot(node);
+    std::string classes = root ? "root" : "";
+    for (const auto& [list, name] :
+         {std::pair{&marks.path, "walked"}, std::pair{&marks.pair, "pair"}}) {
+      if (contains(*list, node))
+        classes += classes.empty() ? name : std::string(" ") + name;
+    }
+    svg += "<g class=\"node\" data-node=\"" + std::to_string(node) +
+           "\" data-parent=\"" + std::to_string(forest.parent[node]) +
+           "\" transform=\"translate(";
+    appendNumber(svg, std::round(layout.x[node]));
+    svg += ' ';
+    appendNumber(svg, std::round(layout.y[node]));
+    svg += ")\"><circle";
+    if (!classes.empty()) svg += " class=\"" + classes + "\"";
+    svg += "/><text>" + std::to_string(node) + "</text>";
+    if (root && forest.size[node] > 1) {
+      svg += "<text class=\"size\" y=\"-17\">size " +
+             std::to_string(forest.size[node]) + "</text>";
+    }
+    svg += "</g>";
+  }
+  return svg + "\n</svg>\n";
+}
+
+std::string parentArray(const Forest& forest, const std::vector<char>& drawn,
+                        const Marks& marks, int perRow) {
+  std::string table = "<table class=\"parents\"><tr>";
+  int inRow = 0;
+  for (int node = 0; node < forest.nodes(); ++node) {
+    if (!drawn[node]) continue;
+    if (inRow == perRow) {
+      table += "</tr><tr>";
+      inRow = 0;
+    }
+    ++inRow;
+    const bool changed =
+        !marks.changes.empty() && marks.changes[node] != Change::kNone;
+    const bool walked = contains(marks.path, node);
+    table += "<td data-node=\"" + std::to_string(node) + "\" data-parent=\"" +
+             std::to_string(forest.parent[node]) + "\"";
+    if (changed || walked)
+      table += std::string(" class=\"") +
+               (changed && walked ? "changed walked" : changed ? "changed" : "walked") +
+               "\"";
+    table += "></td>";  // its numbers are the style sheet's, from the attributes
+  }
+  return table + "</tr></table>\n";
+}
