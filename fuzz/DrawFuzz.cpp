@@ -138,7 +138,8 @@ std::string findText(const std::vector<int>& path) {
 }
 
 // The forests a session shows, as the model has them: at each listing, and
-// after the last turn when the closing line is there; and how each turn's
+// after the last turn when the closing line is there (a forest of no nodes
+// for a session of none); and how each turn's
 // account starts.
 std::vector<std::vector<int>> modelForests(const std::string& transcript,
                                            int nodes,
@@ -162,7 +163,7 @@ std::vector<std::vector<int>> modelForests(const std::string& transcript,
       accounts.push_back(account + "|" + findText(finds.lastPath));
       model.unify(a, b);
       model.isConnected(a, b);
-    } else if (line.find(kClosing) != std::string::npos && nodes > 0) {
+    } else if (line.find(kClosing) != std::string::npos) {
       forests.push_back(model.parents);
     }
   }

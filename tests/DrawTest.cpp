@@ -837,8 +837,9 @@ std::string attribute(const std::string& tag, const std::string& name) {
 }
 
 // Every step of every turn, against the model: its kind, the path a find
-// walked, and the parents of the tree it draws, after the step. The model's
-// finds and unify, made one by one, are the steps.
+// walked, and the parents of the tree it draws, after the step (only of
+// the nodes it walks, for a step that changes no link). The model's finds
+// and unify, made one by one, are the steps.
 TEST(DrawPageTest, ShowsEveryStepOfEveryTurn) {
   const Session session = randomSession(16, 11);
   const ChildResult transcript = runProgram(kProgram, session.input);
@@ -855,11 +856,14 @@ TEST(DrawPageTest, ShowsEveryStepOfEveryTurn) {
       EXPECT_EQ(drawn.turn, static_cast<long>(turn) + 1) << where;
       EXPECT_EQ(attribute(drawn.tag, "data-step"), std::to_string(s)) << where;
       int root;
+      const std::vector<int> before = model.parents;
+      std::vector<int> small;  // what a step that changes no link draws
       if (s == 3) {
         const bool same = model.find(a) == model.find(b);
         root = model.unify(a, b);
         EXPECT_EQ(attribute(drawn.tag, "data-kind"), same ? "same" : "union")
             << where;
+        if (same) small = {a, b, root};
       } else {
         root = model.find(s == 1 || s == 4 ? a : b);
         std::string path;
@@ -867,12 +871,16 @@ TEST(DrawPageTest, ShowsEveryStepOfEveryTurn) {
           path += (path.empty() ? "" : " ") + std::to_string(node);
         EXPECT_EQ(attribute(drawn.tag, "data-kind"), "find") << where;
         EXPECT_EQ(attribute(drawn.tag, "data-path"), path) << where;
+        if (model.parents == before) small = model.lastPath;
       }
-      // The step draws the whole tree it works on, as it is after the step.
+      // The step draws the whole tree it works on, as it is after the step,
+      // or, when it changes no link, only the nodes it walks.
       for (int node = 0; node < session.nodes; ++node) {
         ReferenceForest lookup = model;
-        const bool inTree = lookup.find(node) == root;
-        EXPECT_EQ(drawn.parents[node], inTree ? model.parents[node] : -1)
+        const bool drawnNode =
+            small.empty() ? lookup.find(node) == root
+                          : std::find(small.begin(), small.end(), node) != small.end();
+        EXPECT_EQ(drawn.parents[node], drawnNode ? model.parents[node] : -1)
             << where << ", node " << node;
       }
       EXPECT_NE(page.find("id=\"turn-" + std::to_string(turn + 1) + "-step-" +
