@@ -62,6 +62,9 @@
       [].forEach.call(shown.querySelectorAll("figure.step"), function (f) { f.remove(); });
     }
     stage.appendChild(shown);
+    // Large, but no more than four times its size: a one-node step stays a node.
+    var svg = shown.querySelector("svg");
+    if (svg) svg.style.maxHeight = 4 * svg.viewBox.baseVal.height + "px";
     var nodes = shown.querySelectorAll("g.node");
     var moving = [];
     [].forEach.call(nodes, function (g) {

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The lesson page as a class sees it, in headless Chromium: every depth at
+its own height, each find's walk and compression, the parent arrays, one
+step at a time on a projector, a turn a printed page, and a long session
+that stays light.
+
+usage: classroom_test.py UNIONFIND_DRAW UNIONFIND [SCREENSHOT_DIR]
+Exits 77 (skipped) when Chromium is not installed.
+"""
+import base64
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, find_chromium  # noqa: E402
+from sessions import Model, session  # noqa: E402
+
+draw, program = sys.argv[1], sys.argv[2]
+shots = sys.argv[3] if len(sys.argv) > 3 else None
+chromium = find_chromium()
+if not chromium:
+    print("Chromium is not installed")
+    sys.exit(77)
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAILED:", message)
+
+
+def lesson(scratch, name, inputs):
+    """The lesson page of the sessions of inputs, one transcript after another."""
+    transcript = b"".join(subprocess.run([program], input=i.encode(), capture_output=True,
+                                         check=True).stdout for i in inputs)
+    page = os.path.join(scratch, name)
+    subprocess.run([draw, "--html", "-o", page], input=transcript, check=True,
+                   stdout=subprocess.DEVNULL)
+    return page
+
+
+# What a drawing shows, read in the page: each node's place and depth below
+# its drawn root, the bands, the lines and the parent array's cells.
+READ = """[...document.querySelectorAll('svg[data-turn]')].map(svg => {
+  const figure = svg.closest('figure, section');
+  const nodes = [...svg.querySelectorAll('g.node')].map(g => ({
+    n: +g.dataset.node, p: +g.dataset.parent,
+    y: +/translate\\(([-\\d.]+)[ ,]+([-\\d.]+)\\)/.exec(g.getAttribute('transform'))[2]}));
+  const line = l => [+l.dataset.from, +l.dataset.to];
+  return {id: figure.id, step: svg.dataset.step ? +svg.dataset.step : 0, nodes,
+    bands: [...svg.querySelectorAll('rect.band')].map(r =>
+      ({d: +r.dataset.depth, y: +r.getAttribute('y'), h: +r.getAttribute('height')})),
+    was: [...svg.querySelectorAll('line.was')].map(line),
+    compressed: [...svg.querySelectorAll('line.compressed')].map(line),
+    cells: [...(figure.querySelector('table.parents') || {querySelectorAll: () => []})
+      .querySelectorAll('td')].map(td => [+td.dataset.node, +td.dataset.parent,
+      td.classList.contains('changed'), td.classList.contains('walked')])};
+})"""
+
+
+def depth_faults(drawing):
+    """Nodes of one depth of a tree at two heights outside a band of theirs,
+    or a depth that does not sit below the one above it."""
+    by_node = {o["n"]: o for o in drawing["nodes"]}
+    levels = {}
+    for o in drawing["nodes"]:
+        x, d = o, 0
+        while x["p"] != x["n"] and x["p"] in by_node:
+            x, d = by_node[x["p"]], d + 1
+        levels.setdefault((x["n"], d), []).append(o["y"])
+    faults = []
+    for (root, d), ys in levels.items():
+        if max(ys) - min(ys) > 0.5 and not all(
+                any(b["d"] == d and b["y"] <= y <= b["y"] + b["h"] for b in drawing["bands"])
+                for y in ys):
+            faults.append(f"depth {d} of {root} at {sorted(set(ys))}")
+        below = levels.get((root, d + 1))
+        if below and min(below) <= max(ys):
+            faults.append(f"depth {d + 1} of {root} is not below depth {d}")
+    return faults
+
+
+def check_steps(drawings, inputs, where):
+    """Every step's walk, compression and parent array against the model."""
+    steps = [d for d in drawings if d["step"]]
+    expected = []
+    for text in inputs:
+        numbers = [int(t) for t in text.split()]
+        model = Model(numbers[0])
+        for a, b in zip(numbers[1::2], numbers[2::2]):
+            expected.extend(model.turn(a, b))
+    check(len(steps) == len(expected), f"{where}: {len(steps)} steps for {len(expected)}")
+    for drawing, step in zip(steps, expected):
+        name = f"{where} {drawing['id']}"
+        parents = step["parents"]
+        if step["kind"] == "find":
+            path, repointed = step["path"], step["repointed"]
+            check(sorted(drawing["compressed"]) == sorted([x, path[-1]] for x in repointed),
+                  f"{name}: compressed links {drawing['compressed']}")
+            want_was = sorted([x, path[path.index(x) + 1]] for x in repointed)
+            check(sorted(drawing["was"]) == want_was, f"{name}: was lines {drawing['was']}")
+            changed, walked = set(repointed), set(path)
+        else:
+            changed, walked = {step["loser"]} if step["kind"] == "union" else set(), set()
+        drawn = {o["n"] for o in drawing["nodes"]}
+        want = [[n, parents[n], n in changed, n in walked] for n in sorted(drawn)]
+        check(drawing["cells"] == want, f"{name}: parent array {drawing['cells']} for {want}")
+
+
+with tempfile.TemporaryDirectory(prefix="unionfind-classroom.") as scratch:
+    browser = Browser(chromium, 1200, 900)
+    try:
+        # Depth, the walk and the arrays: 25 random sessions on one page,
+        # and a 64-node session of 300 turns.
+        inputs = [session(n, 2 * n, seed) for seed, n in
+                  enumerate([2, 3, 5, 8, 12, 16, 20, 24, 30, 40, 50, 64] * 2 + [64])]
+        long_input = [session(64, 300, 1)]
+        for name, group in [("random.html", inputs), ("long.html", long_input)]:
+            page = lesson(scratch, name, group)
+            browser.open("file://" + page)
+            drawings = browser.evaluate(READ)
+            faults = [f"{d['id'] or 'turn'}: {f}" for d in drawings for f in depth_faults(d)]
+            check(not faults, f"{name}: {len(faults)} depth faults: {faults[:5]}")
+            banded = sum(1 for d in drawings if d["bands"])
+            print(f"{name}: {len(drawings)} drawings, {banded} with wrapped bands")
+            check_steps(drawings, group, name)
+        check(banded > 0, "no drawing of the long session wraps a depth into a band")
+
+        # A long session stays light: at most 6 MB, loaded within 1.5 s.
+        size = os.path.getsize(page)
+        loads = []
+        for _ in range(3):
+            started = time.monotonic()
+            browser.open("file://" + page)
+            loads.append(time.monotonic() - started)
+        print(f"long.html: {size / 1e6:.2f} MB, loads in " + " ".join(f"{t:.2f}" for t in loads) + " s")
+        check(size <= 6_000_000, f"the 300-turn page is {size} bytes")
+        check(statistics.median(loads) <= 1.5, f"the 300-turn page loads in {loads}")
+        width = browser.evaluate("document.documentElement.scrollWidth")
+        check(width <= 1200, f"the 300-turn page is {width} px wide")
+        smallest = browser.evaluate("Math.min(...[...document.querySelectorAll('section.turn')]"
+                                    ".slice(0, 5).flatMap(s => [...s.querySelectorAll('circle')])"
+                                    ".map(c => c.getBoundingClientRect().width))")
+        check(smallest >= 16, f"the smallest circle is {smallest} px across")
+
+        # Presenting an eight-node lesson: one step at a time, large.
+        eight = lesson(scratch, "eight.html", ["8\n0 1\n2 3\n0 2\n4 5\n6 7\n4 6\n3 7\n"])
+        browser.open("file://" + eight)
+        browser.press("p", code="KeyP", key_code=80)
+        shown = browser.evaluate("""(() => { const p = document.querySelector('.presenter');
+          if (!p) return null; const r = p.getBoundingClientRect();
+          return {figures: p.querySelectorAll('.stage > figure, .stage > section').length,
+                  inside: r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth,
+                  circle: Math.min(...[...p.querySelectorAll('circle')].map(c => c.getBoundingClientRect().width)),
+                  duration: getComputedStyle(p.querySelector('g.node')).transitionDuration}; })()""")
+        check(shown and shown["figures"] == 1 and shown["inside"],
+              f"presenting shows {shown}")
+        check(shown and shown["circle"] >= 32, f"presented circles are {shown and shown['circle']} px")
+        check(shown and float(shown["duration"].rstrip("s")) > 0, "presented nodes do not move")
+        hashes = [browser.evaluate("location.hash")]
+        for key, code in [("ArrowRight", 39), ("ArrowRight", 39), ("ArrowLeft", 37)]:
+            browser.press(key, key_code=code)
+            hashes.append(browser.evaluate("location.hash"))
+        check(len(set(hashes)) == 3 and hashes[1] == hashes[3], f"presenting keys gave {hashes}")
+        if shots:
+            browser.screenshot(os.path.join(shots, "lesson-present.png"))
+        browser.evaluate("(() => { const s = document.getElementById('speed'); s.value = s.min;"
+                         " s.dispatchEvent(new Event('input')); document.getElementById('play').click(); })()")
+        before = browser.evaluate("location.hash")
+        seen = {before}
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            seen.add(browser.evaluate("location.hash"))
+            time.sleep(0.05)
+        check(len(seen) >= 3, f"Play advanced through {sorted(seen)} in 3 s")
+        browser.press("Escape", key_code=27)
+        check(browser.evaluate("!document.querySelector('.presenter')"), "Escape does not leave")
+        browser.call("Emulation.setEmulatedMedia", session=True,
+                     features=[{"name": "prefers-reduced-motion", "value": "reduce"}])
+        check(browser.evaluate("getComputedStyle(document.querySelector('g.node'))"
+                               ".transitionDuration") == "0s", "reduced motion still moves")
+        browser.call("Emulation.setEmulatedMedia", session=True, features=[])
+
+        # Printing: a turn a page, its fifth step on the page of its heading.
+        if shutil.which("pdftotext"):
+            for paper, (w, h) in {"A4": (8.27, 11.69), "Letter": (8.5, 11)}.items():
+                pdf = os.path.join(scratch, paper + ".pdf")
+                data = browser.call("Page.printToPDF", session=True, paperWidth=w,
+                                    paperHeight=h, printBackground=True)["data"]
+                with open(pdf, "wb") as out:
+                    out.write(base64.b64decode(data))
+                text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True,
+                                      text=True, check=True).stdout
+                pages = text.split("\f")
+                first = next(i for i, p in enumerate(pages) if "Turn 1: unify" in p and
+                             "the path a find walks" not in p and "Step" in p)
+                for i, p in enumerate(pages[first:], first):
+                    headings = p.count("Turn ")
+                    check(headings <= 1, f"{paper} page {i + 1} holds {headings} turn headings")
+                    if headings and "Step 1 of 5" in p:
+                        check("Step 5 of 5" in p, f"{paper} page {i + 1}: a turn runs onto the next page")
+                print(f"{paper}: {len(pages) - 1} pages")
+        else:
+            print("no pdftotext: printing is not checked")
+    finally:
+        browser.close()
+
+sys.exit(1 if failures else 0)

@@ -1,0 +1,75 @@
+# SPDX-License-Identifier: MIT
+"""Sessions for the browser tests, and a model of the class to check their
+drawings against."""
+import random
+
+
+def session(n, turns, seed):
+    """The input of an n-node session of turns random pairs, then as many
+    merging turns as it takes to end it: pairs that would merge the last two
+    groups early are drawn again."""
+    r = random.Random(seed)
+    parent = list(range(n))
+    groups = n
+    lines = [str(n)]
+
+    def find(x):
+        while parent[x] != x: x = parent[x]
+        return x
+    for t in range(turns):
+        while True:
+            a, b = r.randrange(n), r.randrange(n)
+            ra, rb = find(a), find(b)
+            last = t == turns - 1
+            if last and ra == rb: continue
+            if not last and ra != rb and groups == 2: continue
+            break
+        if ra != rb:
+            parent[rb] = ra
+            groups -= 1
+        lines.append(f"{a} {b}")
+    while groups > 1:  # turns too few to merge them all: a turn a merge
+        roots = sorted({find(x) for x in range(n)})
+        parent[roots[1]] = roots[0]
+        groups -= 1
+        lines.append(f"{roots[0]} {roots[1]}")
+    return "\n".join(lines) + "\n"
+
+
+class Model:
+    """The class, step by step: each find's path and the links it re-points,
+    each union's winner and loser."""
+
+    def __init__(self, n):
+        self.parent = list(range(n))
+        self.size = [1] * n
+
+    def find(self, x):
+        path = [x]
+        while self.parent[path[-1]] != path[-1]:
+            path.append(self.parent[path[-1]])
+        root = path[-1]
+        repointed = [node for node in path[:-1] if self.parent[node] != root]
+        for node in repointed:
+            self.parent[node] = root
+        return {"kind": "find", "path": path, "repointed": repointed, "root": root}
+
+    def unify(self, a, b):
+        ra, rb = self.find(a)["root"], self.find(b)["root"]
+        if ra == rb:
+            return {"kind": "same", "root": ra, "a": a, "b": b}
+        winner, loser = (rb, ra) if self.size[ra] < self.size[rb] else (ra, rb)
+        self.parent[loser] = winner
+        self.size[winner] += self.size[loser]
+        self.size[loser] = 0
+        return {"kind": "union", "root": winner, "loser": loser}
+
+    def turn(self, a, b):
+        """The turn's five steps, each with the parents after it."""
+        steps = []
+        for call in (lambda: self.find(a), lambda: self.find(b), lambda: self.unify(a, b),
+                     lambda: self.find(a), lambda: self.find(b)):
+            step = call()
+            step["parents"] = list(self.parent)
+            steps.append(step)
+        return steps
