@@ -172,6 +172,11 @@ with tempfile.TemporaryDirectory(prefix="unionfind-classroom.") as scratch:
             hashes.append(browser.evaluate("location.hash"))
         check(len(set(hashes)) == 3 and hashes[1] == hashes[3], f"presenting keys gave {hashes}")
         if shots:
+            browser.evaluate("location.hash = '#turn-7-step-5'")
+            browser.press("Home", key_code=36)
+            browser.press("End", key_code=35)
+            browser.press("ArrowLeft", key_code=37)
+            time.sleep(0.6)  # once the nodes have moved
             browser.screenshot(os.path.join(shots, "lesson-present.png"))
         browser.evaluate("(() => { const s = document.getElementById('speed'); s.value = s.min;"
                          " s.dispatchEvent(new Event('input')); document.getElementById('play').click(); })()")
