@@ -191,12 +191,12 @@ with tempfile.TemporaryDirectory() as scratch:
     with open(scratch / "in", "rb") as source, open(scratch / "out", "wb") as sink:
         subprocess.run([str(program)], stdin=source, stdout=sink, check=True)
     size = (scratch / "out").stat().st_size
-    progress(f"[1/3] whole session, N = 3,000, against cat ...")
+    progress(f"[1/4] whole session, N = 3,000, against cat ...")
     ours, cats, ratios = against(f"'{program}' | cat > /dev/null",
                                  f"cat '{scratch / 'out'}' | cat > /dev/null", scratch / "in", rounds)
     rows.append([f"unionfind, N = 3,000 ({size / 1e6:.0f} MB out)", f"{ours * 1e3:.0f}",
                  f"{cats * 1e3:.0f}", f"{statistics.median(ratios):.2f}", spread(ratios)])
-    progress(f"[2/3] unionfind-draw passing the same transcript through ...")
+    progress(f"[2/4] unionfind-draw passing the same transcript through ...")
     ours, cats, ratios = against(f"'{draw}' > /dev/null 2>&1", "cat > /dev/null",
                                  scratch / "out", rounds)
     rows.append([f"unionfind-draw, the same {size / 1e6:.0f} MB (undrawn)", f"{ours * 1e3:.0f}",
@@ -204,12 +204,30 @@ with tempfile.TemporaryDirectory() as scratch:
     (scratch / "in64").write_text(session_input(64))
     with open(scratch / "in64", "rb") as source, open(scratch / "out64", "wb") as sink:
         subprocess.run([str(program)], stdin=source, stdout=sink, check=True)
-    progress(f"[3/3] unionfind-draw drawing a 64-node session of 63 turns ...")
+    progress(f"[3/4] unionfind-draw drawing a 64-node session of 63 turns ...")
     for flags, what in (("", "as text"), ("--html", "as HTML")):
         ours, cats, ratios = against(f"'{draw}' {flags} > /dev/null", "cat > /dev/null",
                                      scratch / "out64", rounds)
         rows.append([f"unionfind-draw, 64 nodes, 63 turns, {what}", f"{ours * 1e3:.1f}",
                      f"{cats * 1e3:.1f}", f"{statistics.median(ratios):.2f}", spread(ratios)])
+    # The lesson page of a 300-node session of 600 random turns: how fast
+    # it is written, in bytes a second.
+    rng = random.Random(300)
+    (scratch / "in300").write_text("300\n" + "".join(
+        f"{rng.randrange(300)} {rng.randrange(300)}\n" for _ in range(600)) +
+        "".join(f"0 {i}\n" for i in range(300)))
+    with open(scratch / "in300", "rb") as source, open(scratch / "out300", "wb") as sink:
+        subprocess.run([str(program)], stdin=source, stdout=sink, check=True)
+    progress("[4/4] unionfind-draw --html, a 300-node session ...")
+    with open(scratch / "out300", "rb") as source, open(scratch / "page", "wb") as sink:
+        subprocess.run([str(draw), "--html", "--max-nodes=300"], stdin=source, stdout=sink,
+                       check=True)
+    page = (scratch / "page").stat().st_size
+    ours, cats, ratios = against(f"'{draw}' --html --max-nodes=300 > /dev/null", "cat > /dev/null",
+                                 scratch / "out300", rounds)
+    rows.append([f"unionfind-draw --html, 300 nodes ({page / 1e6:.0f} MB page, "
+                 f"{page / ours / 1e6:.0f} MB/s)", f"{ours * 1e3:.0f}", f"{cats * 1e3:.1f}",
+                 f"{statistics.median(ratios):.0f}", spread(ratios, 0)])
 table("Whole programs through pipes, against cat moving the same bytes",
       ["run", "ms", "cat ms", "ratio", "spread"], rows)
 
