@@ -16,8 +16,9 @@
 // Builds the structure, or returns null, having printed nothing, when its
 // arrays cannot be had. The one place the dialogue catches an exception:
 // the web build lets this function alone catch, which keeps the dialogue's
-// reads free of exception handling that cannot wait for input.
-UnionFind* buildStructure(int n, bool trace) {
+// reads free of exception handling that cannot wait for input. It has C
+// linkage so that the web build names it plainly, whatever its parameters.
+extern "C" UnionFind* unionfind_build_structure(int n, bool trace) {
 #ifndef __EMSCRIPTEN__
   // An allocation the machine cannot back would succeed and then get the
   // process killed, mid-listing, as its pages are touched.
@@ -38,7 +39,7 @@ int runDialogue(bool trace, int input) {
   if (!count.ok) return 1;
   const int N = count.count;
 
-  const std::unique_ptr<UnionFind> built(buildStructure(N, trace));
+  const std::unique_ptr<UnionFind> built(unionfind_build_structure(N, trace));
   if (!built) {
     reportProblem("cannot create " + std::to_string(N) +
                   " nodes: out of memory");

@@ -33,7 +33,6 @@ class Output {
   void fail(int error);
 
   bool failed() const { return failed_; }
-  int fd() const { return fd_; }
 
   // Finishes the output: a temporary file is closed and renamed over its
   // target. Returns false after reporting a failure.

@@ -528,6 +528,29 @@ INSTANTIATE_TEST_SUITE_P(
             "line 2: the construction line creates 2147483648 nodes, "
             "not a count from 0 to 2147483647"},
         BadTranscriptCase{
+            "GroupListingLeavesOutTheLastRoot",
+            threeNodes("printGroups(id:size): 0:1, 1:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+            "line 4: the group listing does not list root 2"},
+        BadTranscriptCase{
+            "GroupIdEqualToN",
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, 3:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+            "line 4: group id 3 is not a node"},
+        BadTranscriptCase{
+            "GroupListingWithARootTooMany",
+            threeNodes("printGroups(id:size): 0:2, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
+                       "Unifying 2 with 0...\n"
+                       "printGroups(id:size): 0:3, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+            "line 7: the group listing gives root 0 size 3, but the parents "
+            "give it 2"},
+        BadTranscriptCase{
+            "PairFirstEqualToN",
+            threeNodes(freshListings(3) + "Unifying 3 with 0...\n"),
+            "line 5: the pair 3 with 0 names a node outside 0 to 2"},
+        BadTranscriptCase{
             "NegativeGroupId",
             threeNodes("printGroups(id:size): -1:1, 0:1, 1:1, 2:1, \n"
                        "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
