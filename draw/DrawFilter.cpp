@@ -69,7 +69,7 @@ bool readTranscript(SessionDrawer& drawer, ChunkReader& in, Output* text,
         if (!drawer.endLine(spool) || text == nullptr) return;
         text->write(chunk.substr(written, start - written));
         written = start;
-        drawer.drawText(*text);
+        drawer.writeDrawing(*text);
       });
       if (textFailed()) return false;
     }
@@ -85,7 +85,7 @@ bool readTranscript(SessionDrawer& drawer, ChunkReader& in, Output* text,
     safely([&] {
       if (drawer.endLine(spool) && text != nullptr) {
         text->write("\n");
-        drawer.drawText(*text);
+        drawer.writeDrawing(*text);
       }
     });
   }
@@ -126,8 +126,8 @@ int runDraw(const DrawOptions& options, int input, const std::string& inputName,
   try {
     drawer.emplace(options, inputName);
   } catch (const std::bad_alloc&) {
-    std::cerr << "unionfind-draw: out of memory; the input passes through "
-                 "undrawn\n";
+    std::cerr << kMessagePrefix
+              << "out of memory; the input passes through undrawn\n";
     if (text != nullptr && text->copyRest(in.fd(), in.name())) text->commit();
     return 1;  // the drawings were promised
   }

@@ -5,7 +5,7 @@
 #include <iostream>
 
 void report(std::string_view message, int error) {
-  std::cerr << "unionfind-draw: " << message;
+  std::cerr << kMessagePrefix << message;
   if (error != 0) std::cerr << ": " << std::strerror(error);
   std::cerr << '\n';
 }

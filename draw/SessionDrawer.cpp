@@ -39,7 +39,7 @@ void SessionDrawer::giveUp() {
   gaveUp_ = true;
   pending_.reset();
   // Memory has run out: this note is written without allocating.
-  std::cerr << "unionfind-draw: " << inputName_
+  std::cerr << kMessagePrefix << inputName_
             << ": out of memory; the rest passes through undrawn\n";
 }
 
@@ -133,7 +133,7 @@ bool SessionDrawer::endLine(PageSpool* spool) {
   return false;
 }
 
-void SessionDrawer::drawText(Output& output) {
+void SessionDrawer::writeDrawing(Output& output) {
   if (drawing_ == Drawing::kAccount) {
     output.write(account_);
     return;
@@ -144,7 +144,7 @@ void SessionDrawer::drawText(Output& output) {
                std::to_string(pair_[1]) +
                (pairMerged_ ? ", just unified)" : ", already in one group)");
   }
-  ::drawText(heading, parser_.forest(), parser_.changes(), pair_,
+  drawText(heading, parser_.forest(), parser_.changes(), pair_,
              options_.colour, buffer_, output);
   pair_.clear();
 }

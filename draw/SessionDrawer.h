@@ -40,11 +40,11 @@ class SessionDrawer {
   bool lineIsEmpty() const { return lineIsEmpty_; }
 
   // Reads the current line as complete and starts the next. Returns whether
-  // a text drawing belongs after it, which drawText() then writes. For a
+  // a text drawing belongs after it, which writeDrawing() then writes. For a
   // page, writes the section of the turn before to the spool once it is
   // complete. Reports on std::cerr why drawing stopped, if it did.
   bool endLine(PageSpool* spool = nullptr);
-  void drawText(Output& output);
+  void writeDrawing(Output& output);
   // Writes the last section of a page.
   void endPage(PageSpool& spool);
 

@@ -51,7 +51,6 @@ std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
   UnionFind uf(forest.nodes(), false, quiet);
   std::copy(forest.parent.begin(), forest.parent.end(), uf.parents.get());
   std::copy(forest.size.begin(), forest.size.end(), uf.groupSize.get());
-  uf.groupCount = forest.groups();
 
   std::vector<Step> steps;
   steps.push_back(find(uf, a));

@@ -16,12 +16,10 @@
 #include "StreamRedirect.h"
 #include "TokenReader.h"
 #include "Transcript.h"
+#include "Require.h"
 
 namespace {
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
 
 struct Run {
   int status;

@@ -22,12 +22,10 @@
 #include "StreamRedirect.h"
 #include "TokenReader.h"
 #include "Transcript.h"
+#include "Require.h"
 
 namespace {
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
 
 struct Drawn {
   int status;

@@ -11,13 +11,11 @@
 
 #include "ReferenceForest.h"
 #include "StreamRedirect.h"
+#include "Require.h"
 #include <unionfind/UnionFind.h>
 
 namespace {
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
 
 }  // namespace
 
