@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include <unionfind/UnionFind.h>
-
 #include <sys/mman.h>
+#include <unionfind/UnionFind.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -51,10 +50,10 @@ void initialise(int* parent, int* size, std::size_t n) {
   for (std::size_t i = whole; i < n; ++i) size[i] = 1;
 }
 
-[[gnu::cold]] void traceResult(std::ostream& out, std::string_view call,
-                               int a, int b, int root) {
-  out << call << a << transcript::kComma << b << transcript::kEquals
-            << root << std::endl;
+[[gnu::cold]] void traceResult(std::ostream& out, std::string_view call, int a,
+                               int b, int root) {
+  out << call << a << transcript::kComma << b << transcript::kEquals << root
+      << std::endl;
 }
 
 }  // namespace
@@ -139,7 +138,7 @@ namespace unionfind_detail {
   const int rootB = uf.getGroup(b);
   if (rootA == rootB) {
     uf.out << transcript::kAbort << a << transcript::kAnd << b
-              << transcript::kSameParent << rootA << std::endl;
+           << transcript::kSameParent << rootA << std::endl;
     traceResult(uf.out, transcript::kUnifyCall, a, b, rootA);
     return rootA;
   }

@@ -6,6 +6,7 @@
 // the same starting state; the counters give the medians of the per-
 // iteration ratios.
 #include <benchmark/benchmark.h>
+#include <unionfind/UnionFind.h>
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include "StreamRedirect.h"
-#include <unionfind/UnionFind.h>
 
 namespace {
 

@@ -6,6 +6,7 @@
 // repetition's ratio, the median of the pairs' ratios, which a burst of load
 // on a shared machine moves far less than a ratio of sums.
 #include <benchmark/benchmark.h>
+#include <unionfind/UnionFind.h>
 
 #include <algorithm>
 #include <boost/pending/disjoint_sets.hpp>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "StreamRedirect.h"
-#include <unionfind/UnionFind.h>
 
 namespace {
 

@@ -2,11 +2,11 @@
 // Listing throughput and the cost of one dialogue turn, into a discarding
 // stream.
 #include <benchmark/benchmark.h>
+#include <unionfind/UnionFind.h>
 
 #include <random>
 
 #include "StreamRedirect.h"
-#include <unionfind/UnionFind.h>
 
 namespace {
 

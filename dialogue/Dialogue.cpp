@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Dialogue.h"
 
+#include <unionfind/UnionFind.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -11,7 +13,6 @@
 #include "AvailableMemory.h"
 #include "DialogueInput.h"
 #include "Transcript.h"
-#include <unionfind/UnionFind.h>
 
 // Builds the structure, or returns null, having printed nothing, when its
 // arrays cannot be had. The one place the dialogue catches an exception:

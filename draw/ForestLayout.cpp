@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr double kSlot = 24;      // between neighbouring nodes
-constexpr double kLevel = 46;     // from a parent's level down to its children's
-constexpr double kWrapRow = 30;   // between the rows of a wrapped band
-constexpr double kTop = 24;       // room above a root for its size
+constexpr double kSlot = 24;     // between neighbouring nodes
+constexpr double kLevel = 46;    // from a parent's level down to its children's
+constexpr double kWrapRow = 30;  // between the rows of a wrapped band
+constexpr double kTop = 24;      // room above a root for its size
 constexpr double kMargin = 12;
 constexpr double kRowGap = 14;
 
@@ -62,7 +62,8 @@ double placeTidy(const Tree& tree, const Children& children, Layout& layout) {
 // height.
 double placeBanded(const Tree& tree, Layout& layout, std::vector<Band>& bands) {
   const int perRow = static_cast<int>((kMaxRow - 2 * kRadius) / kSlot);
-  std::vector<std::vector<int>> byDepth(static_cast<std::size_t>(tree.deepest) + 1);
+  std::vector<std::vector<int>> byDepth(static_cast<std::size_t>(tree.deepest) +
+                                        1);
   for (std::size_t i = 0; i < tree.order.size(); ++i)
     byDepth[static_cast<std::size_t>(tree.depth[i])].push_back(tree.order[i]);
   double top = 0;
@@ -70,8 +71,10 @@ double placeBanded(const Tree& tree, Layout& layout, std::vector<Band>& bands) {
     const auto& nodes = byDepth[depth];
     const int rows = (static_cast<int>(nodes.size()) + perRow - 1) / perRow;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-      layout.x[nodes[i]] = static_cast<double>(static_cast<int>(i) % perRow) * kSlot;
-      layout.y[nodes[i]] = top + static_cast<double>(static_cast<int>(i) / perRow) * kWrapRow;
+      layout.x[nodes[i]] =
+          static_cast<double>(static_cast<int>(i) % perRow) * kSlot;
+      layout.y[nodes[i]] =
+          top + static_cast<double>(static_cast<int>(i) / perRow) * kWrapRow;
     }
     const double height = (rows - 1) * kWrapRow;
     if (rows > 1) bands.push_back({static_cast<int>(depth), 0, top, 0, height});

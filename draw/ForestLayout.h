@@ -14,7 +14,8 @@
 
 // Sizes in CSS pixels, which the page shows unscaled up to kMaxRow wide.
 inline constexpr double kRadius = 9;  // a circle 18 px across
-inline constexpr double kMaxRow = 1060;  // fits a 1200 px window beside the margins
+inline constexpr double kMaxRow =
+    1060;  // fits a 1200 px window beside the margins
 
 // A wrapped depth of a tree: the rectangle its nodes stand in.
 struct Band {

@@ -58,11 +58,20 @@ std::string escape(std::string_view text) {
   escaped.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -127,8 +136,8 @@ std::string drawForest(const std::string& attributes, const Forest& forest,
     const Change change =
         marks.changes.empty() ? Change::kNone : marks.changes[node];
     appendLine(svg,
-               change == Change::kMerged       ? "merged"
-               : change == Change::kCompressed ? "compressed"
+               change == Change::kMerged         ? "merged"
+               : change == Change::kCompressed   ? "compressed"
                : walkedLink(marks, forest, node) ? "walked"
                                                  : "",
                node, forest.parent[node], layout);
@@ -178,9 +187,12 @@ std::string parentArray(const Forest& forest, const std::vector<char>& drawn,
              std::to_string(forest.parent[node]) + "\"";
     if (changed || walked)
       table += std::string(" class=\"") +
-               (changed && walked ? "changed walked" : changed ? "changed" : "walked") +
+               (changed && walked ? "changed walked"
+                : changed         ? "changed"
+                                  : "walked") +
                "\"";
-    table += "></td>";  // its numbers are the style sheet's, from the attributes
+    table +=
+        "></td>";  // its numbers are the style sheet's, from the attributes
   }
   return table + "</tr></table>\n";
 }

@@ -188,17 +188,18 @@ std::string PageWriter::finalSection(const Picture& picture,
   const std::string id = sectionId(picture);
   Marks marks;
   marks.changes = picture.changes;
-  text += "<section class=\"final stop\" id=\"" + id +
-          "\">\n<h2>Final forest</h2>\n" +
-          (picture.forest.nodes() == 0
-               ? std::string("<p>The session had no nodes.</p>\n")
-               : drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
-                            picture.forest, allRoots(picture.forest), marks,
-                            forestLabel(picture.forest)) +
-                     parentArray(picture.forest,
-                                 std::vector<char>(picture.forest.parent.size(), 1),
-                                 marks, kArrayRow)) +
-          navigation(previousStop_, next) + "</section>\n";
+  text +=
+      "<section class=\"final stop\" id=\"" + id +
+      "\">\n<h2>Final forest</h2>\n" +
+      (picture.forest.nodes() == 0
+           ? std::string("<p>The session had no nodes.</p>\n")
+           : drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
+                        picture.forest, allRoots(picture.forest), marks,
+                        forestLabel(picture.forest)) +
+                 parentArray(picture.forest,
+                             std::vector<char>(picture.forest.parent.size(), 1),
+                             marks, kArrayRow)) +
+      navigation(previousStop_, next) + "</section>\n";
   addToContents(id, "Final forest");
   previousStop_ = id;
   return text;
@@ -232,7 +233,8 @@ constexpr std::size_t kLeastNodeBytes = 80;
 std::size_t leastBytes(const Picture& picture) {
   std::size_t nodes = static_cast<std::size_t>(picture.forest.nodes());
   for (const Step& step : picture.steps) {
-    const int root = step.kind == Step::Kind::kFind ? step.path.back() : step.winner;
+    const int root =
+        step.kind == Step::Kind::kFind ? step.path.back() : step.winner;
     nodes += static_cast<std::size_t>(step.after.size[root]);
   }
   return nodes * kLeastNodeBytes;

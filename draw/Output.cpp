@@ -41,11 +41,12 @@ void removeTemporaryAndDie(int signal) {
 // SIGSTOP, which cannot be caught, and SIGXFSZ, which the program ignores.
 void catchFatalSignals(void (*handler)(int)) {
   static constexpr int kFatal[] = {
-      SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP,   SIGABRT, SIGBUS,
-      SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE,   SIGALRM, SIGTERM,
-      SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+      SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+      SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+      SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
   auto take = [handler](int signal) {
-    struct sigaction action {}, old{};
+    struct sigaction action {
+    }, old{};
     if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
       return;  // ignored as the caller asked
     action.sa_handler = handler;
@@ -125,7 +126,8 @@ bool Output::open(const std::string& path) {
   // A short name of its own, so that any name the folder takes can be
   // replaced.
   std::string temporary =
-      (slash == std::string::npos ? std::string() : target_.substr(0, slash + 1)) +
+      (slash == std::string::npos ? std::string()
+                                  : target_.substr(0, slash + 1)) +
       ".unionfind-draw.XXXXXX";
   fd_ = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd_ < 0) {

@@ -144,8 +144,8 @@ void SessionDrawer::writeDrawing(Output& output) {
                std::to_string(pair_[1]) +
                (pairMerged_ ? ", just unified)" : ", already in one group)");
   }
-  drawText(heading, parser_.forest(), parser_.changes(), pair_,
-             options_.colour, buffer_, output);
+  drawText(heading, parser_.forest(), parser_.changes(), pair_, options_.colour,
+           buffer_, output);
   pair_.clear();
 }
 

@@ -75,7 +75,7 @@ class SessionDrawer {
   std::string account_;    // of the turn whose pair the line gives
   std::vector<int> pair_;  // the pair just unified, marked in the next drawing
   bool pairMerged_ = false;  // whether that pair's groups were two
-  std::string buffer_;     // reused by every text drawing
+  std::string buffer_;       // reused by every text drawing
   PageWriter page_;
   std::optional<Picture> pending_;  // a turn whose pair may still come
   bool failed_ = false;

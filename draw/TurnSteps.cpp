@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "TurnSteps.h"
 
-#include <algorithm>
-
-#include <ostream>
-
 #include <unionfind/UnionFind.h>
+
+#include <algorithm>
+#include <ostream>
 
 namespace {
 

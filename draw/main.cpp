@@ -172,8 +172,7 @@ int main(int argc, char** argv) {
       case kVersion:
         return printOut("unionfind-draw " UNIONFIND_VERSION "\n");
       case ':':
-        return usageError("option '" + refusedOption(argv) +
-                          "' needs a value");
+        return usageError("option '" + refusedOption(argv) + "' needs a value");
       default:
         // getopt_long gives a long option's own value for one that was
         // given a value it takes none of.
@@ -209,9 +208,10 @@ int main(int argc, char** argv) {
   draw.text = !draw.page || hasOutput;
   const bool textToStandardOutput = draw.text && (draw.page || !hasOutput);
   if ((textToStandardOutput || !hasOutput) && outputIsInput(input)) {
-    report(input == STDIN_FILENO
-               ? std::string("standard output is the same file as standard input")
-               : "standard output is the input " + inputName);
+    report(
+        input == STDIN_FILENO
+            ? std::string("standard output is the same file as standard input")
+            : "standard output is the input " + inputName);
     return 1;
   }
   // With the page in a file, it is the main output: a reader of the live

@@ -13,13 +13,12 @@
 #include <string_view>
 
 #include "Dialogue.h"
+#include "Require.h"
 #include "StreamRedirect.h"
 #include "TokenReader.h"
 #include "Transcript.h"
-#include "Require.h"
 
 namespace {
-
 
 struct Run {
   int status;

@@ -19,13 +19,12 @@
 #include "DrawFilter.h"
 #include "MemoryFile.h"
 #include "ReferenceForest.h"
+#include "Require.h"
 #include "StreamRedirect.h"
 #include "TokenReader.h"
 #include "Transcript.h"
-#include "Require.h"
 
 namespace {
-
 
 struct Drawn {
   int status;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Drives UnionFind with a byte-chosen sequence of calls and compares every
 // field, after every call, with the reference model and its partition.
+#include <unionfind/UnionFind.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,14 +12,10 @@
 #include <vector>
 
 #include "ReferenceForest.h"
-#include "StreamRedirect.h"
 #include "Require.h"
-#include <unionfind/UnionFind.h>
+#include "StreamRedirect.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

@@ -23,7 +23,8 @@ struct ChildOptions {
   // RLIMIT_FSIZE in bytes, 0 for none. SIGXFSZ keeps its default action, as
   // a shell's ulimit -f leaves it: the program must ignore it itself.
   std::size_t fileSizeLimit = 0;
-  std::vector<int> ignoredSignals;  // set to SIG_IGN, as a parent may leave them
+  std::vector<int>
+      ignoredSignals;  // set to SIG_IGN, as a parent may leave them
   // Run as the unprivileged user nobody when the tests run as root, so that
   // file permissions apply; otherwise as the tests' own user.
   bool unprivileged = false;
@@ -34,7 +35,7 @@ struct ChildResult {
   std::string err;
   int exitCode = -1;  // -1 when the child was ended by a signal
   int signal = 0;
-  bool timedOut = false;  // the child was killed at the deadline
+  bool timedOut = false;    // the child was killed at the deadline
   long maxResidentKiB = 0;  // the child's peak resident memory
 };
 

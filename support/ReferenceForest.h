@@ -4,11 +4,11 @@
 // UnionFind agrees with it field by field and keeps its invariants.
 #pragma once
 
+#include <unionfind/UnionFind.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <unionfind/UnionFind.h>
 
 struct ReferenceForest {
   std::vector<int> parents, sizes;

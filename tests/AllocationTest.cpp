@@ -3,6 +3,7 @@
 // printed or leaked when construction runs out of memory. This binary
 // replaces the global allocation functions to count and fail their calls.
 #include <gtest/gtest.h>
+#include <unionfind/UnionFind.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,7 +18,6 @@
 #include "DrawFilter.h"
 #include "MemoryFile.h"
 #include "StreamRedirect.h"
-#include <unionfind/UnionFind.h>
 
 namespace {
 long allocations = 0;  // calls so far

@@ -2,6 +2,7 @@
 // The bulk members against loops of the single calls: the same arrays,
 // group count, counters, answers and trace lines, for every kind of batch.
 #include <gtest/gtest.h>
+#include <unionfind/UnionFind.h>
 
 #include <array>
 #include <random>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "StreamRedirect.h"
-#include <unionfind/UnionFind.h>
 
 namespace {
 

@@ -147,7 +147,6 @@ TEST(DrawFileTest, ANonBlockingInputIsWaitedFor) {
   }
 }
 
-
 // Standard output that is the input, by any spelling, is refused before a
 // byte is read, and the file is left as it was.
 struct OutputIsInputCase {
@@ -186,14 +185,14 @@ TEST_P(OutputIsInputTest, IsRefusedAndTheFileKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spellings, OutputIsInputTest,
-    ::testing::Values(
-        OutputIsInputCase{"Appended", O_WRONLY | O_APPEND, false, false,
-                          "standard output is the input"},
-        OutputIsInputCase{"ReadWrite", O_RDWR, false, false,
-                          "standard output is the input"},
-        OutputIsInputCase{"PageReadWrite", O_RDWR, false, true,
-                          "standard output is the input"},
-        OutputIsInputCase{"StandardInputAppended", O_WRONLY | O_APPEND, true,
+    ::testing::Values(OutputIsInputCase{"Appended", O_WRONLY | O_APPEND, false,
+                                        false, "standard output is the input"},
+                      OutputIsInputCase{"ReadWrite", O_RDWR, false, false,
+                                        "standard output is the input"},
+                      OutputIsInputCase{"PageReadWrite", O_RDWR, false, true,
+                                        "standard output is the input"},
+                      OutputIsInputCase{
+                          "StandardInputAppended", O_WRONLY | O_APPEND, true,
                           false,
                           "standard output is the same file as standard "
                           "input"}),
@@ -220,14 +219,13 @@ TEST_P(RecordingSignalTest, LeavesNoTemporaryFile) {
   EXPECT_EQ(scratch.read("lesson.html"), "old\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, RecordingSignalTest,
-    ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
-                      SIGALRM, SIGRTMIN),
-    [](const auto& info) {
-      const char* name = sigabbrev_np(info.param);
-      return std::string(name != nullptr ? name : "RT");
-    });
+INSTANTIATE_TEST_SUITE_P(Signals, RecordingSignalTest,
+                         ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM,
+                                           SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN),
+                         [](const auto& info) {
+                           const char* name = sigabbrev_np(info.param);
+                           return std::string(name != nullptr ? name : "RT");
+                         });
 
 // With -o naming the page, the live view on standard output is second: when
 // it fails, the page is still written, and the failure reported.
@@ -258,9 +256,8 @@ TEST_P(LiveViewFailureTest, KeepsThePage) {
   if (c.ignoresSigpipe) options.ignoredSignals = {SIGPIPE};
   const ChildResult result = runProgram(kDraw, kExampleOutput, options);
   if (ends[1] >= 0) close(ends[1]);
-  EXPECT_EQ(result.err,
-            "unionfind-draw: cannot write to standard output: " + c.error +
-                "\n");
+  EXPECT_EQ(result.err, "unionfind-draw: cannot write to standard output: " +
+                            c.error + "\n");
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(scratch.read("lesson.html").ends_with("</html>\n"));
   EXPECT_EQ(scratch.listing(), "lesson.html ");
@@ -283,9 +280,11 @@ TEST(DrawFileTest, AClosedStandardDescriptorIsAnError) {
   };
   for (const Case& c :
        {Case{{}, false, "cannot write to standard output: Bad file descriptor"},
-        Case{{"--html"}, false,
+        Case{{"--html"},
+             false,
              "cannot write to standard output: Bad file descriptor"},
-        Case{{"--help"}, false,
+        Case{{"--help"},
+             false,
              "cannot write to standard output: Bad file descriptor"},
         Case{{}, true, "cannot read standard input: Bad file descriptor"}}) {
     ChildOptions options;

@@ -6,12 +6,11 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <iostream>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <numeric>
@@ -26,9 +25,9 @@
 #include "DrawFilter.h"
 #include "MemoryFile.h"
 #include "Output.h"
-#include "StreamRedirect.h"
 #include "ReferenceForest.h"
 #include "ScratchFolder.h"
+#include "StreamRedirect.h"
 
 namespace {
 
@@ -838,8 +837,10 @@ TEST(DrawPageTest, KeepsTwoSessionsApart) {
   for (const DrawnForest& forest : readForests(page, 4))
     turns.push_back(forest.turn);
   EXPECT_EQ(turns, (std::vector<long>{1, 2, 3, 1, 2, 3, 4}));
-  EXPECT_NE(page.find("<title>Union-find sessions: 3 nodes and 1 more session</title>"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find(
+          "<title>Union-find sessions: 3 nodes and 1 more session</title>"),
+      std::string::npos);
   EXPECT_NE(page.find("<h1 id=\"session-2\">Session 2: 4 nodes</h1>"),
             std::string::npos);
   std::set<std::string> ids;
@@ -901,8 +902,9 @@ TEST(DrawPageTest, ShowsEveryStepOfEveryTurn) {
       for (int node = 0; node < session.nodes; ++node) {
         ReferenceForest lookup = model;
         const bool drawnNode =
-            small.empty() ? lookup.find(node) == root
-                          : std::find(small.begin(), small.end(), node) != small.end();
+            small.empty()
+                ? lookup.find(node) == root
+                : std::find(small.begin(), small.end(), node) != small.end();
         EXPECT_EQ(drawn.parents[node], drawnNode ? model.parents[node] : -1)
             << where << ", node " << node;
       }
@@ -1031,8 +1033,8 @@ TEST(DrawPageTest, ItsMemoryDoesNotGrowWithTheTurns) {
   };
   const long few = peakKiB(1000), many = peakKiB(40000);
   ASSERT_GT(few, 0);
-  EXPECT_LT(many - few, 2048) << few << " KiB for 1000 turns, " << many
-                              << " KiB for 40000";
+  EXPECT_LT(many - few, 2048)
+      << few << " KiB for 1000 turns, " << many << " KiB for 40000";
 }
 
 // Read without its script, the page names the links that step through it,

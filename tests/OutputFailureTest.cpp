@@ -75,7 +75,8 @@ TEST(OutputFailureTest, FullDeviceIsReportedBeforeAnyRead) {
 // Standard output left non-blocking by whoever started the program is
 // waited for: a listing larger than the pipe still goes out whole.
 TEST(OutputFailureTest, ANonBlockingOutputIsWaitedFor) {
-  for (const std::string& program : {kProgram, std::string(UNIONFIND_TRACE_BIN)}) {
+  for (const std::string& program :
+       {kProgram, std::string(UNIONFIND_TRACE_BIN)}) {
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
     fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);

@@ -123,7 +123,6 @@ TEST(SessionParserTest, NothingCarriesOverFromOneListingToTheNext) {
     ASSERT_EQ(parser.readLine(kDone), SessionParser::kFinal);
     EXPECT_EQ(parser.forest().parent, (std::vector<int>{0, 0, 0}));
   }
-
 }
 
 // The first listing's groups are not checked against the second's parents.

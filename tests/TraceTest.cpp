@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <unionfind/UnionFind.h>
 
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "StreamRedirect.h"
-#include <unionfind/UnionFind.h>
 
 namespace {
 

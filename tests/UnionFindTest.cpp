@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
-
-#include <sstream>
+#include <unionfind/UnionFind.h>
 
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <streambuf>
 #include <type_traits>
 #include <vector>
 
 #include "ReferenceForest.h"
 #include "StreamRedirect.h"
-#include <unionfind/UnionFind.h>
 
 namespace {
 

@@ -132,7 +132,8 @@ EMSCRIPTEN_KEEPALIVE const char* drawOutput(const char* bytes, int length) {
 // turns would print more than the page holds. Other counts go to the
 // dialogue, which answers them as the console does.
 EMSCRIPTEN_KEEPALIVE int countRefused(int count) {
-  return count >= 0 && turnBytes(static_cast<std::uint64_t>(count)) > kMaxTurnBytes;
+  return count >= 0 &&
+         turnBytes(static_cast<std::uint64_t>(count)) > kMaxTurnBytes;
 }
 
 // The page's limits, which its text shows.

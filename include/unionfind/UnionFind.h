@@ -43,7 +43,8 @@ class UnionFind {
   // nodes " to _out. Throws std::bad_alloc, having printed nothing, if the
   // arrays cannot be allocated (a negative n included). A stream whose
   // buffer is null, std::ostream(nullptr), makes the structure quiet.
-  explicit UnionFind(int n, bool _debug = false, std::ostream& _out = std::cout);
+  explicit UnionFind(int n, bool _debug = false,
+                     std::ostream& _out = std::cout);
   UnionFind(const UnionFind&) = delete;
   UnionFind& operator=(const UnionFind&) = delete;
 
@@ -67,9 +68,9 @@ class UnionFind {
   // lines. Untraced, it starts loading the nodes of later pairs while it
   // works on the current one, which keeps many cache misses in flight; that
   // pays once the arrays outgrow the caches (from about 10^6 nodes).
-  void unifyAll(std::span<const std::pair<int, int>> pairs);
+  void unifyAll(std::span<const std::pair<int, int> > pairs);
   // The same for pairs written in place: uf.unifyAll({{0, 1}, {2, 3}}).
-  void unifyAll(std::initializer_list<std::pair<int, int>> pairs) {
+  void unifyAll(std::initializer_list<std::pair<int, int> > pairs) {
     unifyAll(std::span(pairs.begin(), pairs.size()));
   }
 
@@ -77,11 +78,11 @@ class UnionFind {
   // every pair, in order, with exactly the effect of those calls.
   // Precondition (not checked): connected.size() >= pairs.size(); only the
   // first pairs.size() elements are written.
-  void isConnectedAll(std::span<const std::pair<int, int>> pairs,
+  void isConnectedAll(std::span<const std::pair<int, int> > pairs,
                       std::span<bool> connected);
   // The same, returning the answers, one for each pair in order.
   [[nodiscard]] std::vector<bool> isConnectedAll(
-      std::span<const std::pair<int, int>> pairs);
+      std::span<const std::pair<int, int> > pairs);
 
   // Returns the number of roots by scanning every node; adds N to
   // compareCount.
