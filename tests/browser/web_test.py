@@ -281,5 +281,8 @@ finally:
     browser.close()
 print(f"{len(cases) + 2} sessions typed; {len(failures)} failures")
 size = os.path.getsize(page)
-print(f"the page is {size / 1e6:.3f} MB")
+print(f"the page is {size / 2**20:.3f} MiB")
+if size > 0.77 * 2**20:
+    print(f"FAILED: the page is {size} bytes, more than 0.77 MiB")
+    failures.append("size")
 sys.exit(1 if failures else 0)
