@@ -9,6 +9,9 @@
 
 namespace {
 
+// The parent array's cells a row.
+constexpr int kArrayRow = 16;
+
 bool contains(const std::vector<int>& list, int node) {
   return std::find(list.begin(), list.end(), node) != list.end();
 }
@@ -30,16 +33,12 @@ void appendLine(std::string& svg, const char* classes, int node, int target,
   // A plain link runs to its node's data-parent; a marked one says where.
   if (*classes != '\0' && std::string_view(classes) != "walked")
     svg += " data-to=\"" + std::to_string(target) + '"';
-  svg += " x1=\"";
   // Whole pixels: a link's ends need no finer place, and a page holds many.
-  appendNumber(svg, std::round(layout.x[node] + ux * kRadius));
-  svg += "\" y1=\"";
-  appendNumber(svg, std::round(layout.y[node] + uy * kRadius));
-  svg += "\" x2=\"";
-  appendNumber(svg, std::round(layout.x[target] - ux * kRadius));
-  svg += "\" y2=\"";
-  appendNumber(svg, std::round(layout.y[target] - uy * kRadius));
-  svg += "\"/>";
+  appendAttribute(svg, "x1", std::round(layout.x[node] + ux * kRadius));
+  appendAttribute(svg, "y1", std::round(layout.y[node] + uy * kRadius));
+  appendAttribute(svg, "x2", std::round(layout.x[target] - ux * kRadius));
+  appendAttribute(svg, "y2", std::round(layout.y[target] - uy * kRadius));
+  svg += "/>";
 }
 
 // Whether the find walked node's present link: node is on the path and its
@@ -51,35 +50,36 @@ bool walkedLink(const Marks& marks, const Forest& forest, int node) {
   return false;
 }
 
-}  // namespace
-
-std::string escape(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
+// The parent array of the nodes drawn, kArrayRow cells a row.
+std::string parentArray(const Forest& forest, const std::vector<char>& drawn,
+                        const Marks& marks) {
+  std::string table = "<table class=\"parents\"><tr>";
+  int inRow = 0;
+  for (int node = 0; node < forest.nodes(); ++node) {
+    if (!drawn[node]) continue;
+    if (inRow == kArrayRow) {
+      table += "</tr><tr>";
+      inRow = 0;
     }
+    ++inRow;
+    const bool changed =
+        !marks.changes.empty() && marks.changes[node] != Change::kNone;
+    const bool walked = contains(marks.path, node);
+    table += "<td data-node=\"" + std::to_string(node) + "\" data-parent=\"" +
+             std::to_string(forest.parent[node]) + "\"";
+    if (changed || walked)
+      table += std::string(" class=\"") +
+               (changed && walked ? "changed walked"
+                : changed         ? "changed"
+                                  : "walked") +
+               "\"";
+    table +=
+        "></td>";  // its numbers are the style sheet's, from the attributes
   }
-  return escaped;
+  return table + "</tr></table>\n";
 }
 
-std::vector<char> nodesOf(const Forest& forest, const std::vector<int>& roots) {
-  return layOut(forest, roots).drawn;
-}
+}  // namespace
 
 std::string drawForest(const std::string& attributes, const Forest& forest,
                        const std::vector<int>& roots, const Marks& marks,
@@ -96,13 +96,11 @@ std::string drawForest(const std::string& attributes, const Forest& forest,
   }
   const Layout layout = layOut(only != nullptr ? shown : forest, roots);
   // A step's caption tells what its drawing shows; a forest is labelled.
-  std::string svg = "<svg " + attributes +
-                    (label.empty() ? " aria-hidden=\"true\"" : "") +
-                    " width=\"";
-  appendNumber(svg, layout.width);
-  svg += "\" height=\"";
-  appendNumber(svg, layout.height);
-  svg += "\" viewBox=\"0 0 ";
+  std::string svg =
+      "<svg " + attributes + (label.empty() ? " aria-hidden=\"true\"" : "");
+  appendAttribute(svg, "width", layout.width);
+  appendAttribute(svg, "height", layout.height);
+  svg += " viewBox=\"0 0 ";
   appendNumber(svg, layout.width);
   svg += ' ';
   appendNumber(svg, layout.height);
@@ -110,20 +108,16 @@ std::string drawForest(const std::string& attributes, const Forest& forest,
   if (!label.empty()) svg += " aria-label=\"" + escape(label) + "\"";
   svg += ">\n";
   for (const Band& band : layout.bands) {
-    svg += "<rect class=\"band\" data-depth=\"" + std::to_string(band.depth) +
-           "\" x=\"";
-    appendNumber(svg, band.x);
-    svg += "\" y=\"";
-    appendNumber(svg, band.y);
-    svg += "\" width=\"";
-    appendNumber(svg, band.width);
-    svg += "\" height=\"";
-    appendNumber(svg, band.height);
-    svg += "\"/><text class=\"band-label\" x=\"";
-    appendNumber(svg, band.x + 2);
-    svg += "\" y=\"";
-    appendNumber(svg, band.y - 3);
-    svg += "\">depth " + std::to_string(band.depth) + "</text>\n";
+    svg +=
+        "<rect class=\"band\" data-depth=\"" + std::to_string(band.depth) + '"';
+    appendAttribute(svg, "x", band.x);
+    appendAttribute(svg, "y", band.y);
+    appendAttribute(svg, "width", band.width);
+    appendAttribute(svg, "height", band.height);
+    svg += "/><text class=\"band-label\"";
+    appendAttribute(svg, "x", band.x + 2);
+    appendAttribute(svg, "y", band.y - 3);
+    svg += ">depth " + std::to_string(band.depth) + "</text>\n";
   }
   // Links first, so that the nodes are drawn over their ends; the ghosts
   // of re-pointed links first of all.
@@ -166,33 +160,5 @@ std::string drawForest(const std::string& attributes, const Forest& forest,
     }
     svg += "</g>";
   }
-  return svg + "\n</svg>\n";
-}
-
-std::string parentArray(const Forest& forest, const std::vector<char>& drawn,
-                        const Marks& marks, int perRow) {
-  std::string table = "<table class=\"parents\"><tr>";
-  int inRow = 0;
-  for (int node = 0; node < forest.nodes(); ++node) {
-    if (!drawn[node]) continue;
-    if (inRow == perRow) {
-      table += "</tr><tr>";
-      inRow = 0;
-    }
-    ++inRow;
-    const bool changed =
-        !marks.changes.empty() && marks.changes[node] != Change::kNone;
-    const bool walked = contains(marks.path, node);
-    table += "<td data-node=\"" + std::to_string(node) + "\" data-parent=\"" +
-             std::to_string(forest.parent[node]) + "\"";
-    if (changed || walked)
-      table += std::string(" class=\"") +
-               (changed && walked ? "changed walked"
-                : changed         ? "changed"
-                                  : "walked") +
-               "\"";
-    table +=
-        "></td>";  // its numbers are the style sheet's, from the attributes
-  }
-  return table + "</tr></table>\n";
+  return svg + "\n</svg>\n" + parentArray(forest, layout.drawn, marks);
 }

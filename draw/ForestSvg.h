@@ -28,18 +28,12 @@ struct Marks {
 // re-pointed link's former target is <line class="was" data-to="p">, a wrapped
 // depth <rect class="band" data-depth="d">. An empty label hides the drawing
 // from screen readers, for a step whose caption says what it shows. With only
-// set, just the nodes it marks are drawn, each under its own parent.
+// set, just the nodes it marks are drawn, each under its own parent. After
+// the SVG comes the parent array of the nodes it draws: <table
+// class="parents"> with a <td data-node="i" data-parent="p"> a node, in node
+// order, in rows; class changed where the marks change a link, walked where
+// a find walked.
 std::string drawForest(const std::string& attributes, const Forest& forest,
                        const std::vector<int>& roots, const Marks& marks,
                        const std::string& label,
                        const std::vector<char>* only = nullptr);
-
-// The parent array of the nodes drawn: <table class="parents"> with a <td
-// data-node="i" data-parent="p"> a node, in node order, rows of at most
-// perRow; class changed where the drawing's marks change a link, walked
-// where a find walked.
-std::string parentArray(const Forest& forest, const std::vector<char>& drawn,
-                        const Marks& marks, int perRow);
-
-// Which nodes a drawing of the trees of roots shows.
-std::vector<char> nodesOf(const Forest& forest, const std::vector<int>& roots);

@@ -56,20 +56,6 @@ std::string navigation(const std::string& previous, const std::string& next) {
   return "<p class=\"nav\">" + links + link(next, "next \u2192") + "</p>\n";
 }
 
-// The parent array's cells a row, for a forest as listed.
-constexpr int kArrayRow = 16;
-
-// The nodes in the trees of roots.
-std::vector<char> inTrees(const Forest& forest, const std::vector<int>& roots) {
-  std::vector<char> drawn(static_cast<std::size_t>(forest.nodes()), 0);
-  for (int node = 0; node < forest.nodes(); ++node) {
-    int root = node;
-    while (!forest.isRoot(root)) root = forest.parent[root];
-    drawn[node] = std::find(roots.begin(), roots.end(), root) != roots.end();
-  }
-  return drawn;
-}
-
 // One step: its drawing, its parent array, the caption that tells it, and
 // its links. A step that changes no link is drawn small: only the nodes it
 // walks, or, for a pair already in one group, the pair and their root.
@@ -112,13 +98,11 @@ std::string stepFigure(const Picture& picture, std::size_t index,
     // Both finds just pointed the pair at the root.
     for (int node : {step.a, step.b, step.winner}) only[node] = 1;
   }
-  const std::vector<char> drawn = small ? only : inTrees(step.after, roots);
   const std::string caption = describe(step);
   return std::string("<figure class=\"step stop") + (small ? " small" : "") +
          "\" id=\"" + id + "\">\n" +
          drawForest(attributes, step.after, roots, marks, "",
                     small ? &only : nullptr) +
-         parentArray(step.after, drawn, marks, kArrayRow) +
          "<figcaption>Step " + number + " of " +
          std::to_string(picture.steps.size()) + ": " + escape(caption) +
          "</figcaption>\n" + navigation(previous, next) + "</figure>\n";
@@ -160,9 +144,6 @@ std::string PageWriter::turnSection(const Picture& picture) {
          drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
                     picture.forest, allRoots(picture.forest), marks,
                     forestLabel(picture.forest)) +
-         parentArray(picture.forest,
-                     std::vector<char>(picture.forest.parent.size(), 1), marks,
-                     kArrayRow) +
          "<pre>" + escape(picture.groupsLine) + "\n" +
          escape(picture.parentsLine) + "</pre>\n";
 }
@@ -195,10 +176,7 @@ std::string PageWriter::finalSection(const Picture& picture,
            ? std::string("<p>The session had no nodes.</p>\n")
            : drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
                         picture.forest, allRoots(picture.forest), marks,
-                        forestLabel(picture.forest)) +
-                 parentArray(picture.forest,
-                             std::vector<char>(picture.forest.parent.size(), 1),
-                             marks, kArrayRow)) +
+                        forestLabel(picture.forest))) +
       navigation(previousStop_, next) + "</section>\n";
   addToContents(id, "Final forest");
   previousStop_ = id;
@@ -209,6 +187,7 @@ std::string PageWriter::sessionHeading(const Picture& picture) {
   if (sessions_ > 0 && picture.session == lastSession_) return "";
   if (sessions_++ == 0) firstNodes_ = picture.nodes;
   lastSession_ = picture.session;
+  frameBytes_ = frameBytes();
   if (picture.session == 1) return "";
   return "<h1 id=\"session-" + std::to_string(picture.session) + "\">Session " +
          std::to_string(picture.session) + ": " + sessionText(picture.nodes) +
@@ -242,9 +221,15 @@ std::size_t leastBytes(const Picture& picture) {
 
 }  // namespace
 
+PageWriter::PageWriter(std::size_t maxBytes)
+    : maxBytes_(maxBytes), frameBytes_(frameBytes()) {}
+
+std::size_t PageWriter::frameBytes() const {
+  return head().size() + contentsEnd().size() + foot().size();
+}
+
 std::size_t PageWriter::pageBytes() const {
-  return head().size() + contentsBytes_ + contentsEnd().size() + written_ +
-         foot().size();
+  return frameBytes_ + contentsBytes_ + written_;
 }
 
 bool PageWriter::canHold(int nodes) const {

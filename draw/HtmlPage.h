@@ -51,7 +51,7 @@ struct Picture {
 class PageWriter {
  public:
   // The whole page, head and foot included, may take maxBytes.
-  explicit PageWriter(std::size_t maxBytes) : maxBytes_(maxBytes) {}
+  explicit PageWriter(std::size_t maxBytes);
 
   // Makes the section of picture, after its session's heading when it is
   // the first of a later session. next is the id of the section that
@@ -92,9 +92,13 @@ class PageWriter {
  private:
   std::string sessionHeading(const Picture& picture);
   void addToContents(const std::string& id, const std::string& heading);
-  std::size_t pageBytes() const;  // of the page so far
+  std::size_t pageBytes() const;   // of the page so far
+  std::size_t frameBytes() const;  // of its head, contents' end and foot
 
   std::size_t maxBytes_;
+  // The head changes only with the sessions: its size, with the contents'
+  // end and the foot, is measured when they do.
+  std::size_t frameBytes_;
   std::size_t written_ = 0;        // of the sections
   std::size_t contentsBytes_ = 0;  // of every entry of the contents list
   std::int64_t pictures_ = 0;

@@ -10,8 +10,8 @@
 // text with &, <, > and " escaped, for element text and attribute values.
 std::string escape(std::string_view text);
 
-// value to a tenth, as "12" or "12.5": integer formatting, since a page
-// writes millions of coordinates.
+// Appends value to a tenth, as "12" or "12.5": integer formatting, since a
+// page writes millions of coordinates.
 inline void appendNumber(std::string& out, double value) {
   const long long tenths = std::llround(value * 10);
   const long long whole = tenths / 10, tenth = tenths % 10;
@@ -26,8 +26,12 @@ inline void appendNumber(std::string& out, double value) {
   out.append(text, end);
 }
 
-inline std::string number(double value) {
-  std::string text;
-  appendNumber(text, value);
-  return text;
+// Appends ` name="value"`, value as appendNumber writes it.
+inline void appendAttribute(std::string& out, std::string_view name,
+                            double value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  appendNumber(out, value);
+  out += '"';
 }

@@ -70,14 +70,14 @@ void SessionDrawer::keepPicture(bool isFinal, PageSpool* spool) {
 void SessionDrawer::readPair() {
   const int a = parser_.pairFirst(), b = parser_.pairSecond();
   pair_ = {a, b};
-  std::vector<Step> steps = stepsOfTurn(parser_.forest(), a, b);
+  const std::vector<Step>& steps = parser_.steps();
   pairMerged_ = steps[2].kind == Step::Kind::kUnion;
   if (options_.text) account_ = accountOf(steps);
   if (pending_) {
     pending_->hasPair = true;
     pending_->first = a;
     pending_->second = b;
-    pending_->steps = std::move(steps);
+    pending_->steps = steps;
   }
 }
 

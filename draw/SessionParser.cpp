@@ -60,7 +60,7 @@ SessionParser::Event SessionParser::readConstruction(std::string_view text) {
   ++session_;
   turn_ = 0;
   nodes_ = static_cast<int>(count);
-  paired_ = false;
+  steps_.clear();
   forest_ = {};
   changes_.clear();
   groups_.clear();
@@ -81,10 +81,9 @@ SessionParser::Event SessionParser::readParents(std::string_view text,
   Forest next;
   const std::string problem = readListings(groups_, text, nodes_, next);
   if (!problem.empty()) return fail(problem);
-  if (paired_) {
+  if (!steps_.empty()) {
     // The turn's result is known: the class replayed on the pair.
-    const Forest left =
-        stepsOfTurn(forest_, pairFirst_, pairSecond_).back().after;
+    const Forest& left = steps_.back().after;
     for (int node = 0; node < next.nodes(); ++node) {
       if (next.parent[node] != left.parent[node])
         return fail("node " + std::to_string(node) + " has parent " +
@@ -98,7 +97,7 @@ SessionParser::Event SessionParser::readParents(std::string_view text,
   nodes_ = next.nodes();
   forest_ = std::move(next);
   parents_ = text;
-  paired_ = false;
+  steps_.clear();
   ++turn_;
   state_ = State::kListed;
   return kListing;
@@ -116,9 +115,9 @@ SessionParser::Event SessionParser::readPair(std::string_view text) {
   if (a.value < 0 || b.value < 0 || a.value >= nodes_ || b.value >= nodes_)
     return fail("the pair " + a.quoted() + " with " + b.quoted() +
                 " names a node outside 0 to " + std::to_string(nodes_ - 1));
-  paired_ = true;
   pairFirst_ = static_cast<int>(a.value);
   pairSecond_ = static_cast<int>(b.value);
+  steps_ = stepsOfTurn(forest_, pairFirst_, pairSecond_);
   state_ = State::kPaired;
   return kPair;
 }
@@ -144,7 +143,7 @@ SessionParser::Event SessionParser::readClosing() {
     case State::kListed:
       return finish(forest_);
     case State::kPaired:
-      return finish(stepsOfTurn(forest_, pairFirst_, pairSecond_).back().after);
+      return finish(steps_.back().after);
     default:
       return kNothing;
   }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Forest.h"
+#include "TurnSteps.h"
 
 class SessionParser {
  public:
@@ -63,6 +64,10 @@ class SessionParser {
   const std::vector<Change>& changes() const { return changes_; }
   int pairFirst() const { return pairFirst_; }
   int pairSecond() const { return pairSecond_; }
+  // The steps of the turn that pair unifies, replayed with the class on the
+  // turn's forest: what the turn's drawings show, and what its next listing
+  // and the closing line are checked against. Empty until the pair is read.
+  const std::vector<Step>& steps() const { return steps_; }
   // The current turn's listing lines, as they stand in the transcript.
   const std::string& groupsLine() const { return groups_; }
   const std::string& parentsLine() const { return parents_; }
@@ -86,7 +91,7 @@ class SessionParser {
   int nodes_ = -1;
   Forest forest_;
   std::vector<Change> changes_;
-  bool paired_ = false;  // a pair follows the last listing
+  std::vector<Step> steps_;
   int pairFirst_ = 0;
   int pairSecond_ = 0;
   std::string groups_;

@@ -20,7 +20,6 @@
 #include "HtmlPage.h"
 #include "MarkedLine.h"
 #include "SessionParser.h"
-#include "TurnSteps.h"
 
 namespace {
 
@@ -80,8 +79,7 @@ class WebDrawer {
           turn_->hasPair = true;
           turn_->first = parser_.pairFirst();
           turn_->second = parser_.pairSecond();
-          turn_->steps =
-              stepsOfTurn(turn_->forest, turn_->first, turn_->second);
+          turn_->steps = parser_.steps();
           html_ += page_.stepFigures(*turn_, "");
         }
         break;

@@ -19,23 +19,12 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Browser, find_chromium  # noqa: E402
+from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import Model, session  # noqa: E402
 
 draw, program = sys.argv[1], sys.argv[2]
 shots = sys.argv[3] if len(sys.argv) > 3 else None
-chromium = find_chromium()
-if not chromium:
-    print("Chromium is not installed")
-    sys.exit(77)
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAILED:", message)
+chromium = chromium_or_skip()
 
 
 def lesson(scratch, name, inputs):

@@ -10,6 +10,7 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -18,6 +19,26 @@ def find_chromium():
     """The browser: $CHROMIUM, or chromium on the PATH; None if neither."""
     return os.environ.get("CHROMIUM") or shutil.which("chromium") or shutil.which(
         "chromium-browser")
+
+
+def chromium_or_skip():
+    """The browser to drive; without one, the test exits 77 (skipped)."""
+    chromium = find_chromium()
+    if not chromium:
+        print("Chromium is not installed")
+        sys.exit(77)
+    return chromium
+
+
+# What a test found wrong, each printed as it is found; the test exits 1
+# when there is any.
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAILED:", message)
 
 
 class Browser:

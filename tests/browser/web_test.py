@@ -19,25 +19,14 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Browser, find_chromium  # noqa: E402
+from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 
 page, program, traced = sys.argv[1:4]
 shots = sys.argv[4] if len(sys.argv) > 4 else None
 if not os.path.exists(page):
     print(f"no web edition at {page}: make web builds it, with Emscripten")
     sys.exit(77)
-chromium = find_chromium()
-if not chromium:
-    print("Chromium is not installed")
-    sys.exit(77)
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAILED:", message)
+chromium = chromium_or_skip()
 
 
 def random_session(rng):
@@ -282,7 +271,5 @@ finally:
 print(f"{len(cases) + 2} sessions typed; {len(failures)} failures")
 size = os.path.getsize(page)
 print(f"the page is {size / 2**20:.3f} MiB")
-if size > 0.77 * 2**20:
-    print(f"FAILED: the page is {size} bytes, more than 0.77 MiB")
-    failures.append("size")
+check(size <= 0.77 * 2**20, f"the page is {size} bytes, more than 0.77 MiB")
 sys.exit(1 if failures else 0)

@@ -1,0 +1,16 @@
+# SPDX-License-Identifier: MIT
+# strip_text(VAR FILE): reads FILE into VAR without what is there for its
+# readers alone, so that a page carries less: a script's whole-line //
+# comments (in .js and .html), a style sheet's /* */ comments (in .css and
+# .html), and the indentation.
+function(strip_text var file)
+  file(READ "${file}" text)
+  if(file MATCHES "\\.(js|html)$")
+    string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "" text "${text}")
+  endif()
+  if(file MATCHES "\\.(css|html)$")
+    string(REGEX REPLACE "/\\*[^*]*\\*/" "" text "${text}")
+  endif()
+  string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
