@@ -19,6 +19,7 @@ class ChunkReader {
  private:
   int fd_;
   std::string name_;
-  char buffer_[std::size_t{1} << 17];  // no allocation: see SessionDrawer
+  char buffer_[std::size_t{1}
+               << 17];  // no allocation: it reads on when memory has run out
   bool failed_ = false;
 };

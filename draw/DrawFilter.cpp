@@ -32,64 +32,94 @@ int scratchFile() {
   return fd;
 }
 
+// Tells why drawing stopped, once it has. Out of memory, the note is
+// written without allocating.
+void reportStop(const LessonBuilder& lesson, const std::string& inputName) {
+  const DrawOptions& options = lesson.options();
+  switch (lesson.state()) {
+    case LessonBuilder::State::kDrawing:
+      return;
+    case LessonBuilder::State::kTooLarge:
+      report(inputName + ": the session has " +
+             (lesson.nodes() >= 0
+                  ? std::to_string(lesson.nodes()) + " nodes, more"
+                  : std::string("more nodes")) +
+             " than --max-nodes allows (" + std::to_string(options.maxNodes) +
+             "); nothing is drawn");
+      return;
+    case LessonBuilder::State::kContradiction:
+      report(inputName + ": " + lesson.problem());
+      return;
+    case LessonBuilder::State::kPageFull:
+      report(inputName + ": the page would pass " +
+             std::to_string(options.maxPageBytes >> 20) +
+             " MiB; --max-page-size raises the limit");
+      return;
+    case LessonBuilder::State::kOutOfMemory:
+      std::cerr << kMessagePrefix << inputName
+                << ": out of memory; the rest passes through undrawn\n";
+      return;
+  }
+}
+
 // Reads the whole transcript. Text goes out as it arrives: each drawing
 // right after the line it belongs to, and the rest of a chunk, a prompt
 // waiting for its answer included, at once. The page is spooled. A text
 // output that fails beside a page ends the text alone: the page, the main
 // output, is still made. Returns false after a failed read, or a failed
 // write of the text when there is no page.
-bool readTranscript(SessionDrawer& drawer, ChunkReader& in, Output* text,
-                    PageSpool* spool) {
+bool readTranscript(LessonBuilder& lesson, ChunkReader& in,
+                    const std::string& inputName, Output* text,
+                    PageSinks* page) {
+  bool reported = false;
   auto safely = [&](auto step) {
     try {
       step();
     } catch (const std::bad_alloc&) {
-      drawer.giveUp();  // what is not yet written still goes out
+      lesson.giveUp();  // what is not yet written still goes out
+    }
+    if (!lesson.drawing() && !reported) {
+      reported = true;
+      reportStop(lesson, inputName);
     }
   };
-  // Whether reading goes on after a failed write of the text.
+  // Whether reading ends after a failed write of the text: it goes on for
+  // the page, if there is one.
+  bool textEnded = false;
   auto textFailed = [&] {
-    if (text == nullptr || !text->failed()) return false;
-    text = nullptr;
-    return spool == nullptr;
+    if (text != nullptr && text->failed()) {
+      text = nullptr;
+      textEnded = page == nullptr;
+    }
+    return textEnded;
   };
   for (std::string_view chunk; !(chunk = in.next()).empty();) {
-    if (drawer.stopped()) {
+    if (!lesson.drawing()) {
       if (text == nullptr) continue;  // a page that failed: read to the end
       text->write(chunk);
       return text->copyRest(in.fd(), in.name());
     }
-    std::size_t written = 0, start = 0;
-    for (std::size_t newline;
-         (newline = chunk.find('\n', start)) != std::string_view::npos;) {
-      const std::string_view line = chunk.substr(start, newline - start);
-      start = newline + 1;
-      safely([&] {
-        drawer.addToLine(line);
-        if (!drawer.endLine(spool) || text == nullptr) return;
-        text->write(chunk.substr(written, start - written));
-        written = start;
-        drawer.writeDrawing(*text);
+    std::size_t written = 0;
+    safely([&] {
+      lesson.add(chunk, page, [&](std::size_t lineEnd) {
+        if (text == nullptr) return;
+        text->write(chunk.substr(written, lineEnd - written));
+        written = lineEnd;
+        lesson.writeDrawing(*text);
+        textFailed();
       });
-      if (textFailed()) return false;
-    }
-    safely([&] { drawer.addToLine(chunk.substr(start)); });
-    if (text != nullptr) {
-      text->write(chunk.substr(written));
-      if (textFailed()) return false;
-    }
+    });
+    if (text != nullptr) text->write(chunk.substr(written));
+    if (textFailed()) return false;
   }
   if (in.failed()) return false;
   // A last line without a newline still counts; its drawing starts a line.
-  if (!drawer.lineIsEmpty()) {
-    safely([&] {
-      if (drawer.endLine(spool) && text != nullptr) {
-        text->write("\n");
-        drawer.writeDrawing(*text);
-      }
-    });
-  }
-  if (spool != nullptr) safely([&] { drawer.endPage(*spool); });
+  safely([&] {
+    if (lesson.endInput(page) && text != nullptr) {
+      text->write("\n");
+      lesson.writeDrawing(*text);
+    }
+  });
   return !textFailed();
 }
 
@@ -103,13 +133,13 @@ bool copySpooled(int fd, Output& page) {
 }
 
 // The page: its head, its contents list and its body read back, its foot.
-bool writePage(const SessionDrawer& drawer, const std::string& inputName,
+bool writePage(const LessonBuilder& lesson, const std::string& inputName,
                int contentsFd, int bodyFd, Output& page) {
-  if (drawer.page().pictures() == 0) {
+  if (lesson.page().sections() == 0) {
     report(inputName + ": no listing to draw; is it a unionfind session?");
     return false;
   }
-  page.write(drawer.page().head());
+  page.write(lesson.page().head());
   if (!copySpooled(contentsFd, page)) return false;
   page.write(PageWriter::contentsEnd());
   if (!copySpooled(bodyFd, page)) return false;
@@ -122,9 +152,9 @@ bool writePage(const SessionDrawer& drawer, const std::string& inputName,
 int runDraw(const DrawOptions& options, int input, const std::string& inputName,
             Output* text, Output* page) {
   ChunkReader in(input, inputName);
-  std::optional<SessionDrawer> drawer;
+  std::optional<LessonBuilder> lesson;
   try {
-    drawer.emplace(options, inputName);
+    lesson.emplace(options);
   } catch (const std::bad_alloc&) {
     std::cerr << kMessagePrefix
               << "out of memory; the input passes through undrawn\n";
@@ -133,25 +163,25 @@ int runDraw(const DrawOptions& options, int input, const std::string& inputName,
   }
   int bodyFd = -1, contentsFd = -1;
   std::optional<Output> body, contents;
-  std::optional<PageSpool> spool;
+  std::optional<PageSinks> spool;
   if (page != nullptr) {
     if ((bodyFd = scratchFile()) < 0 || (contentsFd = scratchFile()) < 0)
       return 1;
     body.emplace(bodyFd, "the temporary file of the page");
     contents.emplace(contentsFd, "the temporary file of the page");
-    spool.emplace(PageSpool{*body, *contents});
+    spool.emplace(PageSinks{*contents, *body});
   }
   const bool read =
-      readTranscript(*drawer, in, text, spool ? &*spool : nullptr);
+      readTranscript(*lesson, in, inputName, text, spool ? &*spool : nullptr);
   // A transcript that contradicts itself still went through whole; a failed
   // read or write leaves a file as it was.
-  bool ok = read && !drawer->failed();
+  bool ok = read && !lesson->failed();
   if (text != nullptr && (text->failed() || (read && !text->commit())))
     ok = false;
   if (page != nullptr) {
-    const bool drawn = read && !drawer->stopped() && !body->failed() &&
+    const bool drawn = read && lesson->drawing() && !body->failed() &&
                        !contents->failed() &&
-                       writePage(*drawer, inputName, contentsFd, bodyFd, *page);
+                       writePage(*lesson, inputName, contentsFd, bodyFd, *page);
     ok = ok && drawn;
     close(bodyFd);
     close(contentsFd);

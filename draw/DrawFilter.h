@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "LessonBuilder.h"
 #include "Output.h"
-#include "SessionDrawer.h"
 
 // Reads the transcript from input (named inputName in messages); writes the
 // text drawing to text when options.text and the page to page when

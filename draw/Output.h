@@ -8,7 +8,9 @@
 #include <string_view>
 #include <utility>
 
-class Output {
+#include "TextSink.h"
+
+class Output final : public TextSink {
  public:
   // Writes to fd, which stays open; name is what messages call it.
   explicit Output(int fd = 1, std::string name = "standard output")
@@ -25,7 +27,7 @@ class Output {
 
   // Writes all of text, waiting for a non-blocking descriptor. After a
   // failure, which is reported once, every write does nothing.
-  void write(std::string_view text);
+  void write(std::string_view text) override;
   // Copies what is left of input to the output, by splice or sendfile where
   // the kernel can. Returns false after reporting a failure.
   bool copyRest(int input, const std::string& inputName);

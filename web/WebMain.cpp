@@ -2,8 +2,9 @@
 // The web edition's C++ side: the very dialogue the console programs run,
 // reading what the page types through the JavaScript that stands in for
 // standard input (web/streams.js), and the drawing of the lesson page,
-// called with each piece of standard output as it is written: a forest
-// after every listing, the steps of a turn after its Unifying line.
+// called with each piece of standard output as it is written: every turn's
+// section, its forest as soon as it is listed and its steps once its pair is
+// read.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -17,14 +18,9 @@
 #include <string_view>
 
 #include "Dialogue.h"
-#include "HtmlPage.h"
-#include "MarkedLine.h"
-#include "SessionParser.h"
+#include "LessonBuilder.h"
 
 namespace {
-
-// The largest session the page draws; larger ones play undrawn.
-constexpr int kMaxDrawnNodes = 64;
 
 // The most a turn of a session the page runs may print. The page keeps
 // every byte and shows the newest; a count whose turns print more is
@@ -47,63 +43,36 @@ std::uint64_t turnBytes(std::uint64_t n) {
   return kFixed + digitsBelow(n) + 4 * n + 2 * digitsBelow(n) + 3 * n;
 }
 
-// Follows standard output line by line, as unionfind-draw does, and keeps
-// the HTML that the lines just read add to the page.
-class WebDrawer {
+// The lesson of the session the page runs, drawn as its standard output
+// is written. The page shows every complete section, and the section of
+// the current turn as it stands.
+class WebLesson {
  public:
+  // The sections that bytes of standard output complete.
   const std::string& add(std::string_view bytes) {
-    html_.clear();
-    for (std::size_t newline;
-         (newline = bytes.find('\n')) != std::string_view::npos;) {
-      line_.add(bytes.substr(0, newline));
-      endLine();
-      bytes.remove_prefix(newline + 1);
+    lesson_.add(bytes, &sinks_, [](std::size_t) {});
+    sections_ = sectionSink_.take();
+    contentsSink_.take();  // the page shows no contents list
+    if (lesson_.state() == LessonBuilder::State::kTooLarge && !toldTooLarge_) {
+      toldTooLarge_ = true;
+      sections_ += "<p class=\"note\">Sessions of more than " +
+                   std::to_string(kMaxDrawnNodes) +
+                   " nodes are not drawn.</p>\n";
     }
-    line_.add(bytes);
-    return html_;
+    return sections_;
   }
+  const std::string& draft() { return draft_ = lesson_.draftSection(); }
 
  private:
-  void endLine() {
-    const SessionParser::Event event =
-        parser_.readLine(line_.text(), line_.cut());
-    line_.clear();
-    switch (event) {
-      case SessionParser::kListing:
-        turn_ = Picture::of(parser_, false);
-        html_ += page_.turnSection(*turn_) + "</section>\n";
-        page_.takeContents();  // the page shows no contents list
-        break;
-      case SessionParser::kPair:
-        if (turn_) {
-          turn_->hasPair = true;
-          turn_->first = parser_.pairFirst();
-          turn_->second = parser_.pairSecond();
-          turn_->steps = parser_.steps();
-          html_ += page_.stepFigures(*turn_, "");
-        }
-        break;
-      case SessionParser::kFinal:
-        html_ += page_.finalSection(Picture::of(parser_, true), "");
-        page_.takeContents();
-        break;
-      case SessionParser::kTooLarge:
-        html_ += "<p class=\"note\">Sessions of more than " +
-                 std::to_string(kMaxDrawnNodes) + " nodes are not drawn.</p>\n";
-        break;
-      default:
-        break;
-    }
-  }
-
-  SessionParser parser_{kMaxDrawnNodes};
-  MarkedLine line_{1024 + 24 * static_cast<std::size_t>(kMaxDrawnNodes)};
-  PageWriter page_{std::size_t{64} << 20};
-  std::optional<Picture> turn_;
-  std::string html_;
+  LessonBuilder lesson_{
+      {.text = false, .page = true, .maxPageBytes = std::size_t{64} << 20}};
+  StringSink contentsSink_, sectionSink_;
+  PageSinks sinks_{contentsSink_, sectionSink_};
+  bool toldTooLarge_ = false;
+  std::string sections_, draft_;
 };
 
-WebDrawer drawer;
+WebLesson lesson;
 
 }  // namespace
 
@@ -121,10 +90,12 @@ EMSCRIPTEN_KEEPALIVE int runSession(int trace) {
   return runDialogue(trace != 0, STDIN_FILENO);
 }
 
-// The HTML that bytes of standard output add to the drawings.
+// The sections that bytes of standard output complete, and then the
+// current turn's section as it stands, which replaces the one shown before.
 EMSCRIPTEN_KEEPALIVE const char* drawOutput(const char* bytes, int length) {
-  return drawer.add({bytes, static_cast<std::size_t>(length)}).c_str();
+  return lesson.add({bytes, static_cast<std::size_t>(length)}).c_str();
 }
+EMSCRIPTEN_KEEPALIVE const char* drawnDraft() { return lesson.draft().c_str(); }
 
 // Whether the page refuses a node count from 0 to 2147483647: one whose
 // turns would print more than the page holds. Other counts go to the

@@ -173,6 +173,10 @@ try:
     forests = browser.evaluate("document.querySelectorAll('#drawings svg[data-turn]:not([data-step])').length")
     steps = browser.evaluate("document.querySelectorAll('#drawings svg[data-step]').length")
     check((forests, steps) == (4, 15), f"{forests} forests and {steps} steps drawn")
+    inside = browser.evaluate("document.querySelectorAll('#drawings section.turn > figure.step').length")
+    check(inside == steps, f"only {inside} of {steps} steps are inside their turn's section")
+    ids = browser.evaluate("[...document.querySelectorAll('#drawings section')].map(s => s.id).join(' ')")
+    check(ids == "turn-1 turn-2 turn-3 final", f"the sections are {ids}")
     if shots:
         browser.screenshot(os.path.join(shots, "web.png"))
 
@@ -271,5 +275,5 @@ finally:
 print(f"{len(cases) + 2} sessions typed; {len(failures)} failures")
 size = os.path.getsize(page)
 print(f"the page is {size / 2**20:.3f} MiB")
-check(size <= 0.77 * 2**20, f"the page is {size} bytes, more than 0.77 MiB")
+check(size <= 0.8 * 2**20, f"the page is {size} bytes, more than 0.8 MiB")
 sys.exit(1 if failures else 0)

@@ -20,7 +20,7 @@ constexpr std::size_t kFlushAt = std::size_t{1} << 16;
 void drawText(std::string_view heading, const Forest& forest,
               const std::vector<Change>& changes,
               const std::vector<int>& marked, bool colour, std::string& buffer,
-              Output& output) {
+              TextSink& output) {
   buffer.clear();
   auto flushIfFull = [&] {
     if (buffer.size() < kFlushAt) return;

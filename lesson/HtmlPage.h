@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,21 +23,26 @@
 
 class SessionParser;
 
-struct Picture {
-  // The picture of the parser's current listing, or of its final forest.
-  static Picture of(const SessionParser& parser, bool isFinal);
+// The two nodes a turn unifies.
+struct Pair {
+  int first = 0;
+  int second = 0;
+};
+
+// What a section of the page draws: a turn, or a session's final forest.
+struct PageSection {
+  // The section of the parser's current listing, or of its final forest.
+  static PageSection of(const SessionParser& parser, bool isFinal);
 
   std::int64_t session = 1;  // from 1, one per construction line
   int nodes = 0;             // the session's node count
   std::int64_t turn = 1;     // from 1 within the session
   Forest forest;
-  std::vector<Change> changes;  // links changed since the picture before
+  std::vector<Change> changes;  // links changed since the section before
   bool isFinal = false;
-  bool hasPair = false;  // the pair this turn unifies, when it was read
-  int first = 0;
-  int second = 0;
-  std::vector<Step> steps;  // the turn's steps, once its pair is read
-  std::string groupsLine;   // the turn's listing lines; empty for the final
+  std::optional<Pair> pair;  // the pair this turn unifies, once it is read
+  std::vector<Step> steps;   // the turn's steps, once its pair is read
+  std::string groupsLine;    // the turn's listing lines; empty for the final
   std::string parentsLine;
 };
 
@@ -53,20 +59,20 @@ class PageWriter {
   // The whole page, head and foot included, may take maxBytes.
   explicit PageWriter(std::size_t maxBytes);
 
-  // Makes the section of picture, after its session's heading when it is
-  // the first of a later session. next is the id of the section that
+  // Makes the HTML of section, after its session's heading when it is the
+  // first of a later session. next is the id of the section that
   // follows it, or "" if none does. Returns false when the section would
   // take the page past its limit; a section that plainly cannot fit is
   // refused before it is made.
-  bool add(const Picture& picture, const std::string& next,
-           std::string& section);
-  std::int64_t pictures() const { return pictures_; }
+  bool add(const PageSection& section, const std::string& next,
+           std::string& html);
+  std::int64_t sections() const { return sections_; }
   // Whether a session of nodes nodes can still fit: its final forest alone
   // draws every node.
   bool canHold(int nodes) const;
 
-  // The id of a picture's section.
-  static std::string sectionId(const Picture& picture);
+  // The id of a section on the page.
+  static std::string sectionId(const PageSection& section);
 
   // The page is head(), every entry takeContents() gave, contentsEnd(), the
   // sections, and foot().
@@ -76,13 +82,6 @@ class PageWriter {
   static std::string contentsEnd();
   static std::string foot();
 
-  // The pieces of a section, for a page built as the session goes: a
-  // turn's opening (its heading, its forest as listed and its listing
-  // lines, the section left open), its steps, and the final forest.
-  std::string turnSection(const Picture& picture);
-  std::string stepFigures(const Picture& picture, const std::string& next);
-  std::string finalSection(const Picture& picture, const std::string& next);
-
   // The page's style sheet, its stepping script, and the SVG definitions
   // every drawing uses, which must be on the page once.
   static const char* style();
@@ -90,7 +89,12 @@ class PageWriter {
   static const char* definitions();
 
  private:
-  std::string sessionHeading(const Picture& picture);
+  // A turn's opening (its heading, its forest as listed and its listing
+  // lines, the section left open), its steps, and the final forest.
+  std::string turnSection(const PageSection& section);
+  std::string stepFigures(const PageSection& section, const std::string& next);
+  std::string finalSection(const PageSection& section, const std::string& next);
+  std::string sessionHeading(const PageSection& section);
   void addToContents(const std::string& id, const std::string& heading);
   std::size_t pageBytes() const;   // of the page so far
   std::size_t frameBytes() const;  // of its head, contents' end and foot
@@ -101,7 +105,7 @@ class PageWriter {
   std::size_t frameBytes_;
   std::size_t written_ = 0;        // of the sections
   std::size_t contentsBytes_ = 0;  // of every entry of the contents list
-  std::int64_t pictures_ = 0;
+  std::int64_t sections_ = 0;
   std::int64_t lastSession_ = 0;
   std::int64_t sessions_ = 0;
   int firstNodes_ = 0;        // the first session's node count

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Forest.h"
-#include "Output.h"
+#include "TextSink.h"
 
 // The deepest level drawn with its full indent. A node deeper than this is
 // drawn with "… " and the indent of its last kMaxIndent levels, and its
@@ -25,4 +25,4 @@ inline constexpr int kMaxIndent = 16;
 void drawText(std::string_view heading, const Forest& forest,
               const std::vector<Change>& changes,
               const std::vector<int>& marked, bool colour, std::string& buffer,
-              Output& output);
+              TextSink& output);

@@ -59,16 +59,16 @@ std::string navigation(const std::string& previous, const std::string& next) {
 // One step: its drawing, its parent array, the caption that tells it, and
 // its links. A step that changes no link is drawn small: only the nodes it
 // walks, or, for a pair already in one group, the pair and their root.
-std::string stepFigure(const Picture& picture, std::size_t index,
+std::string stepFigure(const PageSection& section, std::size_t index,
                        const std::string& id, const std::string& previous,
                        const std::string& next) {
-  const Step& step = picture.steps[index];
+  const Step& step = section.steps[index];
   const std::string number = std::to_string(index + 1);
-  std::string attributes = "data-turn=\"" + std::to_string(picture.turn) +
+  std::string attributes = "data-turn=\"" + std::to_string(section.turn) +
                            "\" data-step=\"" + number + "\" data-kind=\"" +
                            kindName(step.kind) + "\"";
   Marks marks;
-  marks.pair = {picture.first, picture.second};
+  marks.pair = {section.pair->first, section.pair->second};
   marks.changes.assign(step.after.parent.size(), Change::kNone);
   std::vector<int> roots;
   std::vector<char> only(step.after.parent.size(), 0);
@@ -104,93 +104,94 @@ std::string stepFigure(const Picture& picture, std::size_t index,
          drawForest(attributes, step.after, roots, marks, "",
                     small ? &only : nullptr) +
          "<figcaption>Step " + number + " of " +
-         std::to_string(picture.steps.size()) + ": " + escape(caption) +
+         std::to_string(section.steps.size()) + ": " + escape(caption) +
          "</figcaption>\n" + navigation(previous, next) + "</figure>\n";
 }
 
 }  // namespace
 
-Picture Picture::of(const SessionParser& parser, bool isFinal) {
+PageSection PageSection::of(const SessionParser& parser, bool isFinal) {
   return {.session = parser.session(),
           .nodes = parser.nodes(),
           .turn = parser.turn() + (isFinal ? 1 : 0),
           .forest = parser.forest(),
           .changes = parser.changes(),
           .isFinal = isFinal,
+          .pair = std::nullopt,
           .steps = {},
           .groupsLine = isFinal ? "" : parser.groupsLine(),
           .parentsLine = isFinal ? "" : parser.parentsLine()};
 }
 
-std::string PageWriter::sectionId(const Picture& picture) {
-  return idPrefix(picture.session) +
-         (picture.isFinal ? "final" : "turn-" + std::to_string(picture.turn));
+std::string PageWriter::sectionId(const PageSection& section) {
+  return idPrefix(section.session) +
+         (section.isFinal ? "final" : "turn-" + std::to_string(section.turn));
 }
 
-std::string PageWriter::turnSection(const Picture& picture) {
-  std::string text = sessionHeading(picture);
-  const std::string id = sectionId(picture);
-  std::string heading = "Turn " + std::to_string(picture.turn);
+std::string PageWriter::turnSection(const PageSection& section) {
+  std::string text = sessionHeading(section);
+  const std::string id = sectionId(section);
+  std::string heading = "Turn " + std::to_string(section.turn);
   Marks marks;
-  marks.changes = picture.changes;
-  if (picture.hasPair) {
-    heading += ": unify " + std::to_string(picture.first) + " with " +
-               std::to_string(picture.second);
-    marks.pair = {picture.first, picture.second};
+  marks.changes = section.changes;
+  if (section.pair) {
+    heading += ": unify " + std::to_string(section.pair->first) + " with " +
+               std::to_string(section.pair->second);
+    marks.pair = {section.pair->first, section.pair->second};
   }
   addToContents(id, heading);
   return text + "<section class=\"turn\" id=\"" + id + "\">\n<h2>" + heading +
          "</h2>\n" +
-         drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
-                    picture.forest, allRoots(picture.forest), marks,
-                    forestLabel(picture.forest)) +
-         "<pre>" + escape(picture.groupsLine) + "\n" +
-         escape(picture.parentsLine) + "</pre>\n";
+         drawForest("data-turn=\"" + std::to_string(section.turn) + "\"",
+                    section.forest, allRoots(section.forest), marks,
+                    forestLabel(section.forest)) +
+         "<pre>" + escape(section.groupsLine) + "\n" +
+         escape(section.parentsLine) + "</pre>\n";
 }
 
-std::string PageWriter::stepFigures(const Picture& picture,
+std::string PageWriter::stepFigures(const PageSection& section,
                                     const std::string& next) {
-  const std::string id = sectionId(picture);
+  const std::string id = sectionId(section);
   std::string text;
-  for (std::size_t i = 0; i < picture.steps.size(); ++i) {
+  for (std::size_t i = 0; i < section.steps.size(); ++i) {
     const std::string stepId = id + "-step-" + std::to_string(i + 1);
-    const std::string following = i + 1 < picture.steps.size()
+    const std::string following = i + 1 < section.steps.size()
                                       ? id + "-step-" + std::to_string(i + 2)
                                       : next;
-    text += stepFigure(picture, i, stepId, previousStop_, following);
+    text += stepFigure(section, i, stepId, previousStop_, following);
     previousStop_ = stepId;
   }
   return text;
 }
 
-std::string PageWriter::finalSection(const Picture& picture,
+std::string PageWriter::finalSection(const PageSection& section,
                                      const std::string& next) {
-  std::string text = sessionHeading(picture);
-  const std::string id = sectionId(picture);
+  std::string text = sessionHeading(section);
+  const std::string id = sectionId(section);
   Marks marks;
-  marks.changes = picture.changes;
+  marks.changes = section.changes;
   text +=
       "<section class=\"final stop\" id=\"" + id +
       "\">\n<h2>Final forest</h2>\n" +
-      (picture.forest.nodes() == 0
+      (section.forest.nodes() == 0
            ? std::string("<p>The session had no nodes.</p>\n")
-           : drawForest("data-turn=\"" + std::to_string(picture.turn) + "\"",
-                        picture.forest, allRoots(picture.forest), marks,
-                        forestLabel(picture.forest))) +
+           : drawForest("data-turn=\"" + std::to_string(section.turn) + "\"",
+                        section.forest, allRoots(section.forest), marks,
+                        forestLabel(section.forest))) +
       navigation(previousStop_, next) + "</section>\n";
   addToContents(id, "Final forest");
   previousStop_ = id;
   return text;
 }
 
-std::string PageWriter::sessionHeading(const Picture& picture) {
-  if (sessions_ > 0 && picture.session == lastSession_) return "";
-  if (sessions_++ == 0) firstNodes_ = picture.nodes;
-  lastSession_ = picture.session;
+std::string PageWriter::sessionHeading(const PageSection& section) {
+  if (sessions_ > 0 && section.session == lastSession_) return "";
+  if (sessions_++ == 0) firstNodes_ = section.nodes;
+  lastSession_ = section.session;
   frameBytes_ = frameBytes();
-  if (picture.session == 1) return "";
-  return "<h1 id=\"session-" + std::to_string(picture.session) + "\">Session " +
-         std::to_string(picture.session) + ": " + sessionText(picture.nodes) +
+  if (section.session == 1) return "";
+  return "<h1 id=\"session-" + std::to_string(section.session) + "\">Session " +
+         std::to_string(section.session) + ": " + sessionText(section.nodes) +
          "</h1>\n";
 }
 
@@ -208,10 +209,10 @@ namespace {
 // number, and its entries in the listing lines.
 constexpr std::size_t kLeastNodeBytes = 80;
 
-// The fewest bytes the section of picture takes.
-std::size_t leastBytes(const Picture& picture) {
-  std::size_t nodes = static_cast<std::size_t>(picture.forest.nodes());
-  for (const Step& step : picture.steps) {
+// The fewest bytes a section takes.
+std::size_t leastBytes(const PageSection& section) {
+  std::size_t nodes = static_cast<std::size_t>(section.forest.nodes());
+  for (const Step& step : section.steps) {
     const int root =
         step.kind == Step::Kind::kFind ? step.path.back() : step.winner;
     nodes += static_cast<std::size_t>(step.after.size[root]);
@@ -237,15 +238,15 @@ bool PageWriter::canHold(int nodes) const {
          maxBytes_;
 }
 
-bool PageWriter::add(const Picture& picture, const std::string& next,
-                     std::string& section) {
-  if (pageBytes() + leastBytes(picture) > maxBytes_) return false;
-  section = picture.isFinal ? finalSection(picture, next)
-                            : turnSection(picture) +
-                                  stepFigures(picture, next) + "</section>\n";
-  written_ += section.size();
+bool PageWriter::add(const PageSection& section, const std::string& next,
+                     std::string& html) {
+  if (pageBytes() + leastBytes(section) > maxBytes_) return false;
+  html = section.isFinal ? finalSection(section, next)
+                         : turnSection(section) + stepFigures(section, next) +
+                               "</section>\n";
+  written_ += html.size();
   if (pageBytes() > maxBytes_) return false;
-  ++pictures_;
+  ++sections_;
   return true;
 }
 

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#include "LessonBuilder.h"
+
+#include <utility>
+
+#include "TextDrawing.h"
+#include "TurnSteps.h"
+
+namespace {
+
+// The account of a turn in three lines, aligned with the drawings: the
+// union's two finds, the union, and the check's two finds.
+std::string accountOf(const std::vector<Step>& steps) {
+  return "  " + describe(steps[0]) + "; " + describe(steps[1]) + "\n  " +
+         describe(steps[2]) + "\n  check: " + describe(steps[3]) + "; " +
+         describe(steps[4]) + "\n";
+}
+
+}  // namespace
+
+LessonBuilder::LessonBuilder(const DrawOptions& options)
+    : options_(options),
+      parser_(options.maxNodes),
+      line_(lineLimit(options.maxNodes)),
+      page_(options.maxPageBytes) {}
+
+void LessonBuilder::stop(State state) {
+  state_ = state;
+  pending_.reset();
+}
+
+void LessonBuilder::giveUp() {
+  if (drawing()) stop(State::kOutOfMemory);
+}
+
+void LessonBuilder::writePending(const std::string& next, PageSinks* page) {
+  if (!pending_ || page == nullptr) return;
+  std::string section;
+  if (!page_.add(*pending_, next, section)) return stop(State::kPageFull);
+  page->contents.write(page_.takeContents());
+  page->sections.write(section);
+  pending_.reset();
+}
+
+void LessonBuilder::keepSection(bool isFinal, PageSinks* page) {
+  if (!options_.page) return;
+  PageSection section = PageSection::of(parser_, isFinal);
+  writePending(PageWriter::sectionId(section), page);
+  if (drawing()) pending_ = std::move(section);
+}
+
+void LessonBuilder::readPair() {
+  const std::vector<Step>& steps = parser_.steps();
+  const Pair pair{parser_.pairFirst(), parser_.pairSecond()};
+  marked_ =
+      MarkedPair{pair.first, pair.second, steps[2].kind == Step::Kind::kUnion};
+  if (options_.text) due_ = Account{accountOf(steps)};
+  if (pending_) {
+    pending_->pair = pair;
+    pending_->steps = steps;
+  }
+}
+
+bool LessonBuilder::endLine(PageSinks* page) {
+  lineIsEmpty_ = true;
+  if (!drawing()) return false;
+  const SessionParser::Event event =
+      parser_.readLine(line_.text(), line_.cut());
+  line_.clear();
+  const Forest& forest = parser_.forest();
+  switch (event) {
+    case SessionParser::kNothing:
+      return false;
+    case SessionParser::kSession:
+      marked_.reset();
+      // Refused before its listings are read: a page too small for even
+      // the final forest would otherwise take their memory first.
+      if (options_.page && !page_.canHold(parser_.nodes()))
+        stop(State::kPageFull);
+      return false;
+    case SessionParser::kTooLarge:
+      stop(State::kTooLarge);
+      return false;
+    case SessionParser::kError:
+      stop(State::kContradiction);
+      return false;
+    case SessionParser::kListing:
+      keepSection(false, page);
+      due_ = ForestDrawing{"turn " + std::to_string(parser_.turn()) + ": " +
+                           groupsText(forest.groups())};
+      return options_.text;
+    case SessionParser::kPair:
+      readPair();
+      return options_.text;
+    case SessionParser::kFinal:
+      keepSection(true, page);
+      due_ = ForestDrawing{"final forest: " +
+                           (forest.nodes() == 0 ? std::string("no nodes")
+                                                : groupsText(forest.groups()))};
+      return options_.text;
+  }
+  return false;
+}
+
+bool LessonBuilder::endInput(PageSinks* page) {
+  const bool drawingFollows = !lineIsEmpty_ && endLine(page);
+  if (drawing()) writePending("", page);
+  return drawingFollows;
+}
+
+void LessonBuilder::writeDrawing(TextSink& text) {
+  if (const Account* account = std::get_if<Account>(&due_)) {
+    text.write(account->text);
+    return;
+  }
+  std::string heading = std::get<ForestDrawing>(due_).heading;
+  std::vector<int> marked;
+  if (marked_) {
+    heading +=
+        " (* marks " + std::to_string(marked_->first) + " and " +
+        std::to_string(marked_->second) +
+        (marked_->merged ? ", just unified)" : ", already in one group)");
+    marked = {marked_->first, marked_->second};
+  }
+  drawText(heading, parser_.forest(), parser_.changes(), marked,
+           options_.colour, buffer_, text);
+  marked_.reset();
+}
+
+std::string LessonBuilder::draftSection() const {
+  if (!pending_) return "";
+  PageWriter draft = page_;  // the page's own state stays as it is
+  std::string section;
+  return draft.add(*pending_, "", section) ? section : "";
+}
