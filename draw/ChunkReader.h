@@ -19,7 +19,7 @@ class ChunkReader {
  private:
   int fd_;
   std::string name_;
-  char buffer_[std::size_t{1}
-               << 17];  // no allocation: it reads on when memory has run out
+  // No allocation: reading goes on when memory has run out.
+  char buffer_[std::size_t{1} << 17];
   bool failed_ = false;
 };

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,30 +22,43 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage: unionfind-draw [OPTION]... [FILE]\n"
-    "Draw the forest of a unionfind session read from FILE, or from standard\n"
-    "input when FILE is absent or -.\n"
-    "\n"
-    "By default the session is copied to standard output as it arrives, with "
-    "a\n"
-    "drawing of the forest after every parent listing and after the closing\n"
-    "line, so that  unionfind | unionfind-draw  is a session with pictures.\n"
-    "\n"
-    "      --html              write one self-contained HTML page, which\n"
-    "                          steps through every turn; with -o, standard\n"
-    "                          output still gets the text drawing\n"
-    "  -o, --output=FILE       write to FILE, replacing it only once the\n"
-    "                          output is complete\n"
-    "      --max-nodes=N       draw sessions of at most N nodes (default 64);\n"
-    "                          larger ones pass through undrawn\n"
-    "      --max-page-size=M   let a page take at most M MiB (default 256)\n"
-    "      --help              show this help and exit\n"
-    "      --version           show the version and exit\n"
-    "\n"
-    "Colour is used when standard output is a terminal and NO_COLOR is unset.\n"
-    "Exit status: 0 on success, 1 if the input could not be read or drawn or\n"
-    "the output could not be written, 2 for a wrong option.\n";
+std::string usage() {
+  return "Usage: unionfind-draw [OPTION]... [FILE]\n"
+         "Draw the forest of a unionfind session read from FILE, or from "
+         "standard\n"
+         "input when FILE is absent or -.\n"
+         "\n"
+         "By default the session is copied to standard output as it arrives, "
+         "with "
+         "a\n"
+         "drawing of the forest after every parent listing and after the "
+         "closing\n"
+         "line, so that  unionfind | unionfind-draw  is a session with "
+         "pictures.\n"
+         "\n"
+         "      --html              write one self-contained HTML page, which\n"
+         "                          steps through every turn; with -o, "
+         "standard\n"
+         "                          output still gets the text drawing\n"
+         "  -o, --output=FILE       write to FILE, replacing it only once the\n"
+         "                          output is complete\n"
+         "      --max-nodes=N       draw sessions of at most N nodes "
+         "(default " +
+         std::to_string(kMaxDrawnNodes) +
+         ");\n"
+         "                          larger ones pass through undrawn\n"
+         "      --max-page-size=M   let a page take at most M MiB (default " +
+         std::to_string(kMaxPageBytes >> 20) +
+         ")\n"
+         "      --help              show this help and exit\n"
+         "      --version           show the version and exit\n"
+         "\n"
+         "Colour is used when standard output is a terminal and NO_COLOR is "
+         "unset.\n"
+         "Exit status: 0 on success, 1 if the input could not be read or drawn "
+         "or\n"
+         "the output could not be written, 2 for a wrong option.\n";
+}
 
 int usageError(const std::string& message) {
   report(message + "\nTry 'unionfind-draw --help' for more information.");
@@ -99,7 +113,7 @@ void openClosedStandardDescriptors() {
 }
 
 // Writes text to standard output; returns the exit status.
-int printOut(const char* text) {
+int printOut(const std::string& text) {
   std::cout << text;
   if (std::cout.flush()) return 0;
   report("cannot write to standard output", errno);
@@ -125,13 +139,16 @@ bool outputIsInput(int input) {
          isSameRegularFile(in, out);
 }
 
-}  // namespace
+// What the command line asks for.
+struct CommandLine {
+  DrawOptions draw;
+  std::string outputPath;           // empty for standard output
+  const char* inputPath = nullptr;  // null for standard input
+};
 
-int main(int argc, char** argv) {
-  openClosedStandardDescriptors();
-  // A file-size limit makes a write fail with EFBIG, which is reported, and
-  // leaves the old file in place, instead of killing the program mid-page.
-  std::signal(SIGXFSZ, SIG_IGN);
+// Reads the options into command. Returns an exit status when the program
+// is done: after --help or --version, or a usage error.
+std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
   enum { kHtml = 256, kMaxNodes, kMaxPageSize, kHelp, kVersion };
   const option options[] = {
       {"html", no_argument, nullptr, kHtml},
@@ -141,8 +158,7 @@ int main(int argc, char** argv) {
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0}};
-  DrawOptions draw;
-  std::string outputPath;  // empty for standard output
+  DrawOptions& draw = command.draw;
   opterr = 0;
   for (int c; (c = getopt_long(argc, argv, ":o:", options, nullptr)) != -1;) {
     switch (c) {
@@ -150,8 +166,9 @@ int main(int argc, char** argv) {
         draw.page = true;
         break;
       case 'o':
-        outputPath = optarg;
-        if (outputPath.empty()) return usageError("the output FILE is empty");
+        command.outputPath = optarg;
+        if (command.outputPath.empty())
+          return usageError("the output FILE is empty");
         break;
       case kMaxNodes:
       case kMaxPageSize: {
@@ -168,7 +185,7 @@ int main(int argc, char** argv) {
         break;
       }
       case kHelp:
-        return printOut(kUsage);
+        return printOut(usage());
       case kVersion:
         return printOut("unionfind-draw " UNIONFIND_VERSION "\n");
       case ':':
@@ -183,12 +200,19 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - optind > 1) return usageError("only one FILE may be given");
+  if (optind < argc && std::strcmp(argv[optind], "-") != 0)
+    command.inputPath = argv[optind];
+  return std::nullopt;
+}
 
+// Draws what command asks for; returns the exit status.
+int draw(CommandLine& command) {
+  DrawOptions& draw = command.draw;
   std::string inputName = "standard input";
   int input = STDIN_FILENO;
-  if (optind < argc && std::strcmp(argv[optind], "-") != 0) {
-    inputName = argv[optind];
-    input = open(argv[optind], O_RDONLY | O_CLOEXEC);
+  if (command.inputPath != nullptr) {
+    inputName = command.inputPath;
+    input = open(command.inputPath, O_RDONLY | O_CLOEXEC);
     if (input < 0) {
       report("cannot open " + inputName, errno);
       return 1;
@@ -196,6 +220,7 @@ int main(int argc, char** argv) {
   }
   // A page named with -o leaves standard output to the text drawing, so
   // that a session recorded as a page is seen live as well.
+  const std::string& outputPath = command.outputPath;
   const bool hasOutput = !outputPath.empty();
   Output standardOutput, file;
   if (hasOutput) {
@@ -224,4 +249,17 @@ int main(int argc, char** argv) {
   Output& textOutput = textToStandardOutput ? standardOutput : file;
   return runDraw(draw, input, inputName, draw.text ? &textOutput : nullptr,
                  draw.page ? &pageOutput : nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  openClosedStandardDescriptors();
+  // A file-size limit makes a write fail with EFBIG, which is reported, and
+  // leaves the old file in place, instead of killing the program mid-page.
+  std::signal(SIGXFSZ, SIG_IGN);
+  CommandLine command;
+  if (const std::optional<int> done = readOptions(argc, argv, command))
+    return *done;
+  return draw(command);
 }

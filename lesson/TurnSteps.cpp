@@ -61,9 +61,8 @@ std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
   merge.rootB = steps[1].path.back();
   merge.sizeA = uf.groupSize[merge.rootA];
   merge.sizeB = uf.groupSize[merge.rootB];
-  // unify finds both again, along the paths just compressed, which walks at
-  // most one link each and re-points nothing, then merges. (Each find step
-  // reads only its own change to the link counter.)
+  // unify's own two finds walk the paths the finds above just compressed:
+  // they re-point nothing, so the union step is the merge alone.
   merge.winner = uf.unify(a, b);
   merge.kind =
       merge.rootA == merge.rootB ? Step::Kind::kSame : Step::Kind::kUnion;

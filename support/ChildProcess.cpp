@@ -6,11 +6,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -194,4 +197,19 @@ ChildResult runProgram(const std::string& path, std::string_view input,
   ChildProcess child(path, options);
   child.send(input);
   return child.finish();
+}
+
+bool ChildProcess::waitUntilPolling(std::chrono::milliseconds timeout) const {
+  // /proc/PID/syscall starts with the number of the call the process is
+  // blocked in, "running" when it is not blocked.
+  const std::string path = "/proc/" + std::to_string(pid_) + "/syscall";
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream file(path);
+    if (!file) return false;  // the child is gone
+    long call = -1;
+    if (file >> call && (call == SYS_poll || call == SYS_ppoll)) return true;
+    std::this_thread::yield();
+  }
+  return false;
 }

@@ -62,6 +62,10 @@ class ChildProcess {
       std::string_view suffix,
       std::chrono::milliseconds timeout = std::chrono::seconds(10));
   const std::string& stdoutSoFar() const { return out_; }
+  // Waits until the child is blocked in poll, as a reader waiting for its
+  // input is; returns false on timeout or if the child ends first.
+  bool waitUntilPolling(
+      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // Reads everything that is left and reaps the child, killing it at the
   // deadline. Standard input stays as it is: open unless closeInput() was
   // called.

@@ -8,10 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -132,9 +130,9 @@ TEST(DrawFileTest, ANonBlockingInputIsWaitedFor) {
     const std::string input =
         program == kDraw ? kExampleOutput : std::string("3\n0 1\n2 1\n");
     const std::size_t half = input.size() / 2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(child.waitUntilPolling()) << program;
     ASSERT_EQ(write(ends[1], input.data(), half), static_cast<ssize_t>(half));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(child.waitUntilPolling()) << program;
     ASSERT_EQ(write(ends[1], input.data() + half, input.size() - half),
               static_cast<ssize_t>(input.size() - half));
     close(ends[1]);

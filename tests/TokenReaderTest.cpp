@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "LoopbackConnection.h"
 #include "MemoryFile.h"
@@ -128,7 +127,9 @@ TEST(TokenReaderTest, AReadErrorInsideATokenIsReported) {
   LoopbackConnection connection;
   ASSERT_EQ(write(connection.client(), "12", 2), 2);
   TokenReader reader(connection.accepted());
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The two bytes are in the reader's queue before the connection is reset.
+  for (int queued = 0; queued < 2;)
+    ASSERT_EQ(ioctl(connection.accepted(), FIONREAD, &queued), 0);
   connection.reset();
   const Token token = reader.next();
   EXPECT_EQ(token.kind, Token::kReadError);
