@@ -13,15 +13,13 @@
 
 #include "ChunkReader.h"
 #include "Report.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
 // An unnamed file for the body of a page, which is written before its head.
 int scratchFile() {
-  const char* folder = getenv("TMPDIR");
-  std::string name =
-      std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-      "/unionfind-draw.XXXXXX";
+  std::string name = temporaryFolder() + "/unionfind-draw.XXXXXX";
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
     report("cannot make a temporary file in " + name.substr(0, name.rfind('/')),

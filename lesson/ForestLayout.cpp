@@ -83,6 +83,63 @@ double placeBanded(const Tree& tree, Layout& layout, std::vector<Band>& bands) {
   return top - kLevel;
 }
 
+// The rows a drawing's trees are placed in, left to right, a new row
+// started when the next would pass kMaxRow.
+class Rows {
+ public:
+  explicit Rows(Layout& layout) : layout_(layout) {}
+
+  // Places a box of width and height; returns its left edge in its row.
+  double place(double width, double height) {
+    if (x_ > 0 && x_ + width > kMaxRow) newRow();
+    const double left = x_;
+    x_ += width;
+    height_ = std::max(height_, height);
+    layout_.width = std::max(layout_.width, x_);
+    return left;
+  }
+  void newRow() {
+    y_ += height_ + kRowGap;
+    x_ = 0;
+    height_ = 0;
+  }
+  bool rowIsEmpty() const { return x_ == 0; }
+  double top() const { return y_; }  // of the current row
+  double bottom() const { return y_ + height_; }
+
+ private:
+  Layout& layout_;
+  double x_ = 0, y_ = 0, height_ = 0;
+};
+
+// Places the tree of root in the next room of rows: tidily, or in depth
+// bands when that is wider than a row.
+void placeTree(const Children& children, int root, Rows& rows, Layout& layout) {
+  const Tree tree = walk(children, root);
+  double width = placeTidy(tree, children, layout);
+  double height = tree.deepest * kLevel;
+  std::vector<Band> bands;
+  if (width > kMaxRow) {
+    height = placeBanded(tree, layout, bands);
+    width = kMaxRow;
+  }
+  const double left = rows.place(width, kTop + height + 2 * kRadius);
+  const double originX = kMargin + left + kRadius + kSlot / 2;
+  const double originY = kMargin + rows.top() + kTop + kRadius;
+  for (int node : tree.order) {
+    layout.x[node] += originX;
+    layout.y[node] += originY;
+    layout.drawn[node] = 1;
+  }
+  for (Band band : bands) {
+    band.x = originX - kRadius - 4;
+    band.y += originY - kRadius - 4;
+    band.width = width - kSlot + 8;
+    band.height += 2 * kRadius + 8;
+    layout.bands.push_back(band);
+  }
+}
+
 }  // namespace
 
 Layout layOut(const Forest& forest, const std::vector<int>& roots) {
@@ -92,61 +149,24 @@ Layout layOut(const Forest& forest, const std::vector<int>& roots) {
   layout.x.assign(static_cast<std::size_t>(n), 0);
   layout.y.assign(static_cast<std::size_t>(n), 0);
   layout.drawn.assign(static_cast<std::size_t>(n), 0);
-  double rowX = 0, rowY = 0, rowHeight = 0;
-  auto place = [&](double width, double height) {
-    if (rowX > 0 && rowX + width > kMaxRow) {
-      rowY += rowHeight + kRowGap;
-      rowX = 0;
-      rowHeight = 0;
-    }
-    const double left = rowX;
-    rowX += width;
-    rowHeight = std::max(rowHeight, height);
-    layout.width = std::max(layout.width, rowX);
-    return left;
-  };
+  Rows rows(layout);
   std::vector<int> singles;
   for (int root : roots) {
     if (children.of(root).empty()) {
       singles.push_back(root);
-      continue;
-    }
-    const Tree tree = walk(children, root);
-    double width = placeTidy(tree, children, layout);
-    double height = tree.deepest * kLevel;
-    std::vector<Band> bands;
-    if (width > kMaxRow) {
-      height = placeBanded(tree, layout, bands);
-      width = kMaxRow;
-    }
-    const double left = place(width, kTop + height + 2 * kRadius);
-    const double originX = kMargin + left + kRadius + kSlot / 2;
-    const double originY = kMargin + rowY + kTop + kRadius;
-    for (int node : tree.order) {
-      layout.x[node] += originX;
-      layout.y[node] += originY;
-      layout.drawn[node] = 1;
-    }
-    for (Band band : bands) {
-      band.x = originX - kRadius - 4;
-      band.y += originY - kRadius - 4;
-      band.width = width - kSlot + 8;
-      band.height += 2 * kRadius + 8;
-      layout.bands.push_back(band);
+    } else {
+      placeTree(children, root, rows, layout);
     }
   }
-  if (!singles.empty() && rowX > 0) {
-    rowY += rowHeight + kRowGap;
-    rowX = 0;
-    rowHeight = 0;
-  }
+  // Nodes alone come last, in rows of their own.
+  if (!singles.empty() && !rows.rowIsEmpty()) rows.newRow();
   for (int node : singles) {
-    const double left = place(kSlot, 2 * kRadius);
+    const double left = rows.place(kSlot, 2 * kRadius);
     layout.x[node] = kMargin + left + kSlot / 2;
-    layout.y[node] = kMargin + rowY + kRadius;
+    layout.y[node] = kMargin + rows.top() + kRadius;
     layout.drawn[node] = 1;
   }
   layout.width += 2 * kMargin;
-  layout.height = rowY + rowHeight + 2 * kMargin;
+  layout.height = rows.bottom() + 2 * kMargin;
   return layout;
 }

@@ -79,6 +79,73 @@ std::string parentArray(const Forest& forest, const std::vector<char>& drawn,
   return table + "</tr></table>\n";
 }
 
+// The depth bands of a tree too wide for a row, each with its label.
+void appendBands(std::string& svg, const Layout& layout) {
+  for (const Band& band : layout.bands) {
+    svg +=
+        "<rect class=\"band\" data-depth=\"" + std::to_string(band.depth) + '"';
+    appendAttribute(svg, "x", band.x);
+    appendAttribute(svg, "y", band.y);
+    appendAttribute(svg, "width", band.width);
+    appendAttribute(svg, "height", band.height);
+    svg += "/><text class=\"band-label\"";
+    appendAttribute(svg, "x", band.x + 2);
+    appendAttribute(svg, "y", band.y - 3);
+    svg += ">depth " + std::to_string(band.depth) + "</text>\n";
+  }
+}
+
+// Every drawn link: the ghosts of re-pointed links first, then each node's
+// link to its parent, classed by what happened to it.
+void appendLinks(std::string& svg, const Forest& forest, const Marks& marks,
+                 const Layout& layout) {
+  for (const auto& [node, former] : marks.was) {
+    if (layout.drawn[node] && layout.drawn[former])
+      appendLine(svg, "was", node, former, layout);
+  }
+  for (int node = 0; node < forest.nodes(); ++node) {
+    if (!layout.drawn[node] || forest.isRoot(node)) continue;
+    const Change change =
+        marks.changes.empty() ? Change::kNone : marks.changes[node];
+    appendLine(svg,
+               change == Change::kMerged         ? "merged"
+               : change == Change::kCompressed   ? "compressed"
+               : walkedLink(marks, forest, node) ? "walked"
+                                                 : "",
+               node, forest.parent[node], layout);
+  }
+}
+
+// Every drawn node: its circle, classed as a root, walked or of the pair,
+// its number, and a root's group size.
+void appendNodes(std::string& svg, const Forest& forest, const Marks& marks,
+                 const Layout& layout) {
+  for (int node = 0; node < forest.nodes(); ++node) {
+    if (!layout.drawn[node]) continue;
+    const bool root = forest.isRoot(node);
+    std::string classes = root ? "root" : "";
+    for (const auto& [list, name] :
+         {std::pair{&marks.path, "walked"}, std::pair{&marks.pair, "pair"}}) {
+      if (contains(*list, node))
+        classes += classes.empty() ? name : std::string(" ") + name;
+    }
+    svg += "<g class=\"node\" data-node=\"" + std::to_string(node) +
+           "\" data-parent=\"" + std::to_string(forest.parent[node]) +
+           "\" transform=\"translate(";
+    appendNumber(svg, std::round(layout.x[node]));
+    svg += ' ';
+    appendNumber(svg, std::round(layout.y[node]));
+    svg += ")\"><circle";
+    if (!classes.empty()) svg += " class=\"" + classes + "\"";
+    svg += "/><text>" + std::to_string(node) + "</text>";
+    if (root && forest.size[node] > 1) {
+      svg += "<text class=\"size\" y=\"-17\">size " +
+             std::to_string(forest.size[node]) + "</text>";
+    }
+    svg += "</g>";
+  }
+}
+
 }  // namespace
 
 std::string drawForest(const std::string& attributes, const Forest& forest,
@@ -107,58 +174,9 @@ std::string drawForest(const std::string& attributes, const Forest& forest,
   svg += '"';
   if (!label.empty()) svg += " aria-label=\"" + escape(label) + "\"";
   svg += ">\n";
-  for (const Band& band : layout.bands) {
-    svg +=
-        "<rect class=\"band\" data-depth=\"" + std::to_string(band.depth) + '"';
-    appendAttribute(svg, "x", band.x);
-    appendAttribute(svg, "y", band.y);
-    appendAttribute(svg, "width", band.width);
-    appendAttribute(svg, "height", band.height);
-    svg += "/><text class=\"band-label\"";
-    appendAttribute(svg, "x", band.x + 2);
-    appendAttribute(svg, "y", band.y - 3);
-    svg += ">depth " + std::to_string(band.depth) + "</text>\n";
-  }
-  // Links first, so that the nodes are drawn over their ends; the ghosts
-  // of re-pointed links first of all.
-  for (const auto& [node, former] : marks.was) {
-    if (layout.drawn[node] && layout.drawn[former])
-      appendLine(svg, "was", node, former, layout);
-  }
-  for (int node = 0; node < forest.nodes(); ++node) {
-    if (!layout.drawn[node] || forest.isRoot(node)) continue;
-    const Change change =
-        marks.changes.empty() ? Change::kNone : marks.changes[node];
-    appendLine(svg,
-               change == Change::kMerged         ? "merged"
-               : change == Change::kCompressed   ? "compressed"
-               : walkedLink(marks, forest, node) ? "walked"
-                                                 : "",
-               node, forest.parent[node], layout);
-  }
-  for (int node = 0; node < forest.nodes(); ++node) {
-    if (!layout.drawn[node]) continue;
-    const bool root = forest.isRoot(node);
-    std::string classes = root ? "root" : "";
-    for (const auto& [list, name] :
-         {std::pair{&marks.path, "walked"}, std::pair{&marks.pair, "pair"}}) {
-      if (contains(*list, node))
-        classes += classes.empty() ? name : std::string(" ") + name;
-    }
-    svg += "<g class=\"node\" data-node=\"" + std::to_string(node) +
-           "\" data-parent=\"" + std::to_string(forest.parent[node]) +
-           "\" transform=\"translate(";
-    appendNumber(svg, std::round(layout.x[node]));
-    svg += ' ';
-    appendNumber(svg, std::round(layout.y[node]));
-    svg += ")\"><circle";
-    if (!classes.empty()) svg += " class=\"" + classes + "\"";
-    svg += "/><text>" + std::to_string(node) + "</text>";
-    if (root && forest.size[node] > 1) {
-      svg += "<text class=\"size\" y=\"-17\">size " +
-             std::to_string(forest.size[node]) + "</text>";
-    }
-    svg += "</g>";
-  }
+  appendBands(svg, layout);
+  // Links first, so that the nodes are drawn over their ends.
+  appendLinks(svg, forest, marks, layout);
+  appendNodes(svg, forest, marks, layout);
   return svg + "\n</svg>\n" + parentArray(forest, layout.drawn, marks);
 }

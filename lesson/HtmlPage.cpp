@@ -74,10 +74,7 @@ std::string stepFigure(const PageSection& section, std::size_t index,
   std::vector<char> only(step.after.parent.size(), 0);
   bool small = false;
   if (step.kind == Step::Kind::kFind) {
-    std::string path;
-    for (int node : step.path)
-      path += (path.empty() ? "" : " ") + std::to_string(node);
-    attributes += " data-path=\"" + path + "\"";
+    attributes += " data-path=\"" + joinNodes(step.path, " ") + "\"";
     marks.path = step.path;
     for (std::size_t i = 0; i + 1 < step.path.size(); ++i) {
       const int node = step.path[i];

@@ -15,6 +15,62 @@ constexpr std::string_view kBelowLast = "    ";
 constexpr std::string_view kBelow = "\u2502   ";
 constexpr std::size_t kFlushAt = std::size_t{1} << 16;
 
+// Writes the trees of one drawing into its buffer.
+class TreeText {
+ public:
+  TreeText(const std::vector<Change>& changes, const std::vector<int>& marked,
+           bool colour, std::string& buffer)
+      : changes_(changes), marked_(marked), colour_(colour), buffer_(buffer) {}
+
+  void root(int node, int size) {
+    buffer_ += "  ";
+    if (colour_) buffer_ += kBold;
+    name(node);
+    buffer_.append(" (size ").append(std::to_string(size)).append(")");
+    if (colour_) buffer_ += kReset;
+    buffer_ += '\n';
+  }
+
+  // A node at depth, below the levels whose lastAt says whether their node
+  // is its parent's last child, which decides the indent below it.
+  void child(int node, int depth, const std::vector<char>& lastAt) {
+    buffer_ += "  ";
+    int from = 1;  // the first level whose indent is drawn
+    if (depth - 1 > kMaxIndent) {
+      buffer_ += "\u2026 ";
+      from = depth - kMaxIndent;
+    }
+    for (int level = from; level < depth; ++level)
+      buffer_ += lastAt[static_cast<std::size_t>(level)] ? kBelowLast : kBelow;
+    buffer_ += lastAt[static_cast<std::size_t>(depth)] ? kLastChild : kChild;
+    name(node);
+    if (depth - 1 > kMaxIndent)
+      buffer_.append(" (depth ").append(std::to_string(depth)).append(")");
+    mark(node);
+    buffer_ += '\n';
+  }
+
+ private:
+  void name(int node) {
+    buffer_ += std::to_string(node);
+    if (std::find(marked_.begin(), marked_.end(), node) != marked_.end())
+      buffer_ += '*';
+  }
+  void mark(int node) {
+    const Change change = changes_.empty() ? Change::kNone : changes_[node];
+    if (change == Change::kNone) return;
+    const bool merged = change == Change::kMerged;
+    if (colour_) buffer_ += merged ? kMergedColour : kCompressedColour;
+    buffer_ += merged ? "  \u2190 merged" : "  \u2190 compressed";
+    if (colour_) buffer_ += kReset;
+  }
+
+  const std::vector<Change>& changes_;
+  const std::vector<int>& marked_;
+  bool colour_;
+  std::string& buffer_;
+};
+
 }  // namespace
 
 void drawText(std::string_view heading, const Forest& forest,
@@ -22,44 +78,17 @@ void drawText(std::string_view heading, const Forest& forest,
               const std::vector<int>& marked, bool colour, std::string& buffer,
               TextSink& output) {
   buffer.clear();
-  auto flushIfFull = [&] {
-    if (buffer.size() < kFlushAt) return;
-    output.write(buffer);
-    buffer.clear();
-  };
   buffer.append("  ").append(heading).append("\n");
-  auto mark = [&](int node) {
-    const Change change = changes.empty() ? Change::kNone : changes[node];
-    if (change == Change::kNone) return;
-    const bool merged = change == Change::kMerged;
-    if (colour) buffer += merged ? kMergedColour : kCompressedColour;
-    buffer += merged ? "  \u2190 merged" : "  \u2190 compressed";
-    if (colour) buffer += kReset;
-  };
-
-  auto name = [&](int node) {
-    buffer += std::to_string(node);
-    if (std::find(marked.begin(), marked.end(), node) != marked.end())
-      buffer += '*';
-  };
-
+  TreeText text(changes, marked, colour, buffer);
   const Children children = forest.children();
   // Depth first without recursion. path[d] is the node at depth d on the way
   // down and next[d] the index of its next child to draw; lastAt[d] says
-  // whether the node at depth d is its parent's last child, which decides
-  // the indent below it.
+  // whether the node at depth d is its parent's last child.
   std::vector<int> path, next;
   std::vector<char> lastAt;
   for (int root = 0; root < forest.nodes(); ++root) {
     if (!forest.isRoot(root)) continue;
-    buffer += "  ";
-    if (colour) buffer += kBold;
-    name(root);
-    buffer.append(" (size ")
-        .append(std::to_string(forest.size[root]))
-        .append(")");
-    if (colour) buffer += kReset;
-    buffer += '\n';
+    text.root(root, forest.size[root]);
     path.assign(1, root);
     next.assign(1, 0);
     lastAt.assign(1, 1);
@@ -73,26 +102,14 @@ void drawText(std::string_view heading, const Forest& forest,
         continue;
       }
       const int node = kids[static_cast<std::size_t>(index++)];
-      const bool last = index == static_cast<int>(kids.size());
-      const int depth = static_cast<int>(path.size());  // of node
-      buffer += "  ";
-      int from = 1;  // the first level whose indent is drawn
-      if (depth - 1 > kMaxIndent) {
-        buffer += "\u2026 ";
-        from = depth - kMaxIndent;
+      lastAt.push_back(index == static_cast<int>(kids.size()));
+      text.child(node, static_cast<int>(path.size()), lastAt);
+      if (buffer.size() >= kFlushAt) {
+        output.write(buffer);
+        buffer.clear();
       }
-      for (int level = from; level < depth; ++level)
-        buffer += lastAt[static_cast<std::size_t>(level)] ? kBelowLast : kBelow;
-      buffer += last ? kLastChild : kChild;
-      name(node);
-      if (depth - 1 > kMaxIndent)
-        buffer.append(" (depth ").append(std::to_string(depth)).append(")");
-      mark(node);
-      buffer += '\n';
-      flushIfFull();
       path.push_back(node);
       next.push_back(0);
-      lastAt.push_back(last);
     }
   }
   output.write(buffer);

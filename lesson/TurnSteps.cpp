@@ -34,15 +34,6 @@ Step find(UnionFind& uf, int node) {
   return step;
 }
 
-std::string nodes(const std::vector<int>& list, const char* separator) {
-  std::string text;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i > 0) text += separator;
-    text += std::to_string(list[i]);
-  }
-  return text;
-}
-
 }  // namespace
 
 std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
@@ -80,10 +71,10 @@ std::string describe(const Step& step) {
       std::string text = "find " + std::to_string(step.node) + ": ";
       const std::size_t links = step.path.size() - 1;
       if (links == 0) return text + std::to_string(step.node) + " is a root";
-      text += nodes(step.path, " \u2192 ") + " (" + std::to_string(links) +
+      text += joinNodes(step.path, " \u2192 ") + " (" + std::to_string(links) +
               (links == 1 ? " link)" : " links)");
       if (!step.repointed.empty())
-        text += "; compression re-points " + nodes(step.repointed, ", ") +
+        text += "; compression re-points " + joinNodes(step.repointed, ", ") +
                 " at " + std::to_string(step.path.back());
       return text;
     }
@@ -107,4 +98,14 @@ std::string describe(const Step& step) {
     }
   }
   return "";
+}
+
+std::string joinNodes(const std::vector<int>& list,
+                      std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) text += separator;
+    text += std::to_string(list[i]);
+  }
+  return text;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Forest.h"
@@ -39,3 +40,6 @@ std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b);
 // under root 0 (size 3), the larger; the group has 5 nodes", "union: 1 and 2
 // are already in one group (root 0, size 4); nothing is merged".
 std::string describe(const Step& step);
+
+// The nodes of list with separator between them: "3 → 2 → 0".
+std::string joinNodes(const std::vector<int>& list, std::string_view separator);

@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "TemporaryFolder.h"
+
 class ScratchFolder {
  public:
   ScratchFolder() {
-    const char* base = getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-        "/unionfind-test.XXXXXX";
+    std::string pattern = temporaryFolder() + "/unionfind-test.XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
       throw std::runtime_error("cannot make a scratch folder: " + pattern);
     path_ = pattern;
