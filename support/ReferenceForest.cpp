@@ -21,6 +21,7 @@ int ReferenceForest::find(int a) {
   }
   for (int x = a; x != root;) {
     const int next = parents[x];
+    if (next != root) compressed.insert(x);
     parents[x] = root;
     x = next;
   }
@@ -33,6 +34,7 @@ int ReferenceForest::unify(int a, int b) {
   const int winner = sizes[ra] < sizes[rb] ? rb : ra;
   const int loser = winner == ra ? rb : ra;
   parents[loser] = winner;
+  merged.insert(loser);
   sizes[winner] += sizes[loser];
   sizes[loser] = 0;
   --groups;

@@ -7,6 +7,7 @@
 #include <unionfind/UnionFind.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct ReferenceForest {
   int groups;
   std::int64_t compares = 0, links = 0;
   std::vector<int> lastPath;  // what the last find walked, node to root
+  // The links changed since they were last cleared: the roots merges hung
+  // under another, and the nodes compression re-pointed.
+  std::set<int> merged, compressed;
 
   explicit ReferenceForest(int n);
   int find(int a);

@@ -38,6 +38,14 @@ const std::string kLastPair = "Unifying 2 with 1...";
 const std::string kDone =
     "Done - all groups have nodes are part of the same group";
 
+// A parent listing of n nodes, each its own root.
+std::string listingOf(int n) {
+  std::string listing = "printParents(node#:parent#): ";
+  for (int i = 0; i < n; ++i)
+    listing += std::to_string(i) + ":" + std::to_string(i) + ", ";
+  return listing;
+}
+
 struct TransitionCase {
   const char* name;
   std::vector<std::string> lines;
@@ -92,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
             "session error - - stopped"},
         TransitionCase{"TooLargeStops",
                        {"UnionFind constructor: Creating 65 nodes ", kCreate},
+                       "large - stopped"},
+        TransitionCase{"TooLargeWithoutConstructionLine",
+                       {listingOf(65), kCreate},
                        "large - stopped"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -134,6 +145,31 @@ TEST(SessionParserTest, AGroupListingIsCheckedAgainstItsOwnParents) {
   EXPECT_EQ(second.readLine(kMergedParents), SessionParser::kListing)
       << second.error();
   EXPECT_EQ(second.groupsLine(), "");
+}
+
+// A line cut at its limit is a session too large when no construction line
+// gave the count, and a contradiction when one did.
+TEST(SessionParserTest, ACutListingIsTooLargeOnlyWithoutACount) {
+  for (const std::string& heading :
+       {std::string(kGroups), std::string(kParents)}) {
+    SessionParser unknown(64);
+    EXPECT_EQ(unknown.readLine(heading, true), SessionParser::kTooLarge);
+    EXPECT_EQ(unknown.nodes(), -1);
+    SessionParser counted(64);
+    counted.readLine(kCreate);
+    EXPECT_EQ(counted.readLine(heading, true), SessionParser::kError);
+    EXPECT_TRUE(
+        counted.error().ends_with("listing is longer than 3 nodes allow"))
+        << counted.error();
+  }
+}
+
+// A transcript that starts with a listing is still the first session.
+TEST(SessionParserTest, ATranscriptWithoutItsStartIsSessionOne) {
+  SessionParser parser(64);
+  ASSERT_EQ(parser.readLine(kParents), SessionParser::kListing);
+  EXPECT_EQ(parser.session(), 1);
+  EXPECT_EQ(parser.nodes(), 3);
 }
 
 TEST(SessionParserTest, CountsLinesAndTurnsIn64Bits) {

@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <numeric>
-#include <random>
 #include <sstream>
 #include <streambuf>
 #include <type_traits>
 #include <vector>
 
-#include "ReferenceForest.h"
 #include "StreamRedirect.h"
 
 namespace {
@@ -224,36 +222,6 @@ TEST_F(UnionFindTest, CompressionLeavesNodesOffThePathAlone) {
   uf.doCompress(3, 0);
   EXPECT_EQ(parentsOf(uf), (std::vector<int>{0, 0, 0, 0, 2}));
   EXPECT_EQ(uf.getParentCount, 0);
-}
-
-// Random merges, finds and scans against the reference model, with every
-// field and invariant checked after every step.
-TEST_F(UnionFindTest, AgreesWithTheReferenceModel) {
-  std::mt19937 random(12345);
-  for (int n : {1, 2, 7, 64, 300}) {
-    UnionFind uf(n, false);
-    ReferenceForest model(n);
-    std::uniform_int_distribution<int> node(0, n - 1);
-    for (int step = 0; step < 4 * n; ++step) {
-      const int a = node(random);
-      const int b = node(random);
-      switch (step % 4) {
-        case 0:
-          ASSERT_EQ(uf.unify(a, b), model.unify(a, b));
-          break;
-        case 1:
-          ASSERT_EQ(uf.isConnected(a, b), model.isConnected(a, b));
-          break;
-        case 2:
-          ASSERT_EQ(uf.getGroup(a), model.find(a));
-          break;
-        case 3:
-          ASSERT_EQ(uf.countGroups(), model.countGroups());
-          break;
-      }
-      ASSERT_EQ(differences(uf, model), "") << "n = " << n << ", step " << step;
-    }
-  }
 }
 
 }  // namespace

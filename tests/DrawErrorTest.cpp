@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: MIT
+// unionfind-draw on bad input and bad command lines: every transcript
+// that contradicts itself, every file it cannot read or write, every wrong
+// option.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <numeric>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "DialogueSession.h"
+#include "DrawFilter.h"
+#include "DrawSupport.h"
+#include "MemoryFile.h"
+#include "Output.h"
+#include "ReferenceForest.h"
+#include "ScratchFolder.h"
+#include "StreamRedirect.h"
+
+namespace {
+
+struct BadTranscriptCase {
+  const char* name;
+  std::string transcript;
+  std::string message;  // after "standard input: "
+};
+
+void PrintTo(const BadTranscriptCase& c, std::ostream* os) { *os << c.name; }
+
+class BadTranscriptTest : public ::testing::TestWithParam<BadTranscriptCase> {};
+
+// Every byte still goes through the filter; the drawing stops with a
+// message naming the line, and the status is 1. A page is not written.
+TEST_P(BadTranscriptTest, IsReportedWithItsLineNumber) {
+  const BadTranscriptCase& c = GetParam();
+  const ChildResult filter = runProgram(kDraw, c.transcript);
+  EXPECT_EQ(drawingLines(filter.out).find("final forest"), std::string::npos);
+  std::string undrawn;  // the output without its drawings
+  std::istringstream lines(filter.out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.starts_with("  ")) undrawn += line + "\n";
+  EXPECT_EQ(undrawn, c.transcript);
+  EXPECT_EQ(filter.err, "unionfind-draw: standard input: " + c.message + "\n");
+  EXPECT_EQ(filter.exitCode, 1);
+
+  ChildOptions html;
+  html.arguments = {"--html"};
+  const ChildResult page = runProgram(kDraw, c.transcript, html);
+  EXPECT_EQ(page.out, "");
+  EXPECT_EQ(page.err, filter.err);
+  EXPECT_EQ(page.exitCode, 1);
+}
+
+// A three-node session whose first listings are these.
+std::string threeNodes(const std::string& listings) {
+  return kOpening + created(3) + listings + kClosing;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, BadTranscriptTest,
+    ::testing::Values(
+        BadTranscriptCase{
+            "ParentOutOfRange",
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:7, \n"),
+            "line 4: node 2 has parent 7, outside 0 to 2"},
+        BadTranscriptCase{
+            "ParentEqualToN",
+            threeNodes("printParents(node#:parent#): 0:0, 1:1, 2:3, \n"),
+            "line 3: node 2 has parent 3, outside 0 to 2"},
+        BadTranscriptCase{
+            "NegativeParent",
+            threeNodes("printParents(node#:parent#): 0:0, 1:-1, 2:2, \n"),
+            "line 3: node 1 has parent -1, outside 0 to 2"},
+        BadTranscriptCase{
+            "MisnumberedEntries",
+            threeNodes("printParents(node#:parent#): 0:0, 2:2, 1:1, \n"),
+            "line 3: the parent listing has node 2 where node 1 belongs"},
+        BadTranscriptCase{
+            "RepeatedEntry",
+            threeNodes("printParents(node#:parent#): 0:0, 0:0, 2:2, \n"),
+            "line 3: the parent listing has node 0 where node 1 belongs"},
+        BadTranscriptCase{
+            "Cycle",
+            threeNodes("printGroups(id:size): 0:3, \n"
+                       "printParents(node#:parent#): 0:0, 1:2, 2:1, \n"),
+            "line 4: the parent links of node 1 form a cycle"},
+        BadTranscriptCase{
+            "SizeDoesNotMatch",
+            threeNodes("printGroups(id:size): 0:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+            "line 4: the group listing gives root 0 size 1, but the parents "
+            "give it 2"},
+        BadTranscriptCase{
+            "GroupListingNamesANonRoot",
+            threeNodes("printGroups(id:size): 0:2, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+            "line 4: the group listing names 1, which is not a root"},
+        BadTranscriptCase{
+            "GroupListingLeavesOutARoot",
+            threeNodes("printGroups(id:size): 0:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+            "line 4: the group listing does not list root 1"},
+        BadTranscriptCase{
+            "GroupListingNamesARootTwice",
+            threeNodes("printGroups(id:size): 0:1, 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+            "line 4: the group listing names 0 twice"},
+        BadTranscriptCase{
+            "GroupListingOutOfOrder",
+            threeNodes("printGroups(id:size): 2:1, 0:2, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+            "line 4: the group listing names 0 after 2, out of order"},
+        BadTranscriptCase{
+            "GroupListingOutOfOrderByOne",
+            threeNodes("printGroups(id:size): 0:1, 2:1, 1:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+            "line 4: the group listing names 1 after 2, out of order"},
+        BadTranscriptCase{
+            "HugeCountShortened",
+            kOpening + "UnionFind constructor: Creating "
+                       "1234567890123456789012345678901234567890 nodes \n",
+            "line 2: the construction line creates 12345678901234567890... "
+            "nodes, not a count from 0 to 2147483647"},
+        BadTranscriptCase{
+            "EntriesForNoNodes",
+            kOpening + created(0) + "printParents(node#:parent#): 0:0, \n",
+            "line 3: the parent listing has 1 entries for 0 nodes"},
+        BadTranscriptCase{"GroupListingWithoutParents",
+                          threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                                     "Unifying 0 with 1...\n"),
+                          "line 4: a group listing without its parent listing"},
+        BadTranscriptCase{
+            "TooFewEntries",
+            threeNodes("printGroups(id:size): 0:1, 1:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, \n"),
+            "line 4: the parent listing has 2 entries for 3 nodes"},
+        BadTranscriptCase{
+            "NotEntries",
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:x, 2:2, \n"),
+            "line 4: the parent listing is not a list of node:parent "
+            "entries"},
+        BadTranscriptCase{
+            "PairEqualToN",
+            threeNodes(freshListings(3) + "Unifying 0 with 3...\n"),
+            "line 5: the pair 0 with 3 names a node outside 0 to 2"},
+        BadTranscriptCase{
+            "ClosingWithTwoGroupsLeft",
+            threeNodes(freshListings(3) + "Unifying 0 with 1...\n"),
+            "line 6: the closing line says one group is left, but "
+            "the forest has 2 groups"},
+        BadTranscriptCase{
+            "ClosingWithNoTurn", threeNodes(""),
+            "line 3: the closing line says one group is left, but "
+            "the forest has 3 groups"},
+        BadTranscriptCase{
+            "NegativeCount", kOpening + created(-5) + kClosing,
+            "line 2: the construction line creates -5 nodes, not a "
+            "count from 0 to 2147483647"},
+        BadTranscriptCase{
+            "CountBeyond32Bits",
+            kOpening + "UnionFind constructor: Creating 2147483648 nodes \n" +
+                freshListings(3),
+            "line 2: the construction line creates 2147483648 nodes, "
+            "not a count from 0 to 2147483647"},
+        BadTranscriptCase{
+            "GroupListingLeavesOutTheLastRoot",
+            threeNodes("printGroups(id:size): 0:1, 1:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+            "line 4: the group listing does not list root 2"},
+        BadTranscriptCase{
+            "GroupIdEqualToN",
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, 3:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+            "line 4: group id 3 is not a node"},
+        BadTranscriptCase{
+            "GroupListingWithARootTooMany",
+            threeNodes("printGroups(id:size): 0:2, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
+                       "Unifying 2 with 0...\n"
+                       "printGroups(id:size): 0:3, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+            "line 7: the group listing gives root 0 size 3, but the parents "
+            "give it 2"},
+        BadTranscriptCase{
+            "PairFirstEqualToN",
+            threeNodes(freshListings(3) + "Unifying 3 with 0...\n"),
+            "line 5: the pair 3 with 0 names a node outside 0 to 2"},
+        BadTranscriptCase{
+            "NegativeGroupId",
+            threeNodes("printGroups(id:size): -1:1, 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"),
+            "line 4: group id -1 is not a node"},
+        BadTranscriptCase{
+            "ParentBeyond64Bits",
+            threeNodes("printParents(node#:parent#): 0:0, 1:1, "
+                       "2:123456789012345678901234567890, \n"),
+            "line 3: node 2 has parent 12345678901234567890..., outside 0 to "
+            "2"},
+        BadTranscriptCase{
+            "PairBeyond64Bits",
+            threeNodes(freshListings(3) +
+                       "Unifying 99999999999999999999 with 0...\n"),
+            "line 5: the pair 99999999999999999999 with 0 names a node "
+            "outside 0 to 2"},
+        BadTranscriptCase{
+            "ListingContradictsItsTurn",
+            // 0 and 1 are already one group, yet 0 moves under 2.
+            threeNodes("printGroups(id:size): 0:2, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
+                       "Unifying 0 with 1...\n"
+                       "printGroups(id:size): 2:3, \n"
+                       "printParents(node#:parent#): 0:2, 1:0, 2:2, \n"),
+            "line 7: node 0 has parent 2, but the turn left it at 0"},
+        BadTranscriptCase{
+            "CountOfTwentyDigits",
+            kOpening +
+                "UnionFind constructor: Creating 99999999999999999999 nodes "
+                "\n" +
+                freshListings(3),
+            "line 2: the construction line creates 99999999999999999999 "
+            "nodes, not a count from 0 to 2147483647"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawErrorTest, PageWithoutAListingIsRefused) {
+  ChildOptions options;
+  options.arguments = {"--html"};
+  const ChildResult result = runProgram(kDraw, "Union Find\nhello\n", options);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "unionfind-draw: standard input: no listing to draw; is it a "
+            "unionfind session?\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+struct FileErrorCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string message;
+};
+
+void PrintTo(const FileErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class FileErrorTest : public ::testing::TestWithParam<FileErrorCase> {};
+
+TEST_P(FileErrorTest, IsReportedWithStatusOne) {
+  const FileErrorCase& c = GetParam();
+  ChildOptions options;
+  options.arguments = c.arguments;
+  const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+  EXPECT_EQ(result.err, "unionfind-draw: " + c.message + "\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileErrorTest,
+    ::testing::Values(
+        FileErrorCase{"Missing",
+                      {"/nonexistent/saved.txt"},
+                      "cannot open /nonexistent/saved.txt: No such file or "
+                      "directory"},
+        FileErrorCase{"Directory", {"/"}, "cannot read /: Is a directory"},
+        FileErrorCase{"FullOutput",
+                      {"-o", "/dev/full"},
+                      "cannot write to /dev/full: No space left on device"},
+        FileErrorCase{"FullPage",
+                      {"--html", "-o", "/dev/full"},
+                      "cannot write to /dev/full: No space left on device"},
+        FileErrorCase{"UnwritableOutput",
+                      {"--html", "-o", "/nonexistent/page.html"},
+                      "cannot write in /nonexistent: No such file or "
+                      "directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawOptionsTest, HelpVersionAndWrongOptions) {
+  ChildOptions help;
+  help.arguments = {"--help"};
+  const ChildResult helped = runProgram(kDraw, "", help);
+  EXPECT_TRUE(
+      helped.out.starts_with("Usage: unionfind-draw [OPTION]... [FILE]"));
+  EXPECT_EQ(helped.exitCode, 0);
+
+  ChildOptions version;
+  version.arguments = {"--version"};
+  EXPECT_EQ(runProgram(kDraw, "", version).out, "unionfind-draw 1.0.0\n");
+
+  struct Wrong {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  for (const Wrong& wrong : {
+           Wrong{{"--bogus"}, "unknown option '--bogus'"},
+           Wrong{{"-ab"}, "unknown option '-a'"},
+           Wrong{{"--max-nodes", "0"},
+                 "--max-nodes wants a number from 1 to 1000000, not '0'"},
+           Wrong{{"--max-page-size=0"},
+                 "--max-page-size wants a number of MiB from 1 to 1048576, "
+                 "not '0'"},
+           Wrong{{"-o"}, "option '-o' needs a value"},
+           Wrong{{"--output"}, "option '--output' needs a value"},
+           Wrong{{"--max-nodes"}, "option '--max-nodes' needs a value"},
+           Wrong{{"--html=yes"}, "option '--html' doesn't allow an argument"},
+           Wrong{{"--help=x"}, "option '--help' doesn't allow an argument"},
+           Wrong{{"--bogus=1"}, "unknown option '--bogus'"},
+           Wrong{{"-o", ""}, "the output FILE is empty"},
+           Wrong{{"--output="}, "the output FILE is empty"},
+           Wrong{{"a", "b"}, "only one FILE may be given"},
+       }) {
+    ChildOptions options;
+    options.arguments = wrong.arguments;
+    const ChildResult result = runProgram(kDraw, "", options);
+    EXPECT_EQ(result.exitCode, 2) << wrong.arguments[0];
+    EXPECT_EQ(result.err, "unionfind-draw: " + wrong.message +
+                              "\nTry 'unionfind-draw --help' for more "
+                              "information.\n");
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+}  // namespace

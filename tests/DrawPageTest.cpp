@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: MIT
+// unionfind-draw's page: every turn, every step and every change it draws,
+// read from its markup against the model, and its limits.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <numeric>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "DialogueSession.h"
+#include "DrawFilter.h"
+#include "DrawSupport.h"
+#include "MemoryFile.h"
+#include "Output.h"
+#include "PageMarkup.h"
+#include "ReferenceForest.h"
+#include "ScratchFolder.h"
+#include "StreamRedirect.h"
+
+namespace {
+
+// Every turn's parents, its pair and the links it changed, against the
+// model, read from the page's own text.
+TEST(DrawPageTest, ShowsEveryTurnsParentsPairAndChanges) {
+  const Session session = randomSession(12, 7);
+  const ChildResult transcript = runProgram(kProgram, session.input);
+  ASSERT_EQ(transcript.exitCode, 0);
+  const std::string page = pageOf(transcript.out);
+  const std::vector<DrawnForest> forests = readForests(page, session.nodes);
+  ASSERT_EQ(forests.size(), session.parents.size());
+  for (std::size_t turn = 0; turn < forests.size(); ++turn) {
+    const DrawnForest& drawn = forests[turn];
+    EXPECT_EQ(std::stol(drawn.svg["data-turn"]), static_cast<long>(turn) + 1);
+    EXPECT_EQ(drawn.parents, session.parents[turn]) << "turn " << turn + 1;
+    if (turn < session.pairs.size()) {
+      auto [a, b] = session.pairs[turn];
+      std::vector<int> pair{std::min(a, b), std::max(a, b)};
+      pair.erase(std::unique(pair.begin(), pair.end()), pair.end());
+      EXPECT_EQ(drawn.pair, pair) << "turn " << turn + 1;
+    } else {
+      EXPECT_EQ(drawn.pair, std::vector<int>{}) << "the final forest";
+    }
+    EXPECT_EQ(drawn.changedLinks, session.changes[turn]) << "turn " << turn + 1;
+    EXPECT_EQ(drawn.selfLinks, 0) << "turn " << turn + 1;
+  }
+  EXPECT_NE(page.find("<h2>Turn 1: unify "), std::string::npos);
+  EXPECT_NE(page.find("<h2>Final forest</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<title>Union-find session: 12 nodes</title>"),
+            std::string::npos);
+  // It opens offline: nothing in it is fetched from anywhere, and its links
+  // go to its own sections.
+  for (const char* fetch : {"<script src", "src=", "@import", "<link"})
+    EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
+  for (std::size_t href = page.find("href=\""); href != std::string::npos;
+       href = page.find("href=\"", href + 1))
+    EXPECT_EQ(page[href + 6], '#') << page.substr(href, 40);
+  for (std::size_t url = page.find("url("); url != std::string::npos;
+       url = page.find("url(", url + 1))
+    EXPECT_EQ(page[url + 4], '#') << page.substr(url, 40);
+}
+
+// Two sessions on one page: each numbers its turns from 1, the title names
+// both, and no id is used twice.
+TEST(DrawPageTest, KeepsTwoSessionsApart) {
+  const std::string second = runProgram(kProgram, "4\n0 1\n2 3\n1 3\n").out;
+  const std::string page = pageOf(kExampleOutput + second);
+  std::vector<long> turns;
+  for (const DrawnForest& forest : readForests(page, 4))
+    turns.push_back(std::stol(forest.svg["data-turn"]));
+  EXPECT_EQ(turns, (std::vector<long>{1, 2, 3, 1, 2, 3, 4}));
+  EXPECT_NE(
+      page.find(
+          "<title>Union-find sessions: 3 nodes and 1 more session</title>"),
+      std::string::npos);
+  EXPECT_NE(page.find("<h1 id=\"session-2\">Session 2: 4 nodes</h1>"),
+            std::string::npos);
+  std::set<std::string> ids;
+  for (std::size_t at = page.find(" id=\""); at != std::string::npos;
+       at = page.find(" id=\"", at + 1)) {
+    const std::string id = page.substr(at + 5, page.find('"', at + 5) - at - 5);
+    EXPECT_TRUE(ids.insert(id).second) << id << " is used twice";
+  }
+  EXPECT_TRUE(ids.count("final") && ids.count("session-2-final"));
+}
+
+// Every step of every turn, against the model: its kind, the path a find
+// walked, and the parents of the tree it draws, after the step (only of
+// the nodes it walks, for a step that changes no link). The model's finds
+// and unify, made one by one, are the steps.
+TEST(DrawPageTest, ShowsEveryStepOfEveryTurn) {
+  const Session session = randomSession(16, 11);
+  const ChildResult transcript = runProgram(kProgram, session.input);
+  const std::string page = pageOf(transcript.out);
+  const std::vector<DrawnForest> steps = readForests(page, session.nodes, true);
+  ASSERT_EQ(steps.size(), 5 * session.pairs.size());
+  ReferenceForest model(session.nodes);
+  for (std::size_t turn = 0; turn < session.pairs.size(); ++turn) {
+    const auto [a, b] = session.pairs[turn];
+    for (int s = 1; s <= 5; ++s) {
+      const DrawnForest& drawn = steps[turn * 5 + s - 1];
+      const std::string where =
+          "turn " + std::to_string(turn + 1) + " step " + std::to_string(s);
+      EXPECT_EQ(std::stol(drawn.svg["data-turn"]), static_cast<long>(turn) + 1)
+          << where;
+      EXPECT_EQ(drawn.svg["data-step"], std::to_string(s)) << where;
+      int root;
+      const std::vector<int> before = model.parents;
+      model.merged.clear();
+      model.compressed.clear();
+      std::vector<int> small;  // what a step that changes no link draws
+      if (s == 3) {
+        const bool same = model.find(a) == model.find(b);
+        root = model.unify(a, b);
+        EXPECT_EQ(drawn.svg["data-kind"], same ? "same" : "union") << where;
+        if (same) small = {a, b, root};
+      } else {
+        root = model.find(s == 1 || s == 4 ? a : b);
+        std::ostringstream path;
+        for (std::size_t i = 0; i < model.lastPath.size(); ++i)
+          path << (i == 0 ? "" : " ") << model.lastPath[i];
+        EXPECT_EQ(drawn.svg["data-kind"], "find") << where;
+        EXPECT_EQ(drawn.svg["data-path"], path.str()) << where;
+        if (model.parents == before) small = model.lastPath;
+      }
+      // The links it changed are marked, and no node links to itself.
+      std::map<int, std::string> changed;
+      for (int x : model.merged) changed[x] = "merged";
+      for (int x : model.compressed) changed[x] = "compressed";
+      EXPECT_EQ(drawn.changedLinks, changed) << where;
+      EXPECT_EQ(drawn.selfLinks, 0) << where;
+      // The step draws the whole tree it works on, as it is after the step,
+      // or, when it changes no link, only the nodes it walks.
+      for (int node = 0; node < session.nodes; ++node) {
+        ReferenceForest lookup = model;
+        const bool drawnNode =
+            small.empty()
+                ? lookup.find(node) == root
+                : std::find(small.begin(), small.end(), node) != small.end();
+        EXPECT_EQ(drawn.parents[node], drawnNode ? model.parents[node] : -1)
+            << where << ", node " << node;
+      }
+      EXPECT_NE(page.find("id=\"turn-" + std::to_string(turn + 1) + "-step-" +
+                          std::to_string(s) + "\""),
+                std::string::npos)
+          << where;
+    }
+  }
+  EXPECT_EQ(model.parents, session.parents.back());
+}
+
+// The page of a class-sized session, 64 nodes and 63 turns that each merge
+// two groups, stays small.
+TEST(DrawPageTest, ASixtyFourNodeLessonStaysUnderThreeMegabytes) {
+  std::mt19937 random(5);
+  std::vector<int> order(64);
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), random);
+  std::string input = "64\n";
+  for (int i = 1; i < 64; ++i)
+    input += std::to_string(order[i]) + " " +
+             std::to_string(order[random() % static_cast<unsigned>(i)]) + "\n";
+  const std::string page = pageOf(runProgram(kProgram, input).out);
+  EXPECT_LT(page.size(), std::size_t{3} << 20);
+  EXPECT_TRUE(page.ends_with("</html>\n"));
+}
+
+// A page past its size limit is refused, naming the option that raises it.
+TEST(DrawPageTest, StopsAtItsSizeLimit) {
+  const Session session = randomSession(64, 3);
+  const std::string transcript = runProgram(kProgram, session.input).out;
+  ChildOptions html;
+  html.arguments = {"--html", "--max-page-size=1"};
+  const ChildResult result = runProgram(kDraw, transcript, html);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "unionfind-draw: standard input: the page would pass 1 MiB; "
+            "--max-page-size raises the limit\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(
+      pageOf(transcript, {"--max-page-size=64"}).ends_with("</html>\n"));
+}
+
+// The limit is on the whole page, head and foot included: a page of
+// exactly the limit is written, one byte less is refused.
+TEST(DrawPageTest, ItsLimitCountsTheWholePage) {
+  const std::string transcript =
+      runProgram(kProgram, randomSession(8, 2).input).out;
+  auto draw = [&](std::size_t limit, std::string& page) {
+    DrawOptions options;
+    options.text = false;
+    options.page = true;
+    options.maxPageBytes = limit;
+    const int input = memoryFile(transcript), output = memoryFile();
+    int status;
+    {
+      std::ostringstream quiet;
+      StreamRedirect toErr(std::cerr, quiet.rdbuf());
+      Output out(output);
+      status = runDraw(options, input, "input", nullptr, &out);
+    }
+    page = contentsOf(output);
+    close(input);
+    close(output);
+    return status;
+  };
+  std::string page, exact, over;
+  ASSERT_EQ(draw(std::size_t{1} << 30, page), 0);
+  EXPECT_EQ(draw(page.size(), exact), 0);
+  EXPECT_EQ(exact, page);
+  EXPECT_EQ(draw(page.size() - 1, over), 1);
+  EXPECT_EQ(over, "");
+}
+
+// The limit bounds memory too: a session too large for it is refused
+// before its listings are drawn, well within an address space that its
+// drawing would need many times over.
+TEST(DrawPageTest, ItsLimitBoundsMemory) {
+  const std::string release = UNIONFIND_RELEASE_DIR;
+  const std::string transcript =
+      runProgram(release + "/unionfind", "1000000\n0 1\n").out;
+  ChildOptions options;
+  options.arguments = {"--html", "--max-nodes=1000000", "--max-page-size=1"};
+  options.addressSpaceLimit = std::size_t{256} << 20;
+  const ChildResult result =
+      runProgram(release + "/unionfind-draw", transcript, options);
+  EXPECT_EQ(result.err,
+            "unionfind-draw: standard input: the page would pass 1 MiB; "
+            "--max-page-size raises the limit\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+// The page keeps no more in memory for a session of many turns than for
+// one of a few: its contents list is spooled like its sections. The peak is
+// read once the whole transcript is drawn: when the page starts to come out.
+TEST(DrawPageTest, ItsMemoryDoesNotGrowWithTheTurns) {
+  const std::string release = UNIONFIND_RELEASE_DIR;
+  const ScratchFolder scratch;
+  auto peakKiB = [&](int turns) {
+    std::string input = "2\n";
+    for (int i = 0; i < turns; ++i) input += "0 0\n";
+    input += "0 1\n";
+    ChildOptions options;
+    options.stdinPath = scratch.write(
+        "session.txt", runProgram(release + "/unionfind", input).out);
+    options.arguments = {"--html"};
+    int ends[2];
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    options.stdoutFd = ends[1];
+    ChildProcess child(release + "/unionfind-draw", options);
+    close(ends[1]);
+    pollfd ready{.fd = ends[0], .events = POLLIN, .revents = 0};
+    EXPECT_EQ(poll(&ready, 1, 60'000), 1);
+    std::ifstream status("/proc/" + std::to_string(child.pid()) + "/status");
+    long peak = -1;
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("VmHWM:")) peak = std::stol(line.substr(6));
+    }
+    char buffer[1 << 16];
+    while (read(ends[0], buffer, sizeof buffer) > 0) {
+    }
+    close(ends[0]);
+    EXPECT_EQ(child.wait().exitCode, 0);
+    return peak;
+  };
+  const long few = peakKiB(1000), many = peakKiB(40000);
+  ASSERT_GT(few, 0);
+  EXPECT_LT(many - few, 2048)
+      << few << " KiB for 1000 turns, " << many << " KiB for 40000";
+}
+
+// Read without its script, the page names the links that step through it,
+// and not the keys, which only the script makes work.
+TEST(DrawPageTest, WithoutItsScriptItOffersOnlyTheLinks) {
+  const std::string page = pageOf(kExampleOutput);
+  EXPECT_NE(page.find("<p class=\"keys\" hidden>"), std::string::npos);
+  EXPECT_NE(page.find("previous and next \u2192 under each step"),
+            std::string::npos);
+}
+
+// A session of no nodes is a session: its page says so.
+TEST(DrawPageTest, ASessionOfNoNodesHasAPage) {
+  const std::string transcript = kOpening + created(0) + kClosing;
+  EXPECT_NE(pageOf(transcript).find("<p>The session had no nodes.</p>"),
+            std::string::npos);
+  EXPECT_EQ(runProgram(kDraw, transcript).out,
+            transcript + "  final forest: no nodes\n");
+}
+
+}  // namespace
