@@ -25,6 +25,11 @@ struct Forest {
 
   int nodes() const { return static_cast<int>(parent.size()); }
   bool isRoot(int node) const { return parent[node] == node; }
+  // The root of node's tree, found without changing a link.
+  int rootOf(int node) const {
+    while (!isRoot(node)) node = parent[node];
+    return node;
+  }
   int groups() const;
   Children children() const;
 };

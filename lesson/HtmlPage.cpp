@@ -44,6 +44,10 @@ const char* kindName(Step::Kind kind) {
   return "";
 }
 
+std::string chartOf(const PageSection& section) {
+  return section.cost ? costChart(*section.cost) : "";
+}
+
 std::string link(const std::string& id, const char* text) {
   return id.empty() ? "" : "<a href=\"#" + id + "\">" + text + "</a>";
 }
@@ -117,7 +121,8 @@ PageSection PageSection::of(const SessionParser& parser, bool isFinal) {
           .pair = std::nullopt,
           .steps = {},
           .groupsLine = isFinal ? "" : parser.groupsLine(),
-          .parentsLine = isFinal ? "" : parser.parentsLine()};
+          .parentsLine = isFinal ? "" : parser.parentsLine(),
+          .cost = std::nullopt};
 }
 
 std::string PageWriter::sectionId(const PageSection& section) {
@@ -175,7 +180,7 @@ std::string PageWriter::finalSection(const PageSection& section,
            : drawForest("data-turn=\"" + std::to_string(section.turn) + "\"",
                         section.forest, allRoots(section.forest), marks,
                         forestLabel(section.forest))) +
-      navigation(previousStop_, next) + "</section>\n";
+      chartOf(section) + navigation(previousStop_, next) + "</section>\n";
   addToContents(id, "Final forest");
   previousStop_ = id;
   return text;
@@ -240,7 +245,7 @@ bool PageWriter::add(const PageSection& section, const std::string& next,
   if (pageBytes() + leastBytes(section) > maxBytes_) return false;
   html = section.isFinal ? finalSection(section, next)
                          : turnSection(section) + stepFigures(section, next) +
-                               "</section>\n";
+                               chartOf(section) + "</section>\n";
   written_ += html.size();
   if (pageBytes() > maxBytes_) return false;
   ++sections_;

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "CostChart.h"
 #include "Forest.h"
 #include "TurnSteps.h"
 
@@ -44,6 +45,8 @@ struct PageSection {
   std::vector<Step> steps;   // the turn's steps, once its pair is read
   std::string groupsLine;    // the turn's listing lines; empty for the final
   std::string parentsLine;
+  // What the session's finds cost, for the last section of a session.
+  std::optional<SessionCost> cost;
 };
 
 // Each forest as listed is <svg data-turn="k">, k counting from 1 for the

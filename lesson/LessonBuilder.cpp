@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "Questions.h"
 #include "TextDrawing.h"
 #include "TurnSteps.h"
 
@@ -45,6 +46,7 @@ void LessonBuilder::writePending(const std::string& next, PageSinks* page) {
 void LessonBuilder::keepSection(bool isFinal, PageSinks* page) {
   if (!options_.page) return;
   PageSection section = PageSection::of(parser_, isFinal);
+  if (isFinal) section.cost = cost_;
   writePending(PageWriter::sectionId(section), page);
   if (drawing()) pending_ = std::move(section);
 }
@@ -55,9 +57,18 @@ void LessonBuilder::readPair() {
   marked_ =
       MarkedPair{pair.first, pair.second, steps[2].kind == Step::Kind::kUnion};
   if (options_.text) due_ = Account{accountOf(steps)};
+  if (!options_.page) return;
+  const Forest& forest = parser_.forest();
+  if (!naive_) {
+    naive_.emplace(forest.nodes());
+    cost_.nodes = forest.nodes();
+  }
+  cost_.links.push_back(linksOfTurn(forest, pair.first, pair.second));
+  cost_.naiveLinks.push_back(naive_->turn(pair.first, pair.second));
   if (pending_) {
     pending_->pair = pair;
     pending_->steps = steps;
+    if (options_.questions) questions_ = turnQuestions(*pending_);
   }
 }
 
@@ -73,6 +84,7 @@ bool LessonBuilder::endLine(PageSinks* page) {
       return false;
     case SessionParser::kSession:
       marked_.reset();
+      endSessionCost();
       // Refused before its listings are read: a page too small for even
       // the final forest would otherwise take their memory first.
       if (options_.page && !page_.canHold(parser_.nodes()))
@@ -102,8 +114,18 @@ bool LessonBuilder::endLine(PageSinks* page) {
   return false;
 }
 
+void LessonBuilder::endSessionCost() {
+  // A session cut short, without its closing line, draws its cost after
+  // its last turn.
+  if (pending_ && !pending_->isFinal && !cost_.links.empty())
+    pending_->cost = cost_;
+  cost_ = {};
+  naive_.reset();
+}
+
 bool LessonBuilder::endInput(PageSinks* page) {
   const bool drawingFollows = !lineIsEmpty_ && endLine(page);
+  endSessionCost();
   if (drawing()) writePending("", page);
   return drawingFollows;
 }

@@ -15,9 +15,11 @@
 #include <string_view>
 #include <variant>
 
+#include "CostChart.h"
 #include "HtmlPage.h"
 #include "Limits.h"
 #include "MarkedLine.h"
+#include "QuickUnion.h"
 #include "SessionParser.h"
 #include "TextSink.h"
 
@@ -25,6 +27,7 @@ struct DrawOptions {
   bool text = true;   // text drawings beside the transcript
   bool page = false;  // one HTML page
   bool colour = false;
+  bool questions = false;  // questions about each turn, for takeQuestions()
   int maxNodes = kMaxDrawnNodes;
   std::size_t maxPageBytes = kMaxPageBytes;
 };
@@ -66,6 +69,13 @@ class LessonBuilder {
   // page shown while the session runs. Empty when there is none.
   std::string draftSection() const;
 
+  // What the current session's finds cost so far, as a chart.
+  std::string costChart() const { return ::costChart(cost_); }
+
+  // The questions about the turn whose pair was read last, once, when the
+  // options ask for them; "" when there are none new.
+  std::string takeQuestions() { return std::move(questions_); }
+
   // Stops drawing after an allocation failed.
   void giveUp();
 
@@ -100,6 +110,7 @@ class LessonBuilder {
   void keepSection(bool isFinal, PageSinks* page);
   void writePending(const std::string& next, PageSinks* page);
   void readPair();
+  void endSessionCost();
   void stop(State state);
 
   DrawOptions options_;
@@ -111,6 +122,9 @@ class LessonBuilder {
   std::string buffer_;  // reused by every text drawing
   PageWriter page_;
   std::optional<PageSection> pending_;  // a turn whose pair may still come
+  SessionCost cost_;                    // of the current session
+  std::optional<QuickUnion> naive_;     // the same pairs, without techniques
+  std::string questions_;
   State state_ = State::kDrawing;
 };
 

@@ -34,13 +34,33 @@ Step find(UnionFind& uf, int node) {
   return step;
 }
 
-}  // namespace
+// Where the class writes its construction line, which is no part of a
+// drawing: nowhere.
+std::ostream& quiet() {
+  static std::ostream nowhere(nullptr);
+  return nowhere;
+}
 
-std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
-  std::ostream quiet(nullptr);  // its construction line is no part of a drawing
-  UnionFind uf(forest.nodes(), false, quiet);
+// Gives uf the links and sizes of forest.
+void copyForest(const Forest& forest, UnionFind& uf) {
   std::copy(forest.parent.begin(), forest.parent.end(), uf.parents.get());
   std::copy(forest.size.begin(), forest.size.end(), uf.groupSize.get());
+}
+
+}  // namespace
+
+std::int64_t linksOfTurn(const Forest& forest, int a, int b) {
+  UnionFind uf(forest.nodes(), false, quiet());
+  copyForest(forest, uf);
+  const std::int64_t before = uf.getParentCount;
+  uf.unify(a, b);
+  [[maybe_unused]] const bool connected = uf.isConnected(a, b);
+  return uf.getParentCount - before;
+}
+
+std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
+  UnionFind uf(forest.nodes(), false, quiet());
+  copyForest(forest, uf);
 
   std::vector<Step> steps;
   steps.push_back(find(uf, a));

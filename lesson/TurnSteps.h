@@ -6,6 +6,7 @@
 // the root, and compression re-points the walked nodes at the root.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ struct Step {
 // find a, find b, the union, find a, find b. Derived by running the class on
 // the forest and reading its counters and arrays after each call.
 std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b);
+
+// The parent links the class's own finds follow in the turn, as its
+// getParentCount counts them: unify(a, b)'s two finds, then the check
+// isConnected(a, b)'s two.
+std::int64_t linksOfTurn(const Forest& forest, int a, int b);
 
 // One step's account, in words, as both drawings give it: "find 3: 3 → 2 →
 // 0 (2 links); compression re-points 3 at 0", "union: root 4 (size 2) goes

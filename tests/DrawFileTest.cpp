@@ -225,6 +225,25 @@ INSTANTIATE_TEST_SUITE_P(Signals, RecordingSignalTest,
                            return std::string(name != nullptr ? name : "RT");
                          });
 
+// A signal that whoever started the program ignores, as nohup ignores
+// SIGHUP, stays ignored while a page is recorded: it ends nothing.
+TEST(DrawFileTest, AnInheritedIgnoredSignalStaysIgnored) {
+  const ScratchFolder scratch;
+  ChildOptions options;
+  options.arguments = {"--html", "-o", scratch.file("lesson.html")};
+  options.ignoredSignals = {SIGHUP};
+  ChildProcess child(kDraw, options);
+  const std::size_t firstTurn = kExampleOutput.find("What nodes");
+  child.send(kExampleOutput.substr(0, firstTurn));
+  ASSERT_TRUE(child.waitForOutput("  2 (size 1)\n"));
+  kill(child.pid(), SIGHUP);
+  child.send(kExampleOutput.substr(firstTurn));
+  const ChildResult result = child.finish();
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(scratch.read("lesson.html").ends_with("</html>\n"));
+}
+
 // With -o naming the page, the live view on standard output is second: when
 // it fails, the page is still written, and the failure reported.
 struct LiveViewCase {

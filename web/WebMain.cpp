@@ -19,6 +19,7 @@
 
 #include "Dialogue.h"
 #include "LessonBuilder.h"
+#include "RandomSession.h"
 
 namespace {
 
@@ -61,16 +62,37 @@ class WebLesson {
     }
     return sections_;
   }
+  // The current turn's section as it stands, the session's cost so far,
+  // and the questions about the turn whose pair was just read.
   const std::string& draft() { return draft_ = lesson_.draftSection(); }
+  const std::string& cost() { return cost_ = lesson_.costChart(); }
+  const std::string& questions() {
+    return questions_ = lesson_.takeQuestions();
+  }
 
  private:
-  LessonBuilder lesson_{
-      {.text = false, .page = true, .maxPageBytes = std::size_t{64} << 20}};
+  LessonBuilder lesson_{{.text = false,
+                         .page = true,
+                         .questions = true,
+                         .maxPageBytes = std::size_t{64} << 20}};
   StringSink contentsSink_, sectionSink_;
   PageSinks sinks_{contentsSink_, sectionSink_};
   bool toldTooLarge_ = false;
-  std::string sections_, draft_;
+  std::string sections_, draft_, cost_, questions_;
 };
+
+// The lesson page unionfind-draw --html makes of transcript, by the same
+// builder with the same options; "" where it would make none.
+std::string lessonPageOf(std::string_view transcript) {
+  StringSink contents, sections;
+  PageSinks sinks{contents, sections};
+  LessonBuilder lesson({.text = false, .page = true});
+  lesson.add(transcript, &sinks, [](std::size_t) {});
+  lesson.endInput(&sinks);
+  if (!lesson.drawing() || lesson.page().sections() == 0) return "";
+  return lesson.page().head() + contents.take() + PageWriter::contentsEnd() +
+         sections.take() + PageWriter::foot();
+}
 
 WebLesson lesson;
 
@@ -96,6 +118,26 @@ EMSCRIPTEN_KEEPALIVE const char* drawOutput(const char* bytes, int length) {
   return lesson.add({bytes, static_cast<std::size_t>(length)}).c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* drawnDraft() { return lesson.draft().c_str(); }
+// The current session's cost chart so far.
+EMSCRIPTEN_KEEPALIVE const char* drawnCost() { return lesson.cost().c_str(); }
+// The questions about the turn whose pair was just read, once.
+EMSCRIPTEN_KEEPALIVE const char* drawnQuestions() {
+  return lesson.questions().c_str();
+}
+
+// The lesson page of a whole transcript, for the learner to save.
+EMSCRIPTEN_KEEPALIVE const char* lessonPage(const char* bytes, int length) {
+  static std::string page;
+  page = lessonPageOf({bytes, static_cast<std::size_t>(length)});
+  return page.c_str();
+}
+
+// The input of a random session of nodes nodes, from seed.
+EMSCRIPTEN_KEEPALIVE const char* randomSession(int nodes, unsigned seed) {
+  static std::string input;
+  input = randomSessionInput(nodes, seed);
+  return input.c_str();
+}
 
 // Whether the page refuses a node count from 0 to 2147483647: one whose
 // turns would print more than the page holds. Other counts go to the

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+#include "CostChart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "HtmlText.h"
+
+namespace {
+
+constexpr double kWidth = 640, kHeight = 200;
+constexpr double kLeft = 36, kRight = 8, kTop = 12, kBottom = 26;
+
+std::string numbers(const std::vector<std::int64_t>& values) {
+  std::string text;
+  for (std::int64_t value : values) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(value);
+  }
+  return text;
+}
+
+// Maps columns and link counts to the chart's coordinates.
+struct Scale {
+  std::size_t columns;
+  double most;        // the largest value drawn
+
+  double slot() const { return (kWidth - kLeft - kRight) / columns; }
+  double x(std::size_t column) const { return kLeft + (column + 0.5) * slot(); }
+  double y(double value) const {
+    return kTop + (kHeight - kTop - kBottom) * (1 - value / most);
+  }
+};
+
+void appendPolyline(std::string& svg, const char* className,
+                    const std::vector<double>& values, const Scale& scale) {
+  svg += "<polyline class=\"";
+  svg += className;
+  svg += "\" points=\"";
+  for (std::size_t turn = 0; turn < values.size(); ++turn) {
+    if (turn > 0) svg += ' ';
+    appendNumber(svg, scale.x(turn));
+    svg += ',';
+    appendNumber(svg, scale.y(values[turn]));
+  }
+  svg += "\"/>";
+}
+
+void appendText(std::string& svg, const char* className, double x, double y,
+                const std::string& text) {
+  svg += "<text class=\"";
+  svg += className;
+  svg += '"';
+  appendAttribute(svg, "x", x);
+  appendAttribute(svg, "y", y);
+  svg += '>' + escape(text) + "</text>";
+}
+
+// What the chart draws: one column a turn, or, for a long session, one for
+// each run of turns, with their mean, so that the chart stays the same
+// size however many turns there are.
+struct Columns {
+  std::size_t turnsEach = 1;
+  std::vector<double> links, naive;
+  std::vector<double> average;  // per find, up to the column's last turn
+};
+
+Columns columnsOf(const SessionCost& cost) {
+  constexpr std::size_t kMostColumns = 240;
+  const std::size_t turns = cost.links.size();
+  Columns columns;
+  columns.turnsEach = (turns + kMostColumns - 1) / kMostColumns;
+  std::int64_t total = 0;
+  for (std::size_t first = 0; first < turns; first += columns.turnsEach) {
+    const std::size_t end = std::min(turns, first + columns.turnsEach);
+    double links = 0, naive = 0;
+    for (std::size_t turn = first; turn < end; ++turn) {
+      links += static_cast<double>(cost.links[turn]);
+      naive += static_cast<double>(cost.naiveLinks[turn]);
+      total += cost.links[turn];
+    }
+    const double count = static_cast<double>(end - first);
+    columns.links.push_back(links / count);
+    columns.naive.push_back(naive / count);
+    columns.average.push_back(static_cast<double>(total) /
+                              (4.0 * static_cast<double>(end)));
+  }
+  return columns;
+}
+
+std::string chartSvg(const SessionCost& cost) {
+  const std::size_t turns = cost.links.size();
+  const double logN = cost.nodes > 1 ? std::log2(cost.nodes) : 0;
+  const Columns columns = columnsOf(cost);
+  double most = std::max(1.0, std::ceil(logN));
+  for (std::size_t column = 0; column < columns.links.size(); ++column)
+    most = std::max({most, columns.links[column], columns.naive[column]});
+  const Scale scale{columns.links.size(), most};
+
+  std::string svg = "<svg class=\"cost\" data-links=\"" + numbers(cost.links) +
+                    "\" data-naive-links=\"" + numbers(cost.naiveLinks) + "\"";
+  appendAttribute(svg, "width", kWidth);
+  appendAttribute(svg, "height", kHeight);
+  svg += " viewBox=\"0 0 ";
+  appendNumber(svg, kWidth);
+  svg += ' ';
+  appendNumber(svg, kHeight);
+  svg += "\" role=\"img\" aria-label=\"Links the finds followed in each of " +
+         std::to_string(turns) + " turns";
+  if (columns.turnsEach == 1 && turns <= 64) {
+    svg += ": " + numbers(cost.links) +
+           "; without the techniques: " + numbers(cost.naiveLinks);
+  } else if (columns.turnsEach > 1) {
+    svg += ", a column for every " + std::to_string(columns.turnsEach);
+  }
+  svg += "\">";
+  // The axes, with the largest value and the turns at either end.
+  const double bottom = scale.y(0);
+  svg += "<path class=\"axis\" d=\"M";
+  appendNumber(svg, kLeft);
+  svg += ',';
+  appendNumber(svg, kTop);
+  svg += " V";
+  appendNumber(svg, bottom);
+  svg += " H";
+  appendNumber(svg, kWidth - kRight);
+  svg += "\"/>";
+  appendText(svg, "tick", kLeft - 4, kTop + 4,
+             std::to_string(static_cast<std::int64_t>(most)));
+  appendText(svg, "tick", kLeft - 4, bottom + 4, "0");
+  appendText(svg, "tick turn", scale.x(0), bottom + 16, "turn 1");
+  if (scale.columns > 1)
+    appendText(svg, "tick turn", scale.x(scale.columns - 1), bottom + 16,
+               std::to_string(turns));
+  for (std::size_t column = 0; column < scale.columns; ++column) {
+    const double width = std::max(1.0, scale.slot() * 0.6);
+    const double top = scale.y(columns.links[column]);
+    svg += "<rect class=\"links\"";
+    appendAttribute(svg, "x", scale.x(column) - width / 2);
+    appendAttribute(svg, "y", top);
+    appendAttribute(svg, "width", width);
+    appendAttribute(svg, "height", bottom - top);
+    svg += "/>";
+  }
+  svg += "<line class=\"log\"";
+  appendAttribute(svg, "x1", kLeft);
+  appendAttribute(svg, "y1", scale.y(logN));
+  appendAttribute(svg, "x2", kWidth - kRight);
+  appendAttribute(svg, "y2", scale.y(logN));
+  svg += "/>";
+  std::string logLabel = "log\u2082 n = ";
+  appendNumber(logLabel, logN);
+  appendText(svg, "log-label", kLeft + 4, scale.y(logN) - 4, logLabel);
+  appendPolyline(svg, "naive", columns.naive, scale);
+  appendPolyline(svg, "average", columns.average, scale);
+  return svg + "</svg>\n";
+}
+
+}  // namespace
+
+std::string costChart(const SessionCost& cost) {
+  if (cost.links.empty()) return "";
+  const std::int64_t total = [&] {
+    std::int64_t sum = 0;
+    for (std::int64_t links : cost.links) sum += links;
+    return sum;
+  }();
+  const std::int64_t naiveTotal = [&] {
+    std::int64_t sum = 0;
+    for (std::int64_t links : cost.naiveLinks) sum += links;
+    return sum;
+  }();
+  const std::size_t finds = 4 * cost.links.size();
+  std::string average;
+  appendNumber(average,
+               static_cast<double>(total) / static_cast<double>(finds));
+  return "<figure class=\"cost-figure\">\n<h3>What the finds cost</h3>\n" +
+         chartSvg(cost) +
+         "<p class=\"legend\"><span><i class=\"swatch links\"></i>links the "
+         "finds followed, each turn</span><span><i class=\"swatch "
+         "average\"></i>their running average per find</span><span><i "
+         "class=\"swatch log\"></i>log\u2082 n</span><span><i class=\"swatch "
+         "naive\"></i>the same pairs without the techniques</span></p>\n"
+         "<figcaption>In all, the " +
+         std::to_string(finds) + " finds of these " +
+         std::to_string(cost.links.size()) + " turns followed " +
+         std::to_string(total) + " links, " + average +
+         " a find; without the techniques they would have followed " +
+         std::to_string(naiveTotal) +
+         ". Union by size never lets a tree of n nodes grow deeper than "
+         "log\u2082 n, so no single find walks further than the dotted line "
+         "(a bar holds a turn's four finds). Path "
+         "compression then points every node a find walked straight at its "
+         "root, so the next find from any of them follows one link. That is "
+         "why the average stays near 1, or below it. Without either technique, "
+         "a union "
+         "hangs the first node's root under the second's whatever their "
+         "sizes, and a tree can grow into a chain as long as its group. "
+         "Over any session of m finds on n nodes, the two together follow "
+         "on the order of m \u00b7 \u03b1(n) links: amortised, about "
+         "\u03b1(n) a find. \u03b1 is the inverse of Ackermann's function, "
+         "which grows "
+         "so fast that \u03b1 hardly grows at all: \u03b1(n) is at most 4 for "
+         "every n up to 2<sup>65536</sup> and far beyond, more nodes than any "
+         "machine "
+         "will ever hold.</figcaption>\n</figure>\n";
+}

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// CostChart: what a session's finds cost, turn by turn, drawn as a chart
+// beside a paragraph that says what it shows: the links the class's finds
+// followed in each turn, their running average per find, log2 n, and what
+// the same pairs cost without the techniques (QuickUnion).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SessionCost {
+  int nodes = 0;
+  std::vector<std::int64_t> links;       // each turn's, by the class
+  std::vector<std::int64_t> naiveLinks;  // each turn's, by QuickUnion
+};
+
+// A <figure class="cost-figure"> holding <svg class="cost"
+// data-links="l1 l2 …" data-naive-links="…">, one number a turn, and the
+// paragraph. Empty for a session without turns.
+std::string costChart(const SessionCost& cost);
