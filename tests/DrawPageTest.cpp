@@ -97,6 +97,38 @@ TEST(DrawPageTest, KeepsTwoSessionsApart) {
   EXPECT_TRUE(ids.count("final") && ids.count("session-2-final"));
 }
 
+std::string joined(const std::vector<std::int64_t>& values) {
+  std::string text;
+  for (std::int64_t value : values)
+    text += (text.empty() ? "" : " ") + std::to_string(value);
+  return text;
+}
+
+// The cost chart of each session: every turn's links, as the class counts
+// them, and quick-union's for the same pairs, against the models; a session
+// cut short still has its chart, after its last turn.
+TEST(DrawPageTest, ChartsWhatEveryTurnCost) {
+  const Session first = randomSession(16, 5), second = randomSession(9, 8);
+  const std::string whole = runProgram(kProgram, first.input).out;
+  std::string cut = runProgram(kProgram, second.input).out;
+  cut.resize(cut.rfind("What nodes"));  // before its last pair
+  std::vector<Tag> charts;
+  for (const Tag& tag : readTags(pageOf(whole + cut))) {
+    if (tag.name == "svg" && tag.hasClass("cost")) charts.push_back(tag);
+  }
+  ASSERT_EQ(charts.size(), 2u);
+  EXPECT_EQ(charts[0]["data-links"], joined(first.links));
+  EXPECT_EQ(charts[0]["data-naive-links"], joined(first.naiveLinks));
+  std::vector<std::int64_t> links = second.links, naive = second.naiveLinks;
+  links.pop_back();
+  naive.pop_back();
+  EXPECT_EQ(charts[1]["data-links"], joined(links));
+  EXPECT_EQ(charts[1]["data-naive-links"], joined(naive));
+  const std::string page = pageOf(whole);
+  EXPECT_GT(page.find("<svg class=\"cost\""), page.find("id=\"final\""))
+      << "the chart is not in the final section";
+}
+
 // Every step of every turn, against the model: its kind, the path a find
 // walked, and the parents of the tree it draws, after the step (only of
 // the nodes it walks, for a step that changes no link). The model's finds

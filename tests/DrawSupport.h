@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <sstream>
@@ -83,13 +84,26 @@ struct Session {
   // The links each listing shows changed since the one before, by the
   // page's class names: none for the first.
   std::vector<std::map<int, std::string>> changes;
+  // The links each turn's four finds followed, and what quick-union, with
+  // no compression and the first node's root hung under the second's,
+  // would have followed for the same pairs.
+  std::vector<std::int64_t> links, naiveLinks;
 };
+
+// Quick-union's finds: the links walked to the root, none re-pointed.
+inline int naiveFind(const std::vector<int>& parent, int node,
+                     std::int64_t& links) {
+  for (; parent[node] != node; ++links) node = parent[node];
+  return node;
+}
 
 inline Session randomSession(int nodes, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> node(0, nodes - 1);
-  Session session{nodes, std::to_string(nodes) + "\n", {}, {}, {{}}};
+  Session session{nodes, std::to_string(nodes) + "\n", {}, {}, {{}}, {}, {}};
   ReferenceForest model(nodes);
+  std::vector<int> naive(static_cast<std::size_t>(nodes));
+  for (int i = 0; i < nodes; ++i) naive[i] = i;
   while (model.groups > 1) {
     session.parents.push_back(model.parents);
     const int a = node(random), b = node(random);
@@ -97,8 +111,17 @@ inline Session randomSession(int nodes, unsigned seed) {
     session.pairs.emplace_back(a, b);
     model.merged.clear();
     model.compressed.clear();
+    const std::int64_t linksBefore = model.links;
     model.unify(a, b);
     (void)model.isConnected(a, b);
+    session.links.push_back(model.links - linksBefore);
+    std::int64_t naiveLinks = 0;
+    const int rootA = naiveFind(naive, a, naiveLinks);
+    const int rootB = naiveFind(naive, b, naiveLinks);
+    if (rootA != rootB) naive[rootA] = rootB;
+    naiveFind(naive, a, naiveLinks);
+    naiveFind(naive, b, naiveLinks);
+    session.naiveLinks.push_back(naiveLinks);
     std::map<int, std::string> changed;
     for (int x : model.merged) changed[x] = "merged";
     for (int x : model.compressed) changed[x] = "compressed";

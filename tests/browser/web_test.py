@@ -20,6 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
+from webpage import enter, stream, wait_for_output  # noqa: E402
 
 page, program, traced = sys.argv[1:4]
 shots = sys.argv[4] if len(sys.argv) > 4 else None
@@ -52,26 +53,12 @@ def native(binary, lines, rest):
     return result.stdout.decode(), result.stderr.decode(), result.returncode
 
 
-def stream(browser, name):
-    """The session's exact bytes so far on stdout or stderr, as text."""
-    return browser.evaluate(f"window.unionfind.{name}().then(b => b.text())", await_promise=True)
-
-
 def digest(browser):
     """The SHA-256 of the session's standard output so far."""
     return browser.evaluate(
         "window.unionfind.stdout().then(b => b.arrayBuffer()).then(a => crypto.subtle.digest"
         "('SHA-256', a)).then(d => [...new Uint8Array(d)].map(x => x.toString(16)"
         ".padStart(2, '0')).join(''))", await_promise=True)
-
-
-def wait_for_output(browser, suffix, timeout=10):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if stream(browser, "stdout").endswith(suffix):
-            return True
-        time.sleep(0.01)
-    return False
 
 
 def wait_size(browser, size, timeout=60):
@@ -82,11 +69,6 @@ def wait_size(browser, size, timeout=60):
             return True
         time.sleep(0.01)
     return False
-
-
-def enter(browser, text):
-    browser.evaluate("(() => { const l = document.getElementById('line'); l.value = %s;"
-                     " l.form.requestSubmit(); })()" % json.dumps(text))
 
 
 def restart(browser, trace=False):

@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Learning by doing in the web edition, in a real browser: every ready
+example runs to its end as the console program runs its input; predicting
+scores the learner against a model of the class and hides each turn's
+steps until answered; undo replays the session without its last pair; the
+four saves are byte-equal to what the console programs make; the cost chart
+is the lesson page's.
+
+usage: learn_test.py PAGE UNIONFIND UNIONFIND_DRAW [SCREENSHOT_DIR]
+Exits 77 (skipped) when the page was not built or Chromium is missing.
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
+from sessions import Model, session  # noqa: E402
+from webpage import enter, stream, wait_for_output  # noqa: E402
+
+page, program, draw = sys.argv[1:4]
+shots = sys.argv[4] if len(sys.argv) > 4 else None
+if not os.path.exists(page):
+    print(f"no web edition at {page}: make web builds it, with Emscripten")
+    sys.exit(77)
+chromium = chromium_or_skip()
+
+
+def native(input_text):
+    return subprocess.run([program], input=input_text.encode(), capture_output=True).stdout
+
+
+def status(browser, timeout=30):
+    return browser.wait_until("document.getElementById('status').textContent", timeout)
+
+
+def choose_example(browser, index, at_once):
+    browser.evaluate(f"document.getElementById('at-once').checked = {json.dumps(at_once)};"
+                     f"(() => {{ const s = document.getElementById('examples');"
+                     f" s.selectedIndex = {index}; s.dispatchEvent(new Event('change')); }})()")
+
+
+def answers(model, a, b):
+    """What the model says of the turn a, b: the first find's root, the
+    merged group's root or "same", and every node its finds re-point."""
+    before = Model(len(model.parent))
+    before.parent, before.size = list(model.parent), list(model.size)
+    steps = model.turn(a, b)
+    repointed = sorted({n for s in steps if s["kind"] == "find" for n in s["repointed"]})
+    return {"root": str(steps[0]["root"]),
+            "winner": "same" if steps[2]["kind"] == "same" else str(steps[2]["root"]),
+            "repointed": " ".join(map(str, repointed))}
+
+
+def wrong(browser, kind, right):
+    """A wrong answer: no node at all for the nodes re-pointed, where the
+    turn re-points some; else the first other choice."""
+    if kind == "repointed":
+        return ""
+    return browser.evaluate(f"[...document.querySelectorAll('#questions form[data-kind={kind}]"
+                            f" button[data-value]')].map(b => b.dataset.value)"
+                            f".find(v => v !== {json.dumps(right)})")
+
+
+def answer(browser, kind, value):
+    """Clicks the learner's answer to the open question of kind."""
+    form = f"#questions form[data-kind={kind}]"
+    if kind != "repointed":
+        return browser.evaluate(f"(() => {{ const b = document.querySelector("
+                                f"'{form} button[data-value=\"{value}\"]');"
+                                f" if (b) b.click(); return !!b; }})()")
+    for node in value.split():
+        browser.evaluate(f"document.querySelector('{form} button[data-value=\"{node}\"]').click()")
+    browser.evaluate(f"document.querySelector('{form}').requestSubmit()")
+    return True
+
+
+url = "file://" + os.path.abspath(page)
+with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
+    browser = Browser(chromium, 1200, 900)
+    try:
+        browser.open(url)
+        check(wait_for_output(browser, "How many nodes would you like? "), "no first prompt")
+
+        # Every example, typed at once, runs to its closing line as the
+        # console runs its input; the random one shows its seed.
+        options = browser.evaluate("[...document.querySelectorAll('#examples option')]"
+                                   ".map(o => o.textContent)")
+        check(len(options) >= 6, f"the chooser offers {options}")
+        for index in range(1, len(options)):
+            choose_example(browser, index, True)
+            done = status(browser)
+            given = browser.evaluate(f"document.querySelectorAll('#examples option')[{index}]"
+                                     ".dataset.input")
+            name = options[index]
+            check(done == "exit 0", f"{name}: ended {done!r}")
+            check(stream(browser, "stdout").encode() == native(given),
+                  f"{name}: stdout differs from the console's for {given!r}")
+            check(browser.evaluate("document.getElementById('about-example').textContent") != "",
+                  f"{name}: nothing says what it shows")
+            if "random" in name:
+                seed = browser.evaluate("document.getElementById('seed').textContent")
+                check(seed.startswith("seed "), f"the random example shows {seed!r}")
+                check(given.startswith("16\n"), f"the random example is {given!r}")
+        # Paced, a line at a time: the tie rule's four lines take seconds.
+        started = time.monotonic()
+        choose_example(browser, 1, False)
+        check(status(browser, 30) == "exit 0", "the paced example did not end")
+        took = time.monotonic() - started
+        check(2 <= took <= 10, f"the paced example took {took:.1f} s")
+
+        # Predicting: a random 10-node session answered by a model, the first
+        # answer wrong and every other right.
+        browser.evaluate("document.getElementById('predict').checked = true;"
+                         "document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        typed = session(10, 12, 4)
+        lines = typed.split("\n")[:-1]
+        enter(browser, lines[0])
+        model = Model(10)
+        asked = 0
+        hidden_checked = False
+        for turn, pair in enumerate(lines[1:], start=1):
+            a, b = map(int, pair.split())
+            expected = answers(model, a, b)
+            enter(browser, pair)
+            section = "turn-%d" % turn
+            check(browser.wait_until(f"document.querySelector('#questions .questions')"
+                                     f"?.dataset.section === '{section}'"),
+                  f"turn {turn}: no questions")
+            kinds = browser.evaluate("[...document.querySelectorAll('#questions form')]"
+                                     ".map(f => f.dataset.kind)")
+            want = ["root", "winner"] + (["repointed"] if expected["repointed"] else [])
+            check(kinds == want, f"turn {turn}: asked {kinds}, not {want}")
+            check(browser.evaluate(f"document.querySelector('#questions form[data-kind=root]')"
+                                   f".dataset.node") == str(a), f"turn {turn}: root of what?")
+            if not hidden_checked:
+                hidden = browser.wait_until(
+                    f"(() => {{ const s = document.getElementById('{section}');"
+                    f" const f = s && s.querySelector('figure.step');"
+                    f" return f && getComputedStyle(f).display === 'none'; }})()")
+                check(hidden, "the steps show before the questions are answered")
+                hidden_checked = True
+            for kind in kinds:
+                given = wrong(browser, kind, expected[kind]) if asked == 0 else expected[kind]
+                check(answer(browser, kind, given), f"turn {turn}: no choice {given} for {kind}")
+                if asked == 0:
+                    feedback = browser.evaluate(
+                        "document.querySelector('#questions form .feedback').textContent")
+                    right = expected[kind].split()[0] if expected[kind] != "same" else "same"
+                    check(feedback.startswith("Not quite") and right in feedback,
+                          f"the wrong answer's feedback is {feedback!r}")
+                asked += 1
+            shown = browser.evaluate(
+                f"(() => {{ const f = document.querySelector('#{section} figure.step');"
+                f" return !!f && getComputedStyle(f).display !== 'none'; }})()")
+            check(shown, f"turn {turn}: the steps stay hidden once answered")
+            if turn == 2 and shots:
+                browser.screenshot(os.path.join(shots, "web-question.png"))
+        check(status(browser) == "exit 0", "the predicted session did not end")
+        score = browser.evaluate("document.getElementById('score').textContent")
+        check(score == f"{asked - 1} of {asked} right", f"the score reads {score!r} after {asked}")
+        check(stream(browser, "stdout").encode() == native(typed),
+              "predicting changed the dialogue's bytes")
+        browser.evaluate("document.getElementById('predict').checked = false")
+
+        # The cost chart is the lesson page's, for the same session.
+        transcript = native(typed)
+        lesson = subprocess.run([draw, "--html"], input=transcript, capture_output=True).stdout
+        want = lesson.split(b'<svg class="cost" data-links="')[1].split(b'"')[0].decode()
+        live = browser.evaluate("document.querySelector('#cost svg.cost')?.dataset.links")
+        check(live == want, f"the live chart shows {live!r}, the lesson page {want!r}")
+        if shots:
+            browser.evaluate("document.getElementById('cost').scrollIntoView()")
+            browser.screenshot(os.path.join(shots, "web-cost.png"))
+
+        # Undo after four pairs: the session of the first three.
+        browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        undo_lines = ["6", "0 1", "2 3", "0 2", "4 5"]
+        for text in undo_lines:
+            enter(browser, text)
+        check(wait_for_output(browser, "(between 0 & 5) ? ") and
+              stream(browser, "stdout").count("Unifying") == 4, "four pairs did not run")
+        browser.evaluate("document.getElementById('undo').click()")
+        # The native run meets the end of its input at the next prompt,
+        # where the page's session waits.
+        want = native("6\n0 1\n2 3\n0 2\n")
+        want = want[:want.rfind(b"? ") + 2]
+        check(wait_for_output(browser, want.decode()[-60:]) and
+              stream(browser, "stdout").encode() == want,
+              "undo did not replay the first three pairs")
+
+        # The four saves, each byte-equal to its console counterpart.
+        downloads = os.path.join(scratch, "downloads")
+        os.mkdir(downloads)
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        enter(browser, "3 4")  # a session with some turns, still running
+        wait_for_output(browser, "(between 0 & 5) ? ")
+
+        def saved(button, name):
+            browser.evaluate(f"document.getElementById('{button}').click()")
+            path = os.path.join(downloads, name)
+            deadline = time.monotonic() + 20
+            while not os.path.exists(path) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            with open(path, "rb") as f:
+                return f.read()
+        transcript = saved("save-transcript", "unionfind-session.txt")
+        typed_in = saved("save-input", "input.txt")
+        lesson_page = saved("save-lesson", "unionfind-lesson.html")
+        check(transcript == stream(browser, "stdout").encode(), "the saved transcript differs")
+        check(typed_in == b"6\n0 1\n2 3\n0 2\n3 4\n", f"the saved input is {typed_in!r}")
+        check(native(typed_in.decode()).startswith(transcript),
+              "the console does not replay the saved input")
+        drawn = subprocess.run([draw, "--html"], input=transcript, capture_output=True).stdout
+        check(lesson_page == drawn, "the saved lesson page differs from unionfind-draw --html")
+        others = [u for u in browser.requested() if u != url and not u.startswith(("data:", "blob:"))]
+        check(not others, f"the page fetched {others}")
+    finally:
+        browser.close()
+print(f"{len(failures)} failures")
+sys.exit(1 if failures else 0)
