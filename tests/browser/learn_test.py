@@ -144,7 +144,22 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                     f" const f = s && s.querySelector('figure.step');"
                     f" return f && getComputedStyle(f).display === 'none'; }})()")
                 check(hidden, "the steps show before the questions are answered")
+                # Nor does anything after the pair give the answers away:
+                # the next listing waits, on the console and drawn.
+                echo = f"Unifying {a} with {b}...\n"
+                check(browser.wait_until(f"document.getElementById('console').textContent"
+                                         f".endsWith({json.dumps(echo)})"),
+                      "the console shows what follows the pair before the answers")
+                later = browser.evaluate(
+                    f"(() => {{ const s = document.getElementById('turn-{turn + 1}');"
+                    f" return !!s && s.getClientRects().length > 0; }})()")
+                check(not later, "the next turn is drawn before the answers")
                 hidden_checked = True
+            if turn == 2 and shots:  # asked, not yet answered
+                answer(browser, "root", expected["root"])
+                asked += 1
+                kinds = kinds[1:]
+                browser.screenshot(os.path.join(shots, "web-question.png"))
             for kind in kinds:
                 given = wrong(browser, kind, expected[kind]) if asked == 0 else expected[kind]
                 check(answer(browser, kind, given), f"turn {turn}: no choice {given} for {kind}")
@@ -159,8 +174,6 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                 f"(() => {{ const f = document.querySelector('#{section} figure.step');"
                 f" return !!f && getComputedStyle(f).display !== 'none'; }})()")
             check(shown, f"turn {turn}: the steps stay hidden once answered")
-            if turn == 2 and shots:
-                browser.screenshot(os.path.join(shots, "web-question.png"))
         check(status(browser) == "exit 0", "the predicted session did not end")
         score = browser.evaluate("document.getElementById('score').textContent")
         check(score == f"{asked - 1} of {asked} right", f"the score reads {score!r} after {asked}")
