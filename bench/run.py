@@ -124,6 +124,79 @@ table("Core operations, n unions then n queries, construction included, against 
       ["workload", "UnionFind ns/op", "Boost ns/op", "ratio", "spread",
        "compiled apart: ratio", "spread"], rows)
 
+# The core operations as a caller that links the installed library calls
+# them, each loop timed apart, at two optimisation levels.
+CALLERS = (("caller_bench_o2", "-O2"), ("caller_bench_native", "-O3 -march=native"))
+
+
+def caller_bench(binary, mode, n, repetitions, label):
+    progress(f"{label} ...")
+    out = subprocess.run([str(build / "bench" / binary), mode, str(n), str(repetitions)],
+                         check=True, capture_output=True, text=True,
+                         preexec_fn=lambda: os.sched_setaffinity(0, {cpu})).stdout
+    return json.loads(out)
+
+
+def ratio(result, key):
+    return f"{result[key]:.2f} ({result[key + '_low']:.2f}-{result[key + '_high']:.2f})"
+
+
+big = [1_000, 100_000, 1_000_000] if quick else [1_000, 100_000, 1_000_000, 10_000_000, 30_000_000]
+rows = []
+for i, n in enumerate(big):
+    row = [f"n = {n:,}"]
+    for binary, flags in CALLERS:
+        result = caller_bench(binary, "operations", n, reps if n < 10_000_000 else min(reps, 5),
+                              f"[{i + 1}/{len(big)}] unify and isConnected loops, {flags}: n = {n:,}")
+        row += [ratio(result, "unify_to_boost"), ratio(result, "isConnected_to_boost")]
+    rows.append(row)
+table("Core operations, each loop timed apart: n random unify calls, then n random isConnected "
+      "calls, construction not timed; ratio to Boost disjoint_sets_with_storage<> (std::size_t "
+      "parents and ranks) in the same caller, median (lowest-highest); the class linked as the "
+      "installed library is, no LTO",
+      ["nodes", "-O2 unify", "-O2 isConnected", "-O3 -march=native unify",
+       "-O3 -march=native isConnected"], rows)
+
+bulk_sizes = [1_000_000] if quick else [1_000_000, 10_000_000, 30_000_000]
+rows = []
+for i, n in enumerate(bulk_sizes):
+    row = [f"n = m = {n:,}"]
+    for binary, flags in CALLERS:
+        result = caller_bench(binary, "bulk", n, reps if n < 10_000_000 else min(reps, 5),
+                              f"[{i + 1}/{len(bulk_sizes)}] bulk members on m = n pairs, {flags}: n = {n:,}")
+        row += [ratio(result, "unify_to_boost"), ratio(result, "isConnected_to_boost"),
+                f"{result['unify_to_loop']:.2f} / {result['isConnected_to_loop']:.2f}"]
+    rows.append(row)
+table("Bulk members on m = n random pairs (0.7-1 links a find): unifyAll and isConnectedAll, "
+      "ratio to Boost's loop (std::size_t elements) in the same caller, median (lowest-highest), "
+      "and to the class's own loop",
+      ["pairs", "-O2 unifyAll", "-O2 isConnectedAll", "-O2 to loop",
+       "-O3 -march=native unifyAll", "-O3 -march=native isConnectedAll",
+       "-O3 -march=native to loop"], rows)
+
+# Construction as the dialogue meets it: once, in a fresh process.
+rows = []
+runs = 3 if quick else 9
+for i, n in enumerate([1_000_000, 10_000_000, 30_000_000]):
+    progress(f"[{i + 1}/3] construction in fresh processes, n = {n:,} ...")
+    ours, theirs = [], []
+    for k in range(runs):
+        order = ("unionfind", "boost") if k % 2 == 0 else ("boost", "unionfind")
+        for who in order:
+            out = subprocess.run([str(build / "bench" / "construction_bench"), who, str(n)],
+                                 check=True, capture_output=True, text=True).stdout
+            (ours if who == "unionfind" else theirs).append(json.loads(out))
+    ratios = [a["ms"] / b["ms"] for a, b in zip(ours, theirs)]
+    rows.append([f"n = {n:,}", f"{statistics.median(a['ms'] for a in ours):.1f}",
+                 f"{statistics.median(b['ms'] for b in theirs):.1f}",
+                 f"{statistics.median(ratios):.2f}", f"{max(ratios):.2f}",
+                 f"{statistics.median(a['faults'] for a in ours):.0f}",
+                 f"{statistics.median(b['faults'] for b in theirs):.0f}"])
+table(f"Construction in a fresh process, {runs} processes each, alternating with Boost's "
+      "(both -O2; Boost's std::size_t parents and ranks)",
+      ["nodes", "UnionFind ms", "Boost ms", "median ratio", "highest ratio",
+       "UnionFind page faults", "Boost page faults"], rows)
+
 # Bulk members against the loop and Boost's loop, then construction.
 sizes = [1_000, 100_000, 1_000_000, 10_000_000, 30_000_000]
 rows = []
@@ -141,8 +214,8 @@ for kind, what in (("unions", "unifyAll"), ("queries", "isConnectedAll")):
                      f"{median['loop_ns']:.1f}", f"{median['boost_ns']:.1f}",
                      f"{statistics.median(to_loop):.2f}", spread(to_loop),
                      f"{statistics.median(to_boost):.2f}", spread(to_boost)])
-table("Bulk members, at most 2,000,000 random pairs, against a loop of single calls "
-      "and Boost's loop (compiled apart at -O2)",
+table("Bulk members, at most 2,000,000 random pairs (mostly roots at 10^7 and more: 0.1-0.2 "
+      "links a find), against a loop of single calls and Boost's loop (compiled apart at -O2)",
       ["call", "bulk ns/pair", "loop ns/pair", "Boost ns/pair", "bulk / loop",
        "spread", "bulk / Boost", "spread"], rows)
 
@@ -155,8 +228,8 @@ for i, n in enumerate(sizes):
     ratios = [r["ratio"] for r in runs]
     rows.append([f"n = {n:,}", f"{median['unionfind_ms']:.3f}", f"{median['boost_ms']:.3f}",
                  f"{statistics.median(ratios):.2f}", spread(ratios)])
-table("Construction with the first touch of every page, against Boost "
-      "disjoint_sets_with_storage (compiled apart at -O2)",
+table("Construction in a warm process, repeated: the freed heap is reused, so few pages are "
+      "touched for the first time; against Boost disjoint_sets_with_storage (compiled apart at -O2)",
       ["nodes", "UnionFind ms", "Boost ms", "ratio", "spread"], rows)
 
 rows = []

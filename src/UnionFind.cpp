@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <sys/mman.h>
 #include <unionfind/UnionFind.h>
 
 #include <algorithm>
@@ -11,22 +10,6 @@
 #include "Transcript.h"
 
 namespace {
-
-// Advisory only: asks for transparent huge pages under a large array before
-// it is first touched, so random finds over millions of nodes miss the TLB far
-// less. Where the system cannot do that, nothing is asked.
-void adviseHugePages([[maybe_unused]] const int* array,
-                     [[maybe_unused]] std::size_t count) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  const auto start = reinterpret_cast<std::uintptr_t>(array);
-  const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t end = (start + count * sizeof(int)) & ~(kHugePage - 1);
-  if (end > begin) {
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-  }
-#endif
-}
 
 // Sets parent[i] = i and size[i] = 1 for every node: one array after the
 // other, so that the first touch of the pages is one stream at a time, and
@@ -71,32 +54,102 @@ UnionFind::UnionFind(int n, bool _debug, std::ostream& _out)
       compareCount(0),
       getParentCount(0),
       out(_out) {
-  adviseHugePages(parents.get(), static_cast<std::size_t>(n));
-  adviseHugePages(groupSize.get(), static_cast<std::size_t>(n));
   out << transcript::kCreating << n << transcript::kNodes << std::endl;
   initialise(parents.get(), groupSize.get(), static_cast<std::size_t>(n));
 }
 
 namespace {
 
-// How many pairs ahead the bulk members start loading a pair's parent
-// links: far enough for the loads to arrive in time, near enough that they
-// are still in the cache when the pair's turn comes. (Loading the
-// grandparents too, half as far ahead, measured no better.)
+// The bulk members load ahead in stages. A pair kDistance·s places ahead is
+// at stage s: at the last stage its nodes' parent links are prefetched, and
+// at each stage nearer the pair, the node guessed so far on each endpoint's
+// path to its root is advanced one link, reading the link fetched a stage
+// before and prefetching the next one (or, at a root, its group size, which
+// a union reads). The guesses may be stale by the time the pair's turn
+// comes, since the pairs between change links; they only decide what is
+// loaded early, never a result.
+// Below kStagedFrom nodes the arrays mostly sit in the caches, where the
+// stages' own loads cost more than they save, and one prefetch of each
+// pair's parent links, kLookAhead pairs ahead, is what pays.
+constexpr std::size_t kDistance = 8;
+constexpr int kStagedFrom = 1 << 21;
 constexpr std::size_t kLookAhead = 16;
+
+// One prefetch of each pair's parent links, kLookAhead pairs ahead.
+class NearLoads {
+ public:
+  NearLoads(const int* parent, std::span<const std::pair<int, int>> pairs)
+      : parent_(parent), pairs_(pairs) {}
+  void advance(std::size_t i) const {
+    if (i + kLookAhead >= pairs_.size()) return;
+    __builtin_prefetch(parent_ + pairs_[i + kLookAhead].first);
+    __builtin_prefetch(parent_ + pairs_[i + kLookAhead].second);
+  }
+
+ private:
+  const int* parent_;
+  std::span<const std::pair<int, int>> pairs_;
+};
+
+template <std::size_t kStages, bool kSizes>
+class StagedLoads {
+ public:
+  StagedLoads(const int* parent, const int* size,
+              std::span<const std::pair<int, int>> pairs)
+      : parent_(parent), size_(size), pairs_(pairs) {}
+
+  // Moves every pair ahead of pair i one stage on.
+  void advance(std::size_t i) {
+    for (std::size_t stage = 1; stage < kStages; ++stage) {
+      const std::size_t j = i + stage * kDistance;
+      if (j >= pairs_.size()) return;
+      Guess& guess = ring_[j % kRing];
+      guess.a = climb(guess.a);
+      guess.b = climb(guess.b);
+    }
+    const std::size_t j = i + kStages * kDistance;
+    if (j >= pairs_.size()) return;
+    ring_[j % kRing] = {pairs_[j].first, pairs_[j].second};
+    __builtin_prefetch(parent_ + pairs_[j].first);
+    __builtin_prefetch(parent_ + pairs_[j].second);
+  }
+
+ private:
+  static constexpr std::size_t kRing = 64;
+  static_assert(kRing > kStages * kDistance);
+  struct Guess {
+    int a = 0, b = 0;
+  };
+
+  int climb(int node) const {
+    const int up = parent_[node];
+    if (up != node) {
+      __builtin_prefetch(parent_ + up);
+    } else if (kSizes) {
+      __builtin_prefetch(size_ + node);
+    }
+    return up;
+  }
+
+  const int* parent_;
+  const int* size_;
+  std::span<const std::pair<int, int>> pairs_;
+  Guess ring_[kRing];
+};
 
 }  // namespace
 
-// The prefetches stand in the loops themselves: in a helper function of
-// their own, which has no other effect, GCC at -O2 removes the calls.
 void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
-  const int* parent = parents.get();
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    if (i + kLookAhead < pairs.size()) [[likely]] {
-      __builtin_prefetch(parent + pairs[i + kLookAhead].first);
-      __builtin_prefetch(parent + pairs[i + kLookAhead].second);
+  auto run = [&](auto ahead) {
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      ahead.advance(i);
+      unify(pairs[i].first, pairs[i].second);
     }
-    unify(pairs[i].first, pairs[i].second);
+  };
+  if (N >= kStagedFrom) {
+    run(StagedLoads<3, true>(parents.get(), groupSize.get(), pairs));
+  } else {
+    run(NearLoads(parents.get(), pairs));
   }
 }
 
@@ -106,10 +159,20 @@ std::vector<bool> UnionFind::isConnectedAll(
   // In blocks through a plain array, whose elements the loop can write.
   constexpr std::size_t kBlock = 1024;
   bool block[kBlock];
-  for (std::size_t start = 0; start < pairs.size(); start += kBlock) {
-    const std::size_t count = std::min(kBlock, pairs.size() - start);
-    isConnectedAll(pairs.subspan(start, count), std::span(block, count));
-    for (std::size_t i = 0; i < count; ++i) connected[start + i] = block[i];
+  auto run = [&](auto ahead) {
+    for (std::size_t start = 0; start < pairs.size(); start += kBlock) {
+      const std::size_t count = std::min(kBlock, pairs.size() - start);
+      for (std::size_t i = 0; i < count; ++i) {
+        ahead.advance(start + i);
+        block[i] = isConnected(pairs[start + i].first, pairs[start + i].second);
+      }
+      for (std::size_t i = 0; i < count; ++i) connected[start + i] = block[i];
+    }
+  };
+  if (N >= kStagedFrom) {
+    run(StagedLoads<2, false>(parents.get(), groupSize.get(), pairs));
+  } else {
+    run(NearLoads(parents.get(), pairs));
   }
   return connected;
 }
@@ -117,13 +180,16 @@ std::vector<bool> UnionFind::isConnectedAll(
 void UnionFind::isConnectedAll(std::span<const std::pair<int, int>> pairs,
                                std::span<bool> connected) {
   assert(connected.size() >= pairs.size());
-  const int* parent = parents.get();
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    if (i + kLookAhead < pairs.size()) [[likely]] {
-      __builtin_prefetch(parent + pairs[i + kLookAhead].first);
-      __builtin_prefetch(parent + pairs[i + kLookAhead].second);
+  auto run = [&](auto ahead) {
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      ahead.advance(i);
+      connected[i] = isConnected(pairs[i].first, pairs[i].second);
     }
-    connected[i] = isConnected(pairs[i].first, pairs[i].second);
+  };
+  if (N >= kStagedFrom) {
+    run(StagedLoads<2, false>(parents.get(), groupSize.get(), pairs));
+  } else {
+    run(NearLoads(parents.get(), pairs));
   }
 }
 

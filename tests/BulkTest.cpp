@@ -45,6 +45,15 @@ Pairs joinedTwice(int nodes) {
   return pairs;
 }
 
+// Beyond the caches the bulk members load ahead in stages: random pairs
+// over many nodes, then pairs among few of them, whose paths grow deep.
+Pairs farApart(int nodes) {
+  Pairs pairs = randomPairs(nodes, 20000, 3);
+  const Pairs near = randomPairs(3000, 20000, 4);
+  pairs.insert(pairs.end(), near.begin(), near.end());
+  return pairs;
+}
+
 // Everything a caller can see of a structure.
 struct Seen {
   std::vector<int> parents, sizes;
@@ -126,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"Chain", 200, chain(200)},
             BulkCase{"AlreadyJoined", 50, joinedTwice(50)},
             BulkCase{"RandomSmall", 20, randomPairs(20, 100, 1)},
-            BulkCase{"RandomLarge", 5000, randomPairs(5000, 20000, 2)}),
+            BulkCase{"RandomLarge", 5000, randomPairs(5000, 20000, 2)},
+            BulkCase{"BeyondTheCaches", 1 << 21, farApart(1 << 21)}),
         ::testing::Bool()),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) +

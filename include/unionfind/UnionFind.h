@@ -65,9 +65,10 @@ class UnionFind {
 
   // Unifies every pair, in order, with exactly the result of calling unify
   // on each: the same arrays, groupCount, counters and, when tracing, trace
-  // lines. Untraced, it starts loading the nodes of later pairs while it
-  // works on the current one, which keeps many cache misses in flight; that
-  // pays once the arrays outgrow the caches (from about 10^6 nodes).
+  // lines. It loads ahead while it works on the current pair: the parent
+  // links of a pair a little way ahead and, once the arrays outgrow the
+  // caches (from 2^21 nodes), a few links up the paths of pairs further
+  // ahead, which keeps many cache misses in flight.
   void unifyAll(std::span<const std::pair<int, int> > pairs);
   // The same for pairs written in place: uf.unifyAll({{0, 1}, {2, 3}}).
   void unifyAll(std::initializer_list<std::pair<int, int> > pairs) {

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: MIT
+// The class as a caller that links the installed library uses it (the
+// header inlined into the caller, UnionFind.cpp compiled apart, no link-time
+// optimisation), against Boost's disjoint_sets_with_storage<> (size_t
+// parents and ranks) compiled into the same caller with the same flags.
+// It is built twice, at -O2 and at -O3 -march=native.
+//
+// usage: caller_bench operations|bulk N REPETITIONS
+//   operations  a loop of N random unify calls, then a loop of N random
+//               isConnected calls, each timed on its own
+//   bulk        unifyAll and isConnectedAll on those pairs, m = N, against
+//               Boost's loops and the class's own loops
+// Each repetition times every contender once, in an order that alternates,
+// from a fresh structure built outside the timing. Prints one JSON object:
+// each contender's median ns per pair, and the medians of the
+// per-repetition ratios.
+#include <unionfind/UnionFind.h>
+
+#include <algorithm>
+#include <boost/pending/disjoint_sets.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <span>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Pairs = std::vector<std::pair<int, int>>;
+using Boost = boost::disjoint_sets_with_storage<>;
+
+Pairs randomPairs(int n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> node(0, n - 1);
+  Pairs pairs(static_cast<std::size_t>(n));
+  for (auto& pair : pairs) pair = {node(random), node(random)};
+  return pairs;
+}
+
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2,
+                   values.end());
+  return values[values.size() / 2];
+}
+
+template <typename Run>
+double secondsOf(Run&& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// Defeats dead-code elimination of a result.
+volatile long sink;
+
+// Each contender's run, as a caller writes it: a structure of its own, built
+// outside the timing, then each part timed. Returns the parts' seconds.
+using Times = std::vector<double>;
+
+Times ourLoops(int n, const Pairs& unions, const Pairs& queries) {
+  std::ostream quiet(nullptr);
+  UnionFind uf(n, false, quiet);
+  Times times;
+  times.push_back(secondsOf([&] {
+    for (auto [a, b] : unions) uf.unify(a, b);
+  }));
+  times.push_back(secondsOf([&] {
+    long connected = 0;
+    for (auto [a, b] : queries) connected += uf.isConnected(a, b);
+    sink = connected;
+  }));
+  return times;
+}
+
+Times ourBulk(int n, const Pairs& unions, const Pairs& queries) {
+  std::ostream quiet(nullptr);
+  UnionFind uf(n, false, quiet);
+  const auto answers = std::make_unique<bool[]>(queries.size());
+  Times times;
+  times.push_back(secondsOf([&] { uf.unifyAll(unions); }));
+  times.push_back(secondsOf([&] {
+    uf.isConnectedAll(queries, std::span(answers.get(), queries.size()));
+  }));
+  sink = answers[0];
+  return times;
+}
+
+Times boostLoops(int n, const Pairs& unions, const Pairs& queries) {
+  Boost ds(static_cast<std::size_t>(n));
+  Times times;
+  times.push_back(secondsOf([&] {
+    for (auto [a, b] : unions) ds.union_set(a, b);
+  }));
+  times.push_back(secondsOf([&] {
+    long connected = 0;
+    for (auto [a, b] : queries) connected += ds.find_set(a) == ds.find_set(b);
+    sink = connected;
+  }));
+  return times;
+}
+
+struct Contender {
+  const char* name;
+  Times (*run)(int, const Pairs&, const Pairs&);
+};
+
+// Runs every contender once a repetition, in an order that alternates, and
+// prints each part's median ns per pair and the medians of the first
+// contender's per-repetition ratios to each other one.
+void compare(const std::vector<Contender>& contenders, int n,
+             const Pairs& unions, const Pairs& queries, int repetitions) {
+  const char* const parts[] = {"unify", "isConnected"};
+  std::vector<std::vector<Times>> times(contenders.size());
+  for (int rep = 0; rep < repetitions; ++rep) {
+    for (std::size_t k = 0; k < contenders.size(); ++k) {
+      const std::size_t which = rep % 2 == 0 ? k : contenders.size() - 1 - k;
+      times[which].push_back(contenders[which].run(n, unions, queries));
+    }
+  }
+  std::ostringstream json;
+  json << "{";
+  const char* comma = "";
+  for (std::size_t c = 0; c < contenders.size(); ++c) {
+    for (std::size_t part = 0; part < 2; ++part) {
+      std::vector<double> seconds;
+      for (const Times& rep : times[c]) seconds.push_back(rep[part]);
+      json << comma << "\"" << contenders[c].name << "." << parts[part]
+           << "_ns\": " << median(seconds) / unions.size() * 1e9;
+      comma = ", ";
+    }
+  }
+  for (std::size_t other = 1; other < contenders.size(); ++other) {
+    for (std::size_t part = 0; part < 2; ++part) {
+      std::vector<double> ratios;
+      for (int rep = 0; rep < repetitions; ++rep)
+        ratios.push_back(times[0][rep][part] / times[other][rep][part]);
+      const std::string key =
+          std::string(parts[part]) + "_to_" + contenders[other].name;
+      json << ", \"" << key << "\": " << median(ratios) << ", \"" << key
+           << "_low\": " << *std::min_element(ratios.begin(), ratios.end())
+           << ", \"" << key
+           << "_high\": " << *std::max_element(ratios.begin(), ratios.end());
+    }
+  }
+  json << "}\n";
+  std::fputs(json.str().c_str(), stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fputs("usage: caller_bench operations|bulk N REPETITIONS\n", stderr);
+    return 2;
+  }
+  const std::string mode = argv[1];
+  const int n = std::atoi(argv[2]);
+  const int repetitions = std::atoi(argv[3]);
+  const Pairs unions = randomPairs(n, 1), queries = randomPairs(n, 2);
+  if (mode == "operations") {
+    compare({{"unionfind", ourLoops}, {"boost", boostLoops}}, n, unions,
+            queries, repetitions);
+  } else if (mode == "bulk") {
+    compare({{"bulk", ourBulk}, {"loop", ourLoops}, {"boost", boostLoops}}, n,
+            unions, queries, repetitions);
+  } else {
+    std::fputs("caller_bench: the mode is operations or bulk\n", stderr);
+    return 2;
+  }
+  return 0;
+}
