@@ -17,6 +17,7 @@
 
 #include "Dialogue.h"
 #include "DrawFilter.h"
+#include "LessonBuilder.h"
 #include "MemoryFile.h"
 #include "ReferenceForest.h"
 #include "Require.h"
@@ -210,6 +211,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       require(drawn[i].find("; " + accounts[i].substr(bar + 1)) !=
               std::string::npos);
     }
+  }
+
+  // The web page's way: the builder fed in pieces, asked for its questions,
+  // drafts and chart after each: the same sections as fed at once.
+  {
+    DrawOptions web = options;
+    web.text = false;
+    web.page = true;
+    web.questions = true;
+    LessonBuilder whole(web), pieces(web);
+    StringSink wholeContents, wholeSections, contents, sections;
+    PageSinks wholePage{wholeContents, wholeSections}, page{contents, sections};
+    whole.add(transcript, &wholePage, [](std::size_t) {});
+    whole.endInput(&wholePage);
+    const std::size_t step = 1 + ((mode >> 3) & 15);
+    for (std::size_t at = 0; at < transcript.size(); at += step) {
+      pieces.add(std::string_view(transcript).substr(at, step), &page,
+                 [](std::size_t) {});
+      pieces.takeQuestions();
+      pieces.draftSection();
+      pieces.costChart();
+    }
+    pieces.endInput(&page);
+    require(pieces.state() == whole.state());
+    require(sections.take() == wholeSections.take());
   }
 
   options.text = false;
