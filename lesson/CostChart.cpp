@@ -23,7 +23,7 @@ std::string numbers(const std::vector<std::int64_t>& values) {
 // Maps columns and link counts to the chart's coordinates.
 struct Scale {
   std::size_t columns;
-  double most;        // the largest value drawn
+  double most;  // the largest value drawn
 
   double slot() const { return (kWidth - kLeft - kRight) / columns; }
   double x(std::size_t column) const { return kLeft + (column + 0.5) * slot(); }

@@ -32,16 +32,9 @@ std::string idPrefix(std::int64_t session) {
   return session == 1 ? "" : "session-" + std::to_string(session) + "-";
 }
 
-const char* kindName(Step::Kind kind) {
-  switch (kind) {
-    case Step::Kind::kFind:
-      return "find";
-    case Step::Kind::kUnion:
-      return "union";
-    case Step::Kind::kSame:
-      return "same";
-  }
-  return "";
+const char* kindName(const Step& step) {
+  if (step.find() != nullptr) return "find";
+  return step.merge()->merged() ? "union" : "same";
 }
 
 std::string chartOf(const PageSection& section) {
@@ -70,34 +63,34 @@ std::string stepFigure(const PageSection& section, std::size_t index,
   const std::string number = std::to_string(index + 1);
   std::string attributes = "data-turn=\"" + std::to_string(section.turn) +
                            "\" data-step=\"" + number + "\" data-kind=\"" +
-                           kindName(step.kind) + "\"";
+                           kindName(step) + "\"";
   Marks marks;
   marks.pair = {section.pair->first, section.pair->second};
   marks.changes.assign(step.after.parent.size(), Change::kNone);
   std::vector<int> roots;
   std::vector<char> only(step.after.parent.size(), 0);
   bool small = false;
-  if (step.kind == Step::Kind::kFind) {
-    attributes += " data-path=\"" + joinNodes(step.path, " ") + "\"";
-    marks.path = step.path;
-    for (std::size_t i = 0; i + 1 < step.path.size(); ++i) {
-      const int node = step.path[i];
-      if (std::find(step.repointed.begin(), step.repointed.end(), node) ==
-          step.repointed.end())
+  if (const Find* find = step.find()) {
+    attributes += " data-path=\"" + joinNodes(find->path, " ") + "\"";
+    marks.path = find->path;
+    for (std::size_t i = 0; i + 1 < find->path.size(); ++i) {
+      const int node = find->path[i];
+      if (std::find(find->repointed.begin(), find->repointed.end(), node) ==
+          find->repointed.end())
         continue;
       marks.changes[node] = Change::kCompressed;
-      marks.was.emplace_back(node, step.path[i + 1]);
+      marks.was.emplace_back(node, find->path[i + 1]);
     }
-    roots = {step.path.back()};
-    small = step.repointed.empty();
-    for (int node : step.path) only[node] = 1;
+    roots = {find->root()};
+    small = find->repointed.empty();
+    for (int node : find->path) only[node] = 1;
   } else {
-    if (step.kind == Step::Kind::kUnion)
-      marks.changes[step.loser] = Change::kMerged;
-    roots = {step.winner};
-    small = step.kind == Step::Kind::kSame;
+    const Merge& merge = *step.merge();
+    if (merge.merged()) marks.changes[merge.loser] = Change::kMerged;
+    roots = {merge.winner};
+    small = !merge.merged();
     // Both finds just pointed the pair at the root.
-    for (int node : {step.a, step.b, step.winner}) only[node] = 1;
+    for (int node : {merge.a, merge.b, merge.winner}) only[node] = 1;
   }
   const std::string caption = describe(step);
   return std::string("<figure class=\"step stop") + (small ? " small" : "") +
@@ -216,7 +209,7 @@ std::size_t leastBytes(const PageSection& section) {
   std::size_t nodes = static_cast<std::size_t>(section.forest.nodes());
   for (const Step& step : section.steps) {
     const int root =
-        step.kind == Step::Kind::kFind ? step.path.back() : step.winner;
+        step.find() != nullptr ? step.find()->root() : step.merge()->winner;
     nodes += static_cast<std::size_t>(step.after.size[root]);
   }
   return nodes * kLeastNodeBytes;

@@ -54,8 +54,7 @@ void LessonBuilder::keepSection(bool isFinal, PageSinks* page) {
 void LessonBuilder::readPair() {
   const std::vector<Step>& steps = parser_.steps();
   const Pair pair{parser_.pairFirst(), parser_.pairSecond()};
-  marked_ =
-      MarkedPair{pair.first, pair.second, steps[2].kind == Step::Kind::kUnion};
+  marked_ = MarkedPair{pair.first, pair.second, steps[2].merge()->merged()};
   if (options_.text) due_ = Account{accountOf(steps)};
   if (!options_.page) return;
   const Forest& forest = parser_.forest();

@@ -37,24 +37,25 @@ std::string turnQuestions(const PageSection& section) {
   const Step& firstFind = steps[0];
   std::string text =
       form("data-kind=\"root\" data-node=\"" + std::to_string(a) + "\"",
-           std::to_string(firstFind.path.back()), describe(firstFind),
+           std::to_string(firstFind.find()->root()), describe(firstFind),
            "Which root does find " + std::to_string(a) + " reach?", roots);
 
-  const Step& merge = steps[2];
-  const bool same = merge.kind == Step::Kind::kSame;
-  text +=
-      form("data-kind=\"winner\"", same ? "same" : std::to_string(merge.winner),
-           describe(merge), "Which node will be the root of the merged group?",
-           roots + choice("same", "same group: nothing merges"));
+  const Merge& merge = *steps[2].merge();
+  text += form("data-kind=\"winner\"",
+               merge.merged() ? std::to_string(merge.winner) : "same",
+               describe(steps[2]),
+               "Which node will be the root of the merged group?",
+               roots + choice("same", "same group: nothing merges"));
 
   // Only a node below a root can be re-pointed: the choices are those of
   // the pair's groups.
   std::vector<int> repointed;
   std::string reasons;
   for (const Step& step : steps) {
-    if (step.kind != Step::Kind::kFind || step.repointed.empty()) continue;
-    repointed.insert(repointed.end(), step.repointed.begin(),
-                     step.repointed.end());
+    const Find* find = step.find();
+    if (find == nullptr || find->repointed.empty()) continue;
+    repointed.insert(repointed.end(), find->repointed.begin(),
+                     find->repointed.end());
     reasons += (reasons.empty() ? "" : "; ") + describe(step);
   }
   if (!repointed.empty()) {

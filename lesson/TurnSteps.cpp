@@ -18,20 +18,19 @@ Forest forestOf(const UnionFind& uf) {
 // A find made by the class: the counter says how many links it walked, so
 // the walk can be read off the links as they stood before it.
 Step find(UnionFind& uf, int node) {
-  Step step;
-  step.node = node;
+  Find find;
+  find.node = node;
   const std::vector<int> before(uf.parents.get(), uf.parents.get() + uf.N);
   const std::int64_t linksBefore = uf.getParentCount;
   uf.getGroup(node);
   const std::int64_t links = uf.getParentCount - linksBefore;
-  step.path.push_back(node);
+  find.path.push_back(node);
   for (std::int64_t i = 0; i < links; ++i)
-    step.path.push_back(before[step.path.back()]);
-  for (int walked : step.path) {
-    if (uf.parents[walked] != before[walked]) step.repointed.push_back(walked);
+    find.path.push_back(before[find.path.back()]);
+  for (int walked : find.path) {
+    if (uf.parents[walked] != before[walked]) find.repointed.push_back(walked);
   }
-  step.after = forestOf(uf);
-  return step;
+  return {std::move(find), forestOf(uf)};
 }
 
 // Where the class writes its construction line, which is no part of a
@@ -65,59 +64,52 @@ std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
   std::vector<Step> steps;
   steps.push_back(find(uf, a));
   steps.push_back(find(uf, b));
-  Step merge;
+  Merge merge;
   merge.a = a;
   merge.b = b;
-  merge.rootA = steps[0].path.back();
-  merge.rootB = steps[1].path.back();
+  merge.rootA = steps[0].find()->root();
+  merge.rootB = steps[1].find()->root();
   merge.sizeA = uf.groupSize[merge.rootA];
   merge.sizeB = uf.groupSize[merge.rootB];
   // unify's own two finds walk the paths the finds above just compressed:
   // they re-point nothing, so the union step is the merge alone.
   merge.winner = uf.unify(a, b);
-  merge.kind =
-      merge.rootA == merge.rootB ? Step::Kind::kSame : Step::Kind::kUnion;
   merge.loser = merge.winner == merge.rootA ? merge.rootB : merge.rootA;
-  merge.after = forestOf(uf);
-  steps.push_back(std::move(merge));
+  steps.push_back({merge, forestOf(uf)});
   steps.push_back(find(uf, a));
   steps.push_back(find(uf, b));
   return steps;
 }
 
 std::string describe(const Step& step) {
-  switch (step.kind) {
-    case Step::Kind::kFind: {
-      std::string text = "find " + std::to_string(step.node) + ": ";
-      const std::size_t links = step.path.size() - 1;
-      if (links == 0) return text + std::to_string(step.node) + " is a root";
-      text += joinNodes(step.path, " \u2192 ") + " (" + std::to_string(links) +
-              (links == 1 ? " link)" : " links)");
-      if (!step.repointed.empty())
-        text += "; compression re-points " + joinNodes(step.repointed, ", ") +
-                " at " + std::to_string(step.path.back());
-      return text;
-    }
-    case Step::Kind::kSame:
-      return "union: " + std::to_string(step.a) + " and " +
-             std::to_string(step.b) + " are already in one group (root " +
-             std::to_string(step.rootA) + ", size " +
-             std::to_string(step.sizeA) + "); nothing is merged";
-    case Step::Kind::kUnion: {
-      const int winnerSize =
-          step.winner == step.rootA ? step.sizeA : step.sizeB;
-      const int loserSize = step.winner == step.rootA ? step.sizeB : step.sizeA;
-      return "union: root " + std::to_string(step.loser) + " (size " +
-             std::to_string(loserSize) + ") goes under root " +
-             std::to_string(step.winner) + " (size " +
-             std::to_string(winnerSize) + "), " +
-             (winnerSize == loserSize ? "a tie, won by the first node's root"
-                                      : "the larger") +
-             "; the group has " + std::to_string(winnerSize + loserSize) +
-             " nodes";
-    }
+  if (const Find* find = step.find()) {
+    std::string text = "find " + std::to_string(find->node) + ": ";
+    const std::size_t links = find->path.size() - 1;
+    if (links == 0) return text + std::to_string(find->node) + " is a root";
+    text += joinNodes(find->path, " \u2192 ") + " (" + std::to_string(links) +
+            (links == 1 ? " link)" : " links)");
+    if (!find->repointed.empty())
+      text += "; compression re-points " + joinNodes(find->repointed, ", ") +
+              " at " + std::to_string(find->root());
+    return text;
   }
-  return "";
+  const Merge& merge = *step.merge();
+  if (!merge.merged()) {
+    return "union: " + std::to_string(merge.a) + " and " +
+           std::to_string(merge.b) + " are already in one group (root " +
+           std::to_string(merge.rootA) + ", size " +
+           std::to_string(merge.sizeA) + "); nothing is merged";
+  }
+  const bool firstWins = merge.winner == merge.rootA;
+  const int winnerSize = firstWins ? merge.sizeA : merge.sizeB;
+  const int loserSize = firstWins ? merge.sizeB : merge.sizeA;
+  return "union: root " + std::to_string(merge.loser) + " (size " +
+         std::to_string(loserSize) + ") goes under root " +
+         std::to_string(merge.winner) + " (size " + std::to_string(winnerSize) +
+         "), " +
+         (winnerSize == loserSize ? "a tie, won by the first node's root"
+                                  : "the larger") +
+         "; the group has " + std::to_string(winnerSize + loserSize) + " nodes";
 }
 
 std::string joinNodes(const std::vector<int>& list,

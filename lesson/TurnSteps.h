@@ -9,26 +9,39 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "Forest.h"
 
-struct Step {
-  enum class Kind { kFind, kUnion, kSame };
-  Kind kind = Kind::kFind;
-  // A find: its start node, the nodes walked from it to the root as the
-  // links stood before (the last is the root), and the nodes whose links
-  // compression re-pointed at the root.
+// A find: its start node, the nodes walked from it to the root as the
+// links stood before (the last is the root), and the nodes whose links
+// compression re-pointed at the root.
+struct Find {
   int node = 0;
   std::vector<int> path;
   std::vector<int> repointed;
-  // The union: the two nodes of the pair, the roots their finds gave and
-  // the roots' group sizes before it; for kUnion, which root stays and which
-  // goes under it.
+  int root() const { return path.back(); }
+};
+
+// The union: the two nodes of the pair, the roots their finds gave and the
+// roots' group sizes before it, and which root stays and which goes under
+// it; when the roots are one (the pair already in one group), nothing is
+// merged and the winner is that root.
+struct Merge {
   int a = 0, b = 0;
   int rootA = 0, rootB = 0, sizeA = 0, sizeB = 0;
   int winner = 0, loser = 0;
+  bool merged() const { return rootA != rootB; }
+};
+
+struct Step {
+  std::variant<Find, Merge> action;
   Forest after;  // the forest once the step is done
+
+  // The step's find, or its merge; null when it is the other.
+  const Find* find() const { return std::get_if<Find>(&action); }
+  const Merge* merge() const { return std::get_if<Merge>(&action); }
 };
 
 // The five steps of the turn that unifies a with b on forest, in call order:
