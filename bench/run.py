@@ -178,59 +178,73 @@ table("Bulk members on m = n random pairs (0.7-1 links a find): unifyAll and isC
 rows = []
 runs = 3 if quick else 9
 for i, n in enumerate([1_000_000, 10_000_000, 30_000_000]):
-    progress(f"[{i + 1}/3] construction in fresh processes, n = {n:,} ...")
-    ours, theirs = [], []
-    for k in range(runs):
-        order = ("unionfind", "boost") if k % 2 == 0 else ("boost", "unionfind")
-        for who in order:
-            out = subprocess.run([str(build / "bench" / "construction_bench"), who, str(n)],
-                                 check=True, capture_output=True, text=True).stdout
-            (ours if who == "unionfind" else theirs).append(json.loads(out))
-    ratios = [a["ms"] / b["ms"] for a, b in zip(ours, theirs)]
-    rows.append([f"n = {n:,}", f"{statistics.median(a['ms'] for a in ours):.1f}",
-                 f"{statistics.median(b['ms'] for b in theirs):.1f}",
-                 f"{statistics.median(ratios):.2f}", f"{max(ratios):.2f}",
-                 f"{statistics.median(a['faults'] for a in ours):.0f}",
-                 f"{statistics.median(b['faults'] for b in theirs):.0f}"])
+    row = [f"n = {n:,}"]
+    for binary, flags in (("construction_bench", "-O2"),
+                          ("construction_bench_native", "-O3 -march=native")):
+        progress(f"[{i + 1}/3] construction in fresh processes, {flags}, n = {n:,} ...")
+        ours, theirs = [], []
+        for k in range(runs):
+            order = ("unionfind", "boost") if k % 2 == 0 else ("boost", "unionfind")
+            for who in order:
+                out = subprocess.run([str(build / "bench" / binary), who, str(n)],
+                                     check=True, capture_output=True, text=True).stdout
+                (ours if who == "unionfind" else theirs).append(json.loads(out))
+        ratios = [a["ms"] / b["ms"] for a, b in zip(ours, theirs)]
+        row += [f"{statistics.median(a['ms'] for a in ours):.1f}",
+                f"{statistics.median(b['ms'] for b in theirs):.1f}",
+                f"{statistics.median(ratios):.2f}", f"{max(ratios):.2f}"]
+        if flags == "-O2":
+            faults = (f"{statistics.median(a['faults'] for a in ours):.0f} / "
+                      f"{statistics.median(b['faults'] for b in theirs):.0f}")
+    rows.append(row + [faults])
 table(f"Construction in a fresh process, {runs} processes each, alternating with Boost's "
-      "(both -O2; Boost's std::size_t parents and ranks)",
-      ["nodes", "UnionFind ms", "Boost ms", "median ratio", "highest ratio",
-       "UnionFind page faults", "Boost page faults"], rows)
+      "(Boost's std::size_t parents and ranks)",
+      ["nodes", "-O2 UnionFind ms", "-O2 Boost ms", "-O2 median ratio", "-O2 highest",
+       "-O3 -march=native UnionFind ms", "-O3 -march=native Boost ms",
+       "-O3 -march=native median ratio", "-O3 -march=native highest",
+       "page faults, UnionFind / Boost"], rows)
 
-# Bulk members against the loop and Boost's loop, then construction.
+# Bulk members against the loop and Boost's loop, then construction, at
+# both levels.
 sizes = [1_000, 100_000, 1_000_000, 10_000_000, 30_000_000]
 rows = []
 step = 0
 for kind, what in (("unions", "unifyAll"), ("queries", "isConnectedAll")):
     for n in sizes:
-        step += 1
-        runs, median = google_benchmark(
-            "bulk_bench", f"{kind}/{n}",
-            f"[{step}/{2 * len(sizes)}] bulk {kind}, n = {n:,}",
-            min_time=0.5)
-        to_loop = [r["bulk_to_loop"] for r in runs]
-        to_boost = [r["bulk_to_boost"] for r in runs]
-        rows.append([f"{what}, n = {n:,}", f"{median['bulk_ns']:.1f}",
-                     f"{median['loop_ns']:.1f}", f"{median['boost_ns']:.1f}",
-                     f"{statistics.median(to_loop):.2f}", spread(to_loop),
-                     f"{statistics.median(to_boost):.2f}", spread(to_boost)])
+        row = [f"{what}, n = {n:,}"]
+        for binary, flags in (("bulk_bench", "-O2"), ("bulk_bench_native", "-O3 -march=native")):
+            step += 1
+            runs, median = google_benchmark(
+                binary, f"{kind}/{n}",
+                f"[{step}/{4 * len(sizes)}] bulk {kind}, {flags}: n = {n:,}",
+                min_time=0.5)
+            to_loop = [r["bulk_to_loop"] for r in runs]
+            to_boost = [r["bulk_to_boost"] for r in runs]
+            row += [f"{statistics.median(to_loop):.2f} ({spread(to_loop)})",
+                    f"{statistics.median(to_boost):.2f} ({spread(to_boost)})"]
+        rows.append(row)
 table("Bulk members, at most 2,000,000 random pairs (mostly roots at 10^7 and more: 0.1-0.2 "
-      "links a find), against a loop of single calls and Boost's loop (compiled apart at -O2)",
-      ["call", "bulk ns/pair", "loop ns/pair", "Boost ns/pair", "bulk / loop",
-       "spread", "bulk / Boost", "spread"], rows)
+      "links a find), against a loop of single calls and Boost's loop (std::size_t elements), "
+      "median (lowest-highest)",
+      ["call", "-O2 bulk / loop", "-O2 bulk / Boost", "-O3 -march=native bulk / loop",
+       "-O3 -march=native bulk / Boost"], rows)
 
 rows = []
 for i, n in enumerate(sizes):
-    runs, median = google_benchmark(
-        "bulk_bench", f"construction/{n}",
-        f"[{i + 1}/{len(sizes)}] construction, n = {n:,}",
-        min_time=0.5)
-    ratios = [r["ratio"] for r in runs]
-    rows.append([f"n = {n:,}", f"{median['unionfind_ms']:.3f}", f"{median['boost_ms']:.3f}",
-                 f"{statistics.median(ratios):.2f}", spread(ratios)])
+    row = [f"n = {n:,}"]
+    for binary, flags in (("bulk_bench", "-O2"), ("bulk_bench_native", "-O3 -march=native")):
+        runs, median = google_benchmark(
+            binary, f"construction/{n}",
+            f"[{i + 1}/{len(sizes)}] construction, {flags}, n = {n:,}",
+            min_time=0.5)
+        ratios = [r["ratio"] for r in runs]
+        row += [f"{median['unionfind_ms']:.3f}", f"{median['boost_ms']:.3f}",
+                f"{statistics.median(ratios):.2f} ({spread(ratios)})"]
+    rows.append(row)
 table("Construction in a warm process, repeated: the freed heap is reused, so few pages are "
-      "touched for the first time; against Boost disjoint_sets_with_storage (compiled apart at -O2)",
-      ["nodes", "UnionFind ms", "Boost ms", "ratio", "spread"], rows)
+      "touched for the first time; against Boost disjoint_sets_with_storage<>",
+      ["nodes", "-O2 UnionFind ms", "-O2 Boost ms", "-O2 ratio", "-O3 -march=native UnionFind ms",
+       "-O3 -march=native Boost ms", "-O3 -march=native ratio"], rows)
 
 rows = []
 for i, name in enumerate(("printParents", "printGroups")):
