@@ -19,35 +19,17 @@
 #include <utility>
 #include <vector>
 
+#include "Measure.h"
 #include "StreamRedirect.h"
 
 namespace {
 
-using Pairs = std::vector<std::pair<int, int>>;
 using Boost = boost::disjoint_sets_with_storage<>;
 
 // The pairs a run works through: random ones, at most two million of them,
 // so that the largest sizes measure memory latency in a few seconds.
-Pairs randomPairs(int n, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> node(0, n - 1);
-  Pairs pairs(static_cast<std::size_t>(std::min(n, 2'000'000)));
-  for (auto& pair : pairs) pair = {node(random), node(random)};
-  return pairs;
-}
-
-template <typename Run>
-double secondsOf(Run run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double median(std::vector<double> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2,
-                   values.end());
-  return values[values.size() / 2];
+Pairs cappedPairs(int n, unsigned seed) {
+  return randomPairs(n, static_cast<std::size_t>(std::min(n, 2'000'000)), seed);
 }
 
 // Times three contenders once each per iteration, rotating their order; each
@@ -84,7 +66,7 @@ void compareThree(
 
 void BM_Unions(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const Pairs pairs = randomPairs(n, 1);
+  const Pairs pairs = cappedPairs(n, 1);
   NullStdout quiet;
   std::unique_ptr<UnionFind> uf;
   std::unique_ptr<Boost> ds;
@@ -114,8 +96,8 @@ void BM_Unions(benchmark::State& state) {
 
 void BM_Queries(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const Pairs unions = randomPairs(n, 2);
-  const Pairs queries = randomPairs(n, 3);
+  const Pairs unions = cappedPairs(n, 2);
+  const Pairs queries = cappedPairs(n, 3);
   NullStdout quiet;
   // Each run starts from the same forest: a copy of one built once.
   UnionFind built(n, false);

@@ -29,32 +29,11 @@
 #include <utility>
 #include <vector>
 
+#include "Measure.h"
+
 namespace {
 
-using Pairs = std::vector<std::pair<int, int>>;
 using Boost = boost::disjoint_sets_with_storage<>;
-
-Pairs randomPairs(int n, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> node(0, n - 1);
-  Pairs pairs(static_cast<std::size_t>(n));
-  for (auto& pair : pairs) pair = {node(random), node(random)};
-  return pairs;
-}
-
-double median(std::vector<double> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2,
-                   values.end());
-  return values[values.size() / 2];
-}
-
-template <typename Run>
-double secondsOf(Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-      .count();
-}
 
 // Defeats dead-code elimination of a result.
 volatile long sink;
@@ -162,7 +141,9 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   const int n = std::atoi(argv[2]);
   const int repetitions = std::atoi(argv[3]);
-  const Pairs unions = randomPairs(n, 1), queries = randomPairs(n, 2);
+  const auto count = static_cast<std::size_t>(n);
+  const Pairs unions = randomPairs(n, count, 1),
+              queries = randomPairs(n, count, 2);
   if (mode == "operations") {
     compare({{"unionfind", ourLoops}, {"boost", boostLoops}}, n, unions,
             queries, repetitions);

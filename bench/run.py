@@ -141,15 +141,22 @@ def ratio(result, key):
     return f"{result[key]:.2f} ({result[key + '_low']:.2f}-{result[key + '_high']:.2f})"
 
 
+def caller_rows(mode, sizes, name, what, cells):
+    """A row per size: the cells of each caller's result, side by side."""
+    rows = []
+    for i, n in enumerate(sizes):
+        row = [name.format(n=n)]
+        for binary, flags in CALLERS:
+            result = caller_bench(binary, mode, n, reps if n < 10_000_000 else min(reps, 5),
+                                  f"[{i + 1}/{len(sizes)}] {what}, {flags}: n = {n:,}")
+            row += cells(result)
+        rows.append(row)
+    return rows
+
+
 big = [1_000, 100_000, 1_000_000] if quick else [1_000, 100_000, 1_000_000, 10_000_000, 30_000_000]
-rows = []
-for i, n in enumerate(big):
-    row = [f"n = {n:,}"]
-    for binary, flags in CALLERS:
-        result = caller_bench(binary, "operations", n, reps if n < 10_000_000 else min(reps, 5),
-                              f"[{i + 1}/{len(big)}] unify and isConnected loops, {flags}: n = {n:,}")
-        row += [ratio(result, "unify_to_boost"), ratio(result, "isConnected_to_boost")]
-    rows.append(row)
+rows = caller_rows("operations", big, "n = {n:,}", "unify and isConnected loops",
+                   lambda r: [ratio(r, "unify_to_boost"), ratio(r, "isConnected_to_boost")])
 table("Core operations, each loop timed apart: n random unify calls, then n random isConnected "
       "calls, construction not timed; ratio to Boost disjoint_sets_with_storage<> (std::size_t "
       "parents and ranks) in the same caller, median (lowest-highest); the class linked as the "
@@ -158,15 +165,9 @@ table("Core operations, each loop timed apart: n random unify calls, then n rand
        "-O3 -march=native isConnected"], rows)
 
 bulk_sizes = [1_000_000] if quick else [1_000_000, 10_000_000, 30_000_000]
-rows = []
-for i, n in enumerate(bulk_sizes):
-    row = [f"n = m = {n:,}"]
-    for binary, flags in CALLERS:
-        result = caller_bench(binary, "bulk", n, reps if n < 10_000_000 else min(reps, 5),
-                              f"[{i + 1}/{len(bulk_sizes)}] bulk members on m = n pairs, {flags}: n = {n:,}")
-        row += [ratio(result, "unify_to_boost"), ratio(result, "isConnected_to_boost"),
-                f"{result['unify_to_loop']:.2f} / {result['isConnected_to_loop']:.2f}"]
-    rows.append(row)
+rows = caller_rows("bulk", bulk_sizes, "n = m = {n:,}", "bulk members on m = n pairs",
+                   lambda r: [ratio(r, "unify_to_boost"), ratio(r, "isConnected_to_boost"),
+                              f"{r['unify_to_loop']:.2f} / {r['isConnected_to_loop']:.2f}"])
 table("Bulk members on m = n random pairs (0.7-1 links a find): unifyAll and isConnectedAll, "
       "ratio to Boost's loop (std::size_t elements) in the same caller, median (lowest-highest), "
       "and to the class's own loop",

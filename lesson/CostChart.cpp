@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "HtmlText.h"
 
@@ -160,16 +161,10 @@ std::string chartSvg(const SessionCost& cost) {
 
 std::string costChart(const SessionCost& cost) {
   if (cost.links.empty()) return "";
-  const std::int64_t total = [&] {
-    std::int64_t sum = 0;
-    for (std::int64_t links : cost.links) sum += links;
-    return sum;
-  }();
-  const std::int64_t naiveTotal = [&] {
-    std::int64_t sum = 0;
-    for (std::int64_t links : cost.naiveLinks) sum += links;
-    return sum;
-  }();
+  const std::int64_t total =
+      std::accumulate(cost.links.begin(), cost.links.end(), std::int64_t{0});
+  const std::int64_t naiveTotal = std::accumulate(
+      cost.naiveLinks.begin(), cost.naiveLinks.end(), std::int64_t{0});
   const std::size_t finds = 4 * cost.links.size();
   std::string average;
   appendNumber(average,

@@ -26,6 +26,7 @@ LessonBuilder::LessonBuilder(const DrawOptions& options)
       page_(options.maxPageBytes) {}
 
 void LessonBuilder::stop(State state) {
+  ++revision_;
   state_ = state;
   pending_.reset();
 }
@@ -45,6 +46,7 @@ void LessonBuilder::writePending(const std::string& next, PageSinks* page) {
 
 void LessonBuilder::keepSection(bool isFinal, PageSinks* page) {
   if (!options_.page) return;
+  ++revision_;
   PageSection section = PageSection::of(parser_, isFinal);
   if (isFinal) section.cost = cost_;
   writePending(PageWriter::sectionId(section), page);
@@ -57,12 +59,13 @@ void LessonBuilder::readPair() {
   marked_ = MarkedPair{pair.first, pair.second, steps[2].merge()->merged()};
   if (options_.text) due_ = Account{accountOf(steps)};
   if (!options_.page) return;
+  ++revision_;
   const Forest& forest = parser_.forest();
   if (!naive_) {
     naive_.emplace(forest.nodes());
     cost_.nodes = forest.nodes();
   }
-  cost_.links.push_back(linksOfTurn(forest, pair.first, pair.second));
+  cost_.links.push_back(linksOfTurn(steps));
   cost_.naiveLinks.push_back(naive_->turn(pair.first, pair.second));
   if (pending_) {
     pending_->pair = pair;
@@ -120,6 +123,7 @@ void LessonBuilder::endSessionCost() {
     pending_->cost = cost_;
   cost_ = {};
   naive_.reset();
+  ++revision_;
 }
 
 bool LessonBuilder::endInput(PageSinks* page) {

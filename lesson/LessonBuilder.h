@@ -69,6 +69,10 @@ class LessonBuilder {
   // page shown while the session runs. Empty when there is none.
   std::string draftSection() const;
 
+  // Counts the changes to draftSection() and costChart(): a front end that
+  // shows them draws them again only when it moves.
+  std::uint64_t revision() const { return revision_; }
+
   // What the current session's finds cost so far, as a chart.
   std::string costChart() const { return ::costChart(cost_); }
 
@@ -125,6 +129,7 @@ class LessonBuilder {
   SessionCost cost_;                    // of the current session
   std::optional<QuickUnion> naive_;     // the same pairs, without techniques
   std::string questions_;
+  std::uint64_t revision_ = 0;
   State state_ = State::kDrawing;
 };
 

@@ -33,33 +33,22 @@ Step find(UnionFind& uf, int node) {
   return {std::move(find), forestOf(uf)};
 }
 
-// Where the class writes its construction line, which is no part of a
-// drawing: nowhere.
-std::ostream& quiet() {
-  static std::ostream nowhere(nullptr);
-  return nowhere;
-}
-
-// Gives uf the links and sizes of forest.
-void copyForest(const Forest& forest, UnionFind& uf) {
-  std::copy(forest.parent.begin(), forest.parent.end(), uf.parents.get());
-  std::copy(forest.size.begin(), forest.size.end(), uf.groupSize.get());
-}
-
 }  // namespace
 
-std::int64_t linksOfTurn(const Forest& forest, int a, int b) {
-  UnionFind uf(forest.nodes(), false, quiet());
-  copyForest(forest, uf);
-  const std::int64_t before = uf.getParentCount;
-  uf.unify(a, b);
-  [[maybe_unused]] const bool connected = uf.isConnected(a, b);
-  return uf.getParentCount - before;
+std::int64_t linksOfTurn(const std::vector<Step>& steps) {
+  std::int64_t links = 0;
+  for (const Step& step : steps) {
+    if (const Find* find = step.find())
+      links += static_cast<std::int64_t>(find->path.size()) - 1;
+  }
+  return links;
 }
 
 std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
-  UnionFind uf(forest.nodes(), false, quiet());
-  copyForest(forest, uf);
+  std::ostream quiet(nullptr);  // its construction line is no part of a drawing
+  UnionFind uf(forest.nodes(), false, quiet);
+  std::copy(forest.parent.begin(), forest.parent.end(), uf.parents.get());
+  std::copy(forest.size.begin(), forest.size.end(), uf.groupSize.get());
 
   std::vector<Step> steps;
   steps.push_back(find(uf, a));

@@ -49,10 +49,10 @@ struct Step {
 // the forest and reading its counters and arrays after each call.
 std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b);
 
-// The parent links the class's own finds follow in the turn, as its
-// getParentCount counts them: unify(a, b)'s two finds, then the check
-// isConnected(a, b)'s two.
-std::int64_t linksOfTurn(const Forest& forest, int a, int b);
+// The parent links the class's own finds follow in the turn of steps, as
+// its getParentCount counts them: unify(a, b)'s two finds, which walk the
+// paths of the first two steps, and the check's two, the last two steps.
+std::int64_t linksOfTurn(const std::vector<Step>& steps);
 
 // One step's account, in words, as both drawings give it: "find 3: 3 → 2 →
 // 0 (2 links); compression re-points 3 at 0", "union: root 4 (size 2) goes

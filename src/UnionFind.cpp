@@ -137,20 +137,32 @@ class StagedLoads {
   Guess ring_[kRing];
 };
 
-}  // namespace
-
-void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
+// Calls visit(i) for every pair i, in order, loading ahead as far as the
+// size of the arrays calls for: kStages levels up the paths of later pairs,
+// and their group sizes when kSizes, beyond the caches; one level below.
+template <std::size_t kStages, bool kSizes, typename Visit>
+void visitLoadingAhead(const int* parent, const int* size, int nodes,
+                       std::span<const std::pair<int, int>> pairs,
+                       Visit visit) {
   auto run = [&](auto ahead) {
     for (std::size_t i = 0; i < pairs.size(); ++i) {
       ahead.advance(i);
-      unify(pairs[i].first, pairs[i].second);
+      visit(i);
     }
   };
-  if (N >= kStagedFrom) {
-    run(StagedLoads<3, true>(parents.get(), groupSize.get(), pairs));
+  if (nodes >= kStagedFrom) {
+    run(StagedLoads<kStages, kSizes>(parent, size, pairs));
   } else {
-    run(NearLoads(parents.get(), pairs));
+    run(NearLoads(parent, pairs));
   }
+}
+
+}  // namespace
+
+void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
+  visitLoadingAhead<3, true>(
+      parents.get(), groupSize.get(), N, pairs,
+      [&](std::size_t i) { unify(pairs[i].first, pairs[i].second); });
 }
 
 std::vector<bool> UnionFind::isConnectedAll(
@@ -159,38 +171,24 @@ std::vector<bool> UnionFind::isConnectedAll(
   // In blocks through a plain array, whose elements the loop can write.
   constexpr std::size_t kBlock = 1024;
   bool block[kBlock];
-  auto run = [&](auto ahead) {
-    for (std::size_t start = 0; start < pairs.size(); start += kBlock) {
-      const std::size_t count = std::min(kBlock, pairs.size() - start);
-      for (std::size_t i = 0; i < count; ++i) {
-        ahead.advance(start + i);
-        block[i] = isConnected(pairs[start + i].first, pairs[start + i].second);
-      }
-      for (std::size_t i = 0; i < count; ++i) connected[start + i] = block[i];
-    }
-  };
-  if (N >= kStagedFrom) {
-    run(StagedLoads<2, false>(parents.get(), groupSize.get(), pairs));
-  } else {
-    run(NearLoads(parents.get(), pairs));
-  }
+  visitLoadingAhead<2, false>(
+      parents.get(), groupSize.get(), N, pairs, [&](std::size_t i) {
+        block[i % kBlock] = isConnected(pairs[i].first, pairs[i].second);
+        if (i % kBlock != kBlock - 1 && i + 1 != pairs.size()) return;
+        const std::size_t start = i - i % kBlock;
+        for (std::size_t j = start; j <= i; ++j)
+          connected[j] = block[j - start];
+      });
   return connected;
 }
 
 void UnionFind::isConnectedAll(std::span<const std::pair<int, int>> pairs,
                                std::span<bool> connected) {
   assert(connected.size() >= pairs.size());
-  auto run = [&](auto ahead) {
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-      ahead.advance(i);
-      connected[i] = isConnected(pairs[i].first, pairs[i].second);
-    }
-  };
-  if (N >= kStagedFrom) {
-    run(StagedLoads<2, false>(parents.get(), groupSize.get(), pairs));
-  } else {
-    run(NearLoads(parents.get(), pairs));
-  }
+  visitLoadingAhead<2, false>(
+      parents.get(), groupSize.get(), N, pairs, [&](std::size_t i) {
+        connected[i] = isConnected(pairs[i].first, pairs[i].second);
+      });
 }
 
 namespace unionfind_detail {

@@ -62,10 +62,17 @@ class WebLesson {
     }
     return sections_;
   }
-  // The current turn's section as it stands, the session's cost so far,
-  // and the questions about the turn whose pair was just read.
-  const std::string& draft() { return draft_ = lesson_.draftSection(); }
-  const std::string& cost() { return cost_ = lesson_.costChart(); }
+  // The current turn's section as it stands and the session's cost so far,
+  // drawn again only when the lesson has moved; and the questions about the
+  // turn whose pair was just read.
+  const std::string& draft() {
+    redraw();
+    return draft_;
+  }
+  const std::string& cost() {
+    redraw();
+    return cost_;
+  }
   const std::string& questions() {
     return questions_ = lesson_.takeQuestions();
   }
@@ -77,7 +84,15 @@ class WebLesson {
                          .maxPageBytes = std::size_t{64} << 20}};
   StringSink contentsSink_, sectionSink_;
   PageSinks sinks_{contentsSink_, sectionSink_};
+  void redraw() {
+    if (drawnAt_ == lesson_.revision()) return;
+    drawnAt_ = lesson_.revision();
+    draft_ = lesson_.draftSection();
+    cost_ = lesson_.costChart();
+  }
+
   bool toldTooLarge_ = false;
+  std::uint64_t drawnAt_ = 0;
   std::string sections_, draft_, cost_, questions_;
 };
 

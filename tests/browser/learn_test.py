@@ -20,13 +20,11 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import Model, session  # noqa: E402
-from webpage import enter, stream, wait_for_output  # noqa: E402
+from webpage import enter, page_or_skip, stream, wait_for_output  # noqa: E402
 
 page, program, draw = sys.argv[1:4]
 shots = sys.argv[4] if len(sys.argv) > 4 else None
-if not os.path.exists(page):
-    print(f"no web edition at {page}: make web builds it, with Emscripten")
-    sys.exit(77)
+page_or_skip(page)
 chromium = chromium_or_skip()
 
 
@@ -47,8 +45,6 @@ def choose_example(browser, index, at_once):
 def answers(model, a, b):
     """What the model says of the turn a, b: the first find's root, the
     merged group's root or "same", and every node its finds re-point."""
-    before = Model(len(model.parent))
-    before.parent, before.size = list(model.parent), list(model.size)
     steps = model.turn(a, b)
     repointed = sorted({n for s in steps if s["kind"] == "find" for n in s["repointed"]})
     return {"root": str(steps[0]["root"]),

@@ -20,13 +20,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
-from webpage import enter, stream, wait_for_output  # noqa: E402
+from webpage import enter, page_or_skip, stream, wait_for_output  # noqa: E402
 
 page, program, traced = sys.argv[1:4]
 shots = sys.argv[4] if len(sys.argv) > 4 else None
-if not os.path.exists(page):
-    print(f"no web edition at {page}: make web builds it, with Emscripten")
-    sys.exit(77)
+page_or_skip(page)
 chromium = chromium_or_skip()
 
 

@@ -2,7 +2,17 @@
 """What the tests of the web edition do to its page: read its streams,
 type into its field, wait for its output."""
 import json
+import os
+import sys
 import time
+
+
+def page_or_skip(page):
+    """The web edition's page; without one, the test exits 77 (skipped)."""
+    if not os.path.exists(page):
+        print(f"no web edition at {page}: make web builds it, with Emscripten")
+        sys.exit(77)
+    return page
 
 
 def stream(browser, name):
