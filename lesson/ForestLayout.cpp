@@ -103,7 +103,6 @@ class Rows {
     x_ = 0;
     height_ = 0;
   }
-  bool rowIsEmpty() const { return x_ == 0; }
   double top() const { return y_; }  // of the current row
   double bottom() const { return y_ + height_; }
 
@@ -158,12 +157,12 @@ Layout layOut(const Forest& forest, const std::vector<int>& roots) {
       placeTree(children, root, rows, layout);
     }
   }
-  // Nodes alone come last, in rows of their own.
-  if (!singles.empty() && !rows.rowIsEmpty()) rows.newRow();
+  // Nodes alone come last, closer together, their circles on the level of
+  // the roots beside them.
   for (int node : singles) {
-    const double left = rows.place(kSlot, 2 * kRadius);
+    const double left = rows.place(kSlot, kTop + 2 * kRadius);
     layout.x[node] = kMargin + left + kSlot / 2;
-    layout.y[node] = kMargin + rows.top() + kRadius;
+    layout.y[node] = kMargin + rows.top() + kTop + kRadius;
     layout.drawn[node] = 1;
   }
   layout.width += 2 * kMargin;

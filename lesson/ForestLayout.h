@@ -4,8 +4,8 @@
 // tree, leaves stand side by side and a parent is centred over its
 // children; a tree too wide for a row has each depth's nodes in order
 // instead, wrapped inside a band of that depth. Trees go left to right in
-// rows no wider than kMaxRow, never split; one-node groups share rows of
-// their own after them.
+// rows no wider than kMaxRow, never split, every root of a row on one
+// level; one-node groups come after the trees, closer together.
 #pragma once
 
 #include <vector>
@@ -13,7 +13,8 @@
 #include "Forest.h"
 
 // Sizes in CSS pixels, which the page shows unscaled up to kMaxRow wide.
-inline constexpr double kRadius = 9;  // a circle 18 px across
+// A circle 18 px across; the style sheet's --node-radius is given this.
+inline constexpr double kRadius = 9;
 inline constexpr double kMaxRow =
     1060;  // fits a 1200 px window beside the margins
 

@@ -139,7 +139,8 @@ void appendNodes(std::string& svg, const Forest& forest, const Marks& marks,
     if (!classes.empty()) svg += " class=\"" + classes + "\"";
     svg += "/><text>" + std::to_string(node) + "</text>";
     if (root && forest.size[node] > 1) {
-      svg += "<text class=\"size\" y=\"-17\">size " +
+      svg += "<text class=\"size\" y=\"" +
+             std::to_string(static_cast<int>(-(kRadius + 8))) + "\">size " +
              std::to_string(forest.size[node]) + "</text>";
     }
     svg += "</g>";

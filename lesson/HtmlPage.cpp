@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ForestLayout.h"
 #include "ForestSvg.h"
 #include "HtmlText.h"
 #include "LessonAssets.h"
@@ -135,7 +136,12 @@ std::string PageWriter::turnSection(const PageSection& section) {
     marks.pair = {section.pair->first, section.pair->second};
   }
   addToContents(id, heading);
-  return text + "<section class=\"turn\" id=\"" + id + "\">\n<h2>" + heading +
+  std::string pair;
+  if (section.pair)
+    pair = " data-pair=\"" + std::to_string(section.pair->first) + " " +
+           std::to_string(section.pair->second) + "\"";
+  return text + "<section class=\"turn\" id=\"" + id + "\"" + pair + ">\n<h2>" +
+         heading +
          "</h2>\n" +
          drawForest("data-turn=\"" + std::to_string(section.turn) + "\"",
                     section.forest, allRoots(section.forest), marks,
@@ -261,36 +267,80 @@ std::string PageWriter::head() const {
       "<meta name=\"viewport\" content=\"width=device-width, "
       "initial-scale=1\">\n<title>" +
       title + "</title>\n<style>" + style() +
-      "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n" + definitions() +
-      "<p class=\"legend\"><span><svg width=\"22\" height=\"22\" "
-      "style=\"display:inline;vertical-align:middle\"><circle class=\"pair\" "
-      "cx=\"11\" cy=\"11\" r=\"9\"/></svg> the two nodes of the turn</span>"
-      "<span><svg width=\"22\" height=\"22\" "
-      "style=\"display:inline;vertical-align:middle\"><circle class=\"walked\" "
-      "cx=\"11\" cy=\"11\" r=\"9\"/></svg> the path a find walks</span>"
-      "<span><i class=\"swatch\" style=\"background:#d9480f\"></i>a root hung "
-      "under another by a merge</span><span><i class=\"swatch\" "
-      "style=\"background:#1971c2\"></i>a link re-pointed at the root by path "
-      "compression</span></p>\n"
+      "</style>\n</head>\n<body>\n<header>\n<h1>" + title + "</h1>\n" +
+      legend() +
       "<p>Each arrow runs from a node to its parent; roots are on top, with "
-      "their group size. Each turn shows the forest as the program listed it, "
-      "then every step inside the turn: the two finds of the union, the "
-      "union, and the two finds of the check that follows it. The links "
-      "\u2190 previous and next \u2192 under each step go from one to the "
-      "next.</p>\n"
+      "their group size. The stage shows the whole forest at one stop of the "
+      "lesson: a turn's forest as the program listed it, or one of the steps "
+      "inside the turn (the two finds of the union, the union, and the two "
+      "finds of the check that follows it). Below it, every turn is drawn "
+      "with all its steps; the links \u2190 previous and next \u2192 under "
+      "each step go from one to the next.</p>\n"
       // Shown by the script, which alone makes the keys work.
-      "<p class=\"keys\" hidden>Step through with \u2192 and \u2190 (or j and "
-      "k), Home and End.</p>\n";
+      "<p class=\"keys\" hidden>Step through with \u2192 and \u2190 (or j "
+      "and k), Home and End; space plays and pauses, p presents.</p>\n"
+      "</header>\n" +
+      definitions() + "<main>\n" + stage();
   return head + "<nav class=\"contents\" aria-label=\"Contents\">\n<ol>\n";
+}
+
+std::string PageWriter::legend() {
+  const auto node = [](const char* kind) {
+    return std::string("<svg width=\"22\" height=\"22\" aria-hidden=\"true\">"
+                       "<circle class=\"") +
+           kind + "\" cx=\"11\" cy=\"11\"/></svg>";
+  };
+  return "<p class=\"legend\"><span>" + node("pair") +
+         " the two nodes of the turn</span><span>" + node("walked") +
+         " the path a find walks</span><span><i class=\"swatch merged\"></i>a "
+         "root hung under another by a merge</span><span><i class=\"swatch "
+         "compressed\"></i>a link re-pointed at the root by path "
+         "compression</span></p>\n";
+}
+
+std::string PageWriter::stage() {
+  // Hidden until the script, which draws it, shows it.
+  return "<section class=\"stage-region\" id=\"stage-region\" "
+         "aria-labelledby=\"stage-title\" hidden>\n"
+         "<h2 id=\"stage-title\"></h2>\n"
+         "<div id=\"stage\" role=\"img\" aria-label=\"The forest\"></div>\n"
+         "<p id=\"stage-caption\"></p>\n<div id=\"stage-array\"></div>\n"
+         "<div id=\"timeline\" role=\"group\" aria-label=\"Timeline\">"
+         "<button type=\"button\" id=\"first\" aria-label=\"First stop "
+         "(Home)\">|\u25c0</button><button type=\"button\" id=\"previous\" "
+         "aria-label=\"Previous stop (\u2190)\">\u25c0</button><button "
+         "type=\"button\" id=\"play\" aria-pressed=\"false\">\u25b6\u2009Play"
+         "</button><button type=\"button\" id=\"next\" aria-label=\"Next stop "
+         "(\u2192)\">\u25b6</button><button type=\"button\" id=\"last\" "
+         "aria-label=\"Last stop (End)\">\u25b6|</button>"
+         "<input type=\"range\" id=\"timeline-slider\" min=\"0\" max=\"0\" "
+         "value=\"0\" aria-label=\"Stop of the lesson\">"
+         "<span id=\"stop-label\"></span>"
+         "<label>Speed&nbsp;<select id=\"speed\"><option value=\"3\">slow"
+         "</option><option value=\"1.5\" selected>normal</option><option "
+         "value=\"0.75\">fast</option><option value=\"0.3\">fastest</option>"
+         "</select></label>"
+         "<button type=\"button\" id=\"present\" aria-pressed=\"false\">"
+         "Present (p)</button></div>\n"
+         "<p id=\"narration\" class=\"visually-hidden\" aria-live=\"polite\">"
+         "</p>\n</section>\n";
 }
 
 std::string PageWriter::contentsEnd() { return "</ol>\n</nav>\n"; }
 
 std::string PageWriter::foot() {
-  return std::string("<script>") + script() + "</script>\n</body>\n</html>\n";
+  return std::string("</main>\n<script>") + script() +
+         "</script>\n</body>\n</html>\n";
 }
 
-const char* PageWriter::style() { return kLessonStyle; }
+const char* PageWriter::style() {
+  // The circles' radius is the layout's, given to the style sheet as its
+  // token.
+  static const std::string style =
+      ":root{--node-radius:" + std::to_string(static_cast<int>(kRadius)) +
+      "px}" + kLessonStyle;
+  return style.c_str();
+}
 
 const char* PageWriter::script() { return kLessonScript; }
 

@@ -90,6 +90,11 @@ class PageWriter {
   static const char* style();
   static const char* script();
   static const char* definitions();
+  // The legend of the drawings' marks, and the stage, which the script
+  // draws: the whole forest at one stop, with its title, caption, parent
+  // array and timeline.
+  static std::string legend();
+  static std::string stage();
 
  private:
   // A turn's opening (its heading, its forest as listed and its listing

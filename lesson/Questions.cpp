@@ -17,10 +17,13 @@ std::string choice(const std::string& value, const std::string& label) {
 std::string form(const std::string& attributes, const std::string& answer,
                  const std::string& reason, const std::string& question,
                  const std::string& choices) {
+  // The legend names the buttons' group, so that each is read with its
+  // question.
   return "<form class=\"question\" " + attributes + " data-answer=\"" + answer +
-         "\" data-reason=\"" + escape(reason) + "\">\n<p>" + escape(question) +
-         "</p>\n<p class=\"choices\">" + choices +
-         "</p>\n<p class=\"feedback\" role=\"status\"></p>\n</form>\n";
+         "\" data-reason=\"" + escape(reason) + "\">\n<fieldset><legend>" +
+         escape(question) + "</legend>\n<p class=\"choices\">" + choices +
+         "</p>\n</fieldset>\n<p class=\"feedback\" role=\"status\"></p>\n"
+         "</form>\n";
 }
 
 }  // namespace

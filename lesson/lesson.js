@@ -1,195 +1,483 @@
 // SPDX-License-Identifier: MIT
-// The lesson page's script, shared with the web edition: stepping by key
-// through the steps and final forests, and presenting them one at a time.
+// The lesson page's script, shared with the web edition: the stage, which
+// draws the whole forest at one stop (a turn's forest as listed, or one of
+// its steps) with that stop's marks lit, and moves from stop to stop; its
+// timeline; presenting; and the keys. Everything it draws it reads from the
+// report below it, whose drawings say each step's parents and marks, so the
+// page carries nothing twice. The web edition calls lessonStage.refresh()
+// when its drawings change.
 (function () {
+  "use strict";
+  var $ = function (id) { return document.getElementById(id); };
+  var region = $("stage-region");
+  if (!region) return;
+  var stageBox = $("stage"), svgNS = "http://www.w3.org/2000/svg";
+  var slider = $("timeline-slider"), timeline = $("timeline");
   var keys = document.querySelector("p.keys");
   if (keys) keys.hidden = false;
-  function allStops() { return [].slice.call(document.querySelectorAll(".stop")); }
-  // The stop to go to from where the location hash points, in document
-  // order: a stop itself, or the first stop after (or the last before) any
-  // other element, such as a turn's heading; the first without a hash.
-  function target(stops, forward) {
-    var here = location.hash.length > 1 &&
-               document.getElementById(decodeURIComponent(location.hash.slice(1)));
-    if (!here) return 0;
-    var i = stops.indexOf(here);
-    if (i >= 0) return forward ? i + 1 : i - 1;
-    var after = stops.length;
-    for (var j = 0; j < stops.length; ++j) {
-      if (here.compareDocumentPosition(stops[j]) & Node.DOCUMENT_POSITION_FOLLOWING) {
-        after = j;
-        break;
-      }
-    }
-    return forward ? after : after - 1;
+
+  // ---- Stops: every turn's listed forest, its steps, the final forests.
+  var stops = [], index = -1, shownStop = null;
+  function collectStops() {
+    var awaiting = document.querySelector("section.awaiting");
+    return [].filter.call(
+      document.querySelectorAll("section.turn, figure.step, section.final"),
+      function (stop) {
+        if (!awaiting) return true;
+        // What a turn's questions hold back is no stop until they are answered.
+        if (stop.matches("figure.step") && awaiting.contains(stop)) return false;
+        return !(awaiting.compareDocumentPosition(stop) & Node.DOCUMENT_POSITION_FOLLOWING) ||
+               awaiting.contains(stop);
+      });
   }
-  function clamp(stops, i) { return Math.max(0, Math.min(stops.length - 1, i)); }
-  function go(stops, i) {
-    var stop = stops[clamp(stops, i)];
-    if (presenter) {
-      history.replaceState(null, "", "#" + stop.id);
-      present(stop);
-    } else {
-      location.hash = stop.id;
-      stop.scrollIntoView({block: "start"});
+  function numbers(text) {
+    return text ? text.trim().split(/\s+/).map(Number) : [];
+  }
+  function links(root, selector) {
+    return [].map.call(root.querySelectorAll(selector), function (line) {
+      return [+line.dataset.from, +line.dataset.to];
+    });
+  }
+  // The parents of every node at a stop: the forest as listed, then the
+  // parents each step's drawing gives the nodes it draws, up to the stop.
+  function stateOf(stop) {
+    var section = stop.closest("section.turn, section.final");
+    var listed = section.querySelector(":scope > svg[data-turn]");
+    var parents = [];
+    if (listed) {
+      [].forEach.call(listed.querySelectorAll("g.node"), function (g) {
+        parents[+g.dataset.node] = +g.dataset.parent;
+      });
     }
+    var steps = [].slice.call(section.querySelectorAll("figure.step"));
+    var at = stop.matches("figure.step") ? steps.indexOf(stop) + 1 : 0;
+    var drawing = listed;
+    for (var s = 0; s < at; ++s) {
+      drawing = steps[s].querySelector("svg");
+      [].forEach.call(drawing.querySelectorAll("g.node"), function (g) {
+        parents[+g.dataset.node] = +g.dataset.parent;
+      });
+    }
+    var heading = section.querySelector("h2");
+    var caption = at ? stop.querySelector("figcaption").textContent
+        : listed ? (section.matches(".final") ? "The final forest: " : "The forest as listed: ") +
+                   listed.getAttribute("aria-label")
+        : "The session had no nodes.";
+    return {
+      id: stop.id, turn: listed ? +listed.dataset.turn : 0, step: at, parents: parents,
+      title: heading ? heading.textContent : "",
+      caption: caption,
+      pair: numbers(section.dataset.pair),
+      path: drawing ? numbers(drawing.dataset.path) : [],
+      compressed: drawing ? links(drawing, "line.compressed") : [],
+      was: drawing ? links(drawing, "line.was") : [],
+      merged: drawing ? links(drawing, "line.merged") : []
+    };
   }
 
-  // Presenting: one step (or forest) at a time, scaled to the window, with
-  // the nodes moving to their new places as the step changes.
-  var presenter = null, stage = null, playing = 0, speed = null, playButton = null;
-  function position(node) {
-    var match = /translate\(([-\d.]+)[ ,]+([-\d.]+)\)/.exec(node.getAttribute("transform"));
-    return match ? [+match[1], +match[2]] : [0, 0];
+  // ---- Layout: every depth on its own level, roots on the top one; in a
+  // tree, leaves side by side and a parent over its children; a tree wider
+  // than its row has each depth in order, wrapped in a band. Trees go left
+  // to right in rows, and the row's width is chosen to fill the stage.
+  function unit() {
+    return parseFloat(getComputedStyle(document.documentElement)
+                      .getPropertyValue("--node-radius")) || 9;
   }
-  function present(stop) {
-    var before = {}, lines = {};
-    [].forEach.call(stage.querySelectorAll("g.node"), function (g) {
-      before[g.dataset.node] = position(g);
+  function treesOf(parents) {
+    var children = parents.map(function () { return []; }), roots = [];
+    parents.forEach(function (p, node) {
+      if (p === node) roots.push(node); else if (children[p]) children[p].push(node);
     });
-    [].forEach.call(stage.querySelectorAll("line[data-from]:not(.was)"), function (l) {
-      lines[l.dataset.from] = ["x1", "y1", "x2", "y2"].map(function (a) { return +l.getAttribute(a); });
+    return roots.map(function (root) {
+      var order = [], depth = [], deepest = 0, stack = [[root, 0]];
+      while (stack.length) {
+        var top = stack.pop();
+        order.push(top[0]);
+        depth.push(top[1]);
+        deepest = Math.max(deepest, top[1]);
+        for (var k = children[top[0]].length - 1; k >= 0; --k)
+          stack.push([children[top[0]][k], top[1] + 1]);
+      }
+      var leaves = order.filter(function (n) { return !children[n].length; }).length;
+      return { root: root, order: order, depth: depth, deepest: deepest, leaves: leaves,
+               children: children };
     });
-    var shown = stop.cloneNode(true);
-    shown.removeAttribute("id");
-    [].forEach.call(shown.querySelectorAll("[id]"), function (e) { e.removeAttribute("id"); });
-    [].forEach.call(shown.querySelectorAll("figure.step, svg"), function (e) {
-      e.style.contentVisibility = "visible";
-    });
-    stage.textContent = "";
-    // A forest as listed is its section's first drawing.
-    if (shown.matches("section")) {
-      [].forEach.call(shown.querySelectorAll("figure.step"), function (f) { f.remove(); });
-    }
-    stage.appendChild(shown);
-    // Large, but no more than four times its size: a one-node step stays a node.
-    var svg = shown.querySelector("svg");
-    if (svg) svg.style.maxHeight = 4 * svg.viewBox.baseVal.height + "px";
-    var nodes = shown.querySelectorAll("g.node");
-    var moving = [];
-    [].forEach.call(nodes, function (g) {
-      var from = before[g.dataset.node];
-      if (!from) return;
-      var to = position(g);
-      g.style.transition = "none";
-      g.style.transform = "translate(" + from[0] + "px," + from[1] + "px)";
-      moving.push([g, to]);
-    });
-    var duration = nodes.length ? parseFloat(getComputedStyle(nodes[0]).transitionDuration) * 1000 : 0;
-    stage.getBoundingClientRect();  // the old places take effect first
-    moving.forEach(function (m) {
-      m[0].style.transition = "";
-      m[0].style.transform = "translate(" + m[1][0] + "px," + m[1][1] + "px)";
-    });
-    // A link swings with the nodes at its ends.
-    var swings = [];
-    [].forEach.call(shown.querySelectorAll("line[data-from]:not(.was)"), function (l) {
-      var from = lines[l.dataset.from];
-      if (!from) return;
-      var to = ["x1", "y1", "x2", "y2"].map(function (a) { return +l.getAttribute(a); });
-      swings.push([l, from, to]);
-    });
-    if (!duration || !swings.length) return;
-    var start = performance.now();
-    (function frame(now) {
-      var t = Math.min(1, (now - start) / duration);
-      swings.forEach(function (s) {
-        ["x1", "y1", "x2", "y2"].forEach(function (a, k) {
-          s[0].setAttribute(a, s[1][k] + (s[2][k] - s[1][k]) * t);
+  }
+  function layOut(trees, count, rowWidth, r) {
+    var slot = r * 8 / 3, level = r * 46 / 9, wrap = r * 30 / 9, top = r * 24 / 9;
+    var margin = r * 12 / 9, gap = r * 14 / 9;
+    var x = [], y = [], bands = [], width = 0, rowX = 0, rowY = 0, rowH = 0, banded = false;
+    trees.forEach(function (tree) {
+      var w = (tree.leaves - 1) * slot + 2 * r + slot, h = tree.deepest * level;
+      var local = {}, treeBands = [];
+      if (w <= rowWidth) {
+        var next = 0;
+        tree.order.forEach(function (n, i) {
+          local[n] = [0, tree.depth[i] * level];
+          if (!tree.children[n].length) { local[n][0] = next; next += slot; }
         });
+        for (var i = tree.order.length - 1; i >= 0; --i) {
+          var kids = tree.children[tree.order[i]];
+          if (kids.length) local[tree.order[i]][0] = (local[kids[0]][0] + local[kids[kids.length - 1]][0]) / 2;
+        }
+      } else {
+        banded = true;
+        var perRow = Math.max(1, Math.floor((rowWidth - 2 * r) / slot)), byDepth = [];
+        tree.order.forEach(function (n, i) { (byDepth[tree.depth[i]] = byDepth[tree.depth[i]] || []).push(n); });
+        var down = 0;
+        byDepth.forEach(function (nodes, d) {
+          var rows = Math.ceil(nodes.length / perRow);
+          nodes.forEach(function (n, i) { local[n] = [(i % perRow) * slot, down + Math.floor(i / perRow) * wrap]; });
+          if (rows > 1) treeBands.push({ depth: d, y: down, height: (rows - 1) * wrap });
+          down += (rows - 1) * wrap + level;
+        });
+        h = down - level;
+        w = Math.min(rowWidth, perRow * slot + 2 * r);
+      }
+      if (rowX > 0 && rowX + w > rowWidth) { rowY += rowH + gap; rowX = 0; rowH = 0; }
+      var ox = margin + rowX + r + slot / 2, oy = margin + rowY + top + r;
+      tree.order.forEach(function (n) { x[n] = local[n][0] + ox; y[n] = local[n][1] + oy; });
+      treeBands.forEach(function (b) {
+        bands.push({ depth: b.depth, x: ox - r - 4, y: b.y + oy - r - 4, width: w - slot + 8,
+                     height: b.height + 2 * r + 8 });
       });
-      if (t < 1) requestAnimationFrame(frame);
-    })(start);
+      rowX += w;
+      rowH = Math.max(rowH, top + h + 2 * r);
+      width = Math.max(width, rowX);
+    });
+    return { x: x, y: y, bands: bands, banded: banded, count: count,
+             width: width + 2 * margin, height: rowY + rowH + 2 * margin };
   }
-  function button(text, label, action, id) {
-    var b = document.createElement("button");
-    b.type = "button";
-    b.textContent = text;
-    b.setAttribute("aria-label", label);
-    if (id) b.id = id;
-    b.addEventListener("click", action);
-    return b;
+  var rowWidth = 0;  // the last one chosen, kept while it fills nearly as well
+  function bestLayout(parents, boxWidth, boxHeight) {
+    var r = unit(), trees = treesOf(parents), slot = r * 8 / 3;
+    var total = 0, widest = 0;
+    trees.forEach(function (t) {
+      var w = (t.leaves - 1) * slot + 2 * r + slot;
+      total += w;
+      widest = Math.max(widest, w);
+    });
+    function fit(l) { return Math.min(boxWidth / l.width, boxHeight / l.height) * (l.banded ? 0.7 : 1); }
+    var best = null;
+    for (var rows = 1; rows <= 12; ++rows) {
+      var l = layOut(trees, parents.length, Math.max(4 * slot, total / rows + 1), r);
+      if (!best || fit(l) > fit(best)) best = l;
+    }
+    [widest, rowWidth].forEach(function (w) {
+      if (!w) return;
+      var l = layOut(trees, parents.length, w, r);
+      l.rowWidth = w;
+      if (fit(l) > fit(best) || (w === rowWidth && fit(l) >= 0.85 * fit(best))) best = l;
+    });
+    return best;
   }
-  function step(forward) { var s = allStops(); go(s, target(s, forward)); }
+
+  // ---- Drawing the stage, and moving it from one stop to the next.
+  var svg = document.createElementNS(svgNS, "svg");
+  svg.setAttribute("aria-hidden", "true");
+  stageBox.appendChild(svg);
+  // The stage's own arrowhead, sized to stay about 10 px on screen however
+  // the drawing is scaled.
+  var marker = make("marker", make("defs", svg), {
+    id: "stage-arrow", viewBox: "0 0 10 10", refX: 10, refY: 5, markerUnits: "userSpaceOnUse",
+    orient: "auto-start-reverse" });
+  make("path", marker, { d: "M0,0 L10,5 L0,10 z" });
+  var bandLayer = make("g", svg), linkLayer = make("g", svg), nodeLayer = make("g", svg);
+  var nodeEls = [], lineEls = [], shown = null, motion = 0;
+  function make(name, parent, attributes) {
+    var e = document.createElementNS(svgNS, name);
+    for (var a in attributes || {}) e.setAttribute(a, attributes[a]);
+    if (parent) parent.appendChild(e);
+    return e;
+  }
+  function nodeEl(n) {
+    if (nodeEls[n]) return nodeEls[n];
+    var g = make("g", nodeLayer, { "class": "node", "data-node": n });
+    make("circle", g);
+    make("text", g).textContent = n;
+    make("text", g, { "class": "size" });
+    return (nodeEls[n] = g);
+  }
+  function clearStage() {
+    [bandLayer, linkLayer, nodeLayer].forEach(function (layer) { layer.textContent = ""; });
+    nodeEls = [];
+    lineEls = [];
+    shown = null;
+  }
+  function setLine(line, from, to, r) {
+    var dx = to[0] - from[0], dy = to[1] - from[1], length = Math.max(1, Math.hypot(dx, dy));
+    var ux = dx / length, uy = dy / length;
+    line.setAttribute("x1", (from[0] + ux * r).toFixed(1));
+    line.setAttribute("y1", (from[1] + uy * r).toFixed(1));
+    line.setAttribute("x2", (to[0] - ux * r).toFixed(1));
+    line.setAttribute("y2", (to[1] - uy * r).toFixed(1));
+  }
+  function moveSeconds() {
+    if (matchMedia("(prefers-reduced-motion: reduce)").matches) return 0;
+    var s = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--stage-move"));
+    return Math.min(isNaN(s) ? 0.6 : s, playing ? 0.8 * speed() : Infinity);
+  }
+  // Draws state, moving each node from where it stood to its new place: a
+  // re-pointed link swings from its old parent to its new one, a merged
+  // root moves under its winner.
+  function draw(state, animate) {
+    var parents = state.parents, n = parents.length, r = unit();
+    if (shown && shown.parents.length !== n) clearStage();
+    var box = stageBox.getBoundingClientRect();
+    var layout = bestLayout(parents, Math.max(100, box.width), Math.max(100, box.height));
+    rowWidth = layout.rowWidth || 0;
+    // A small forest is drawn large, but no more than five times its size.
+    var width = Math.max(layout.width, box.width / 5), height = Math.max(layout.height, box.height / 5);
+    var view = [(layout.width - width) / 2, (layout.height - height) / 2, width, height];
+    var arrow = 11 * Math.max(width / Math.max(100, box.width), height / Math.max(100, box.height));
+    marker.setAttribute("markerWidth", arrow.toFixed(2));
+    marker.setAttribute("markerHeight", arrow.toFixed(2));
+    var size = parents.map(function () { return 0; });
+    parents.forEach(function (p, node) {
+      var root = node;
+      while (parents[root] !== root) root = parents[root];
+      size[root]++;
+    });
+    var walked = {}, pair = {}, changed = {}, formerOf = {};
+    state.path.forEach(function (node) { walked[node] = true; });
+    state.pair.forEach(function (node) { pair[node] = true; });
+    state.compressed.forEach(function (l) { changed[l[0]] = "compressed"; });
+    state.merged.forEach(function (l) { changed[l[0]] = "merged"; });
+    state.was.forEach(function (l) { formerOf[l[0]] = l[1]; });
+    var walkedLink = {};
+    for (var i = 0; i + 1 < state.path.length; ++i) walkedLink[state.path[i]] = state.path[i + 1];
+
+    var from = shown && animate ? shown : null;
+    parents.forEach(function (p, node) {
+      var g = nodeEl(node), circle = g.firstChild, root = p === node;
+      g.setAttribute("data-parent", p);
+      var classes = [root ? "root" : "", walked[node] ? "walked" : "", pair[node] ? "pair" : ""]
+          .filter(Boolean).join(" ");
+      if (classes) circle.setAttribute("class", classes); else circle.removeAttribute("class");
+      var label = g.lastChild;
+      label.textContent = root && size[node] > 1 ? "size " + size[node] : "";
+      label.setAttribute("y", -(r * 17 / 9));
+      var line = lineEls[node];
+      if (root) {
+        if (line) { line.remove(); lineEls[node] = null; }
+        return;
+      }
+      if (!line) line = lineEls[node] = make("line", linkLayer, { "data-from": node });
+      var kind = changed[node] || (walkedLink[node] === p ? "walked" : "");
+      if (kind) line.setAttribute("class", kind); else line.removeAttribute("class");
+      if (changed[node]) line.setAttribute("data-to", p); else line.removeAttribute("data-to");
+    });
+    bandLayer.textContent = "";
+    layout.bands.forEach(function (b) {
+      make("rect", bandLayer, { "class": "band", "data-depth": b.depth, x: b.x, y: b.y,
+                                width: b.width, height: b.height });
+      make("text", bandLayer, { "class": "band-label", x: b.x + 2, y: b.y - 3 }).textContent =
+          "depth " + b.depth;
+    });
+    [].slice.call(linkLayer.querySelectorAll("line.was")).forEach(function (l) { l.remove(); });
+    var ghosts = state.was.map(function (l) {
+      return make("line", null, { "class": "was", "data-from": l[0], "data-to": l[1] });
+    });
+    // The ghosts of re-pointed links lie under the links.
+    ghosts.forEach(function (g) { linkLayer.insertBefore(g, linkLayer.firstChild); });
+
+    cancelAnimationFrame(motion);
+    var seconds = from ? moveSeconds() : 0, start = performance.now();
+    function place(t) {
+      var at = function (node) {
+        var x1 = layout.x[node], y1 = layout.y[node];
+        if (!from || from.x[node] === undefined) return [x1, y1];
+        return [from.x[node] + (x1 - from.x[node]) * t, from.y[node] + (y1 - from.y[node]) * t];
+      };
+      var v = !from ? view : from.view.map(function (a, k) { return a + (view[k] - a) * t; });
+      svg.setAttribute("viewBox", v.map(function (a) { return a.toFixed(1); }).join(" "));
+      parents.forEach(function (p, node) {
+        var here = at(node);
+        nodeEls[node].setAttribute("transform", "translate(" + Math.round(here[0]) + " " + Math.round(here[1]) + ")");
+        if (p === node) return;
+        var to = at(p), before = from ? from.parents[node] : undefined;
+        // A link that changed its target swings from the old one.
+        if (before !== undefined && before !== p && before !== node) {
+          var old = at(before);
+          to = [old[0] + (to[0] - old[0]) * t, old[1] + (to[1] - old[1]) * t];
+        }
+        setLine(lineEls[node], here, to, r);
+      });
+      ghosts.forEach(function (g) {
+        setLine(g, at(+g.dataset.from), at(+g.dataset.to), r);
+      });
+    }
+    if (!seconds) {
+      place(1);
+    } else {
+      place(0);
+      motion = requestAnimationFrame(function frame(now) {
+        var t = Math.min(1, (now - start) / (seconds * 1000));
+        place(t < 1 ? 0.5 - Math.cos(Math.PI * t) / 2 : 1);
+        if (t < 1) motion = requestAnimationFrame(frame);
+      });
+    }
+    shown = { parents: parents.slice(), x: layout.x, y: layout.y, view: view };
+    drawArray(state, walked, changed);
+  }
+  // The parent array under the stage, sixteen cells a row.
+  function drawArray(state, walked, changed) {
+    var table = document.createElement("table");
+    table.className = "parents";
+    var row = null;
+    state.parents.forEach(function (p, node) {
+      if (node % 16 === 0) row = table.insertRow();
+      var cell = row.insertCell();
+      cell.dataset.node = node;
+      cell.dataset.parent = p;
+      var classes = [changed[node] ? "changed" : "", walked[node] ? "walked" : ""].filter(Boolean);
+      if (classes.length) cell.className = classes.join(" ");
+    });
+    var home = $("stage-array");
+    home.textContent = "";
+    home.appendChild(table);
+  }
+
+  // ---- Moving between stops.
+  function describe(i) {
+    var s = stops[i], section = s.closest("section");
+    var step = s.matches("figure.step") ? [].indexOf.call(section.querySelectorAll("figure.step"), s) + 1 : 0;
+    var title = section.querySelector("h2");
+    return (title ? title.textContent : "") + (step ? ", step " + step : ", as listed");
+  }
+  function go(i, how) {
+    how = how || {};
+    if (!stops.length) return;
+    i = Math.max(0, Math.min(stops.length - 1, i));
+    var stop = stops[i], state = stateOf(stop);
+    if (shownStop && shownStop !== stop) shownStop.classList.remove("current");
+    index = i;
+    shownStop = stop;
+    stop.classList.add("current");
+    stageBox.dataset.turn = state.turn;
+    stageBox.dataset.step = state.step;
+    stageBox.setAttribute("aria-label", state.title + ". " + state.caption);
+    $("stage-title").textContent = state.title;
+    $("stage-caption").textContent = state.caption;
+    draw(state, how.animate !== false);
+    slider.max = stops.length - 1;
+    slider.value = i;
+    slider.setAttribute("aria-valuetext", describe(i));
+    $("stop-label").textContent = "stop " + (i + 1) + " of " + stops.length;
+    timeline.dataset.stops = stops.length;
+    timeline.dataset.index = i;
+    if (location.hash.slice(1) !== stop.id) history.replaceState(null, "", "#" + stop.id);
+    if (how.narrate) $("narration").textContent = state.title + ". " + state.caption;
+  }
+  // The stop a hash names: the stop itself, or the first one after any
+  // other element it names, such as a session's heading.
+  function stopOfHash() {
+    var id = decodeURIComponent(location.hash.slice(1));
+    var here = id && document.getElementById(id);
+    if (!here) return -1;
+    var i = stops.indexOf(here);
+    if (i >= 0) return i;
+    for (var j = 0; j < stops.length; ++j) {
+      if (here.contains(stops[j]) ||
+          here.compareDocumentPosition(stops[j]) & Node.DOCUMENT_POSITION_FOLLOWING) return j;
+    }
+    return -1;
+  }
+  function step(by) { stopPlaying(); go(index + by, { narrate: true }); }
+
+  // ---- Playing.
+  var playing = 0, playButton = $("play"), speedBox = $("speed");
+  function speed() { return parseFloat(speedBox.value) || 1.5; }
   function stopPlaying() {
-    if (playing) clearInterval(playing);
+    clearTimeout(playing);
     playing = 0;
-    if (playButton) playButton.textContent = "\u25b6\u2009Play";
+    playButton.textContent = "\u25b6\u2009Play";
+    playButton.setAttribute("aria-pressed", "false");
+  }
+  function advance() {
+    if (index >= stops.length - 1) return stopPlaying();
+    go(index + 1, { narrate: true });
+    playing = setTimeout(advance, speed() * 1000);
   }
   function togglePlay() {
     if (playing) return stopPlaying();
-    playButton.textContent = "||\u2009Pause";
-    playing = setInterval(function () {
-      var s = allStops(), i = target(s, true);
-      if (i >= s.length) return stopPlaying();
-      go(s, i);
-    }, parseFloat(speed.value) * 1000);
-  }
-  function enterPresenting() {
-    if (presenter || !allStops().length) return;
-    presenter = document.createElement("div");
-    presenter.className = "presenter";
-    presenter.setAttribute("role", "dialog");
-    presenter.setAttribute("aria-label", "Presenting, one step at a time");
-    var bar = document.createElement("div");
-    bar.className = "bar";
-    speed = document.createElement("input");
-    speed.type = "range";
-    speed.id = "speed";
-    speed.min = "0.25";
-    speed.max = "4";
-    speed.step = "0.25";
-    speed.value = "1.5";
-    speed.setAttribute("aria-label", "Seconds a step");
-    speed.addEventListener("input", function () { if (playing) { stopPlaying(); togglePlay(); } });
-    playButton = button("", "Play or pause", togglePlay, "play");
-    bar.append(button("|\u25c0", "First step", function () { go(allStops(), 0); }),
-               button("\u25c0", "Previous step", function () { step(false); }),
-               button("\u25b6", "Next step", function () { step(true); }),
-               button("\u25b6|", "Last step", function () { var s = allStops(); go(s, s.length - 1); }),
-               playButton, speed, document.createTextNode(" seconds a step "),
-               button("\u2715", "Stop presenting (Escape)", leavePresenting));
-    stage = document.createElement("div");
-    stage.className = "stage";
-    presenter.append(bar, stage);
-    document.body.appendChild(presenter);
-    stopPlaying();
-    var s = allStops(), i = target(s, true) - 1;
-    go(s, Math.max(0, i));
-  }
-  function leavePresenting() {
-    if (!presenter) return;
-    stopPlaying();
-    presenter.remove();
-    presenter = null;
-    var here = location.hash && document.getElementById(location.hash.slice(1));
-    if (here) here.scrollIntoView({block: "start"});
-  }
-  var opener = document.getElementById("present");
-  if (!opener) {
-    opener = button("Present (p)", "Present one step at a time", enterPresenting, "present");
-    var place = document.querySelector(".controls") || document.querySelector("h1");
-    if (place) place.insertAdjacentElement(place.matches(".controls") ? "beforeend" : "afterend", opener);
-  } else {
-    opener.addEventListener("click", enterPresenting);
+    playButton.textContent = "\u2759\u2759\u2009Pause";
+    playButton.setAttribute("aria-pressed", "true");
+    if (index >= stops.length - 1) go(0);
+    playing = setTimeout(advance, 10);
   }
 
+  // ---- Presenting: the stage on the whole screen.
+  function present(on) {
+    document.body.classList.toggle("presenting", on);
+    $("present").setAttribute("aria-pressed", on ? "true" : "false");
+    if (index >= 0) go(index, { animate: false });
+    if (!on && shownStop) shownStop.scrollIntoView({ block: "nearest" });
+  }
+
+  function refresh() {
+    var atEnd = index < 0 || index >= stops.length - 1;
+    var id = shownStop && shownStop.id;
+    stops = collectStops();
+    region.hidden = !stops.length;
+    if (!stops.length) {
+      index = -1;
+      shownStop = null;
+      clearStage();
+      return;
+    }
+    // The stop shown stays, unless it was the newest: then the stage follows.
+    var kept = id ? stops.indexOf(document.getElementById(id)) : -1;
+    if (atEnd || kept < 0) go(stops.length - 1);
+    else go(kept, { animate: false });
+  }
+
+  $("first").addEventListener("click", function () { stopPlaying(); go(0, { narrate: true }); });
+  $("previous").addEventListener("click", function () { step(-1); });
+  $("next").addEventListener("click", function () { step(1); });
+  $("last").addEventListener("click", function () { stopPlaying(); go(stops.length - 1, { narrate: true }); });
+  playButton.addEventListener("click", togglePlay);
+  $("present").addEventListener("click", function () {
+    present(!document.body.classList.contains("presenting"));
+  });
+  slider.addEventListener("input", function () { stopPlaying(); go(+slider.value, { narrate: true }); });
+  speedBox.addEventListener("change", function () { if (playing) { stopPlaying(); togglePlay(); } });
+  window.addEventListener("hashchange", function () {
+    var i = stopOfHash();
+    if (i >= 0 && i !== index) go(i, { narrate: true });
+  });
+  if (window.ResizeObserver) {
+    new ResizeObserver(function () { if (index >= 0) go(index, { animate: false }); }).observe(stageBox);
+  }
   document.addEventListener("keydown", function (event) {
-    // Keys typed into a text field are the field's; on a button, a check
-    // box or anything else they step. Stops may come and go.
-    var field = event.target.closest("textarea, select, [contenteditable], input");
+    // Keys typed into a text field are the field's; elsewhere they move
+    // the stage. The slider moves it itself.
+    var field = event.target.closest && event.target.closest("textarea, select, [contenteditable], input");
     if (event.altKey || event.ctrlKey || event.metaKey ||
         (field && !/^(checkbox|radio|button|submit|reset)$/.test(field.type))) return;
-    var stops = allStops();
     if (!stops.length) return;
-    if (event.key === "ArrowRight" || event.key === "j") go(stops, target(stops, true));
-    else if (event.key === "ArrowLeft" || event.key === "k") go(stops, target(stops, false));
-    else if (event.key === "Home") go(stops, 0);
-    else if (event.key === "End") go(stops, stops.length - 1);
-    else if (event.key === "p" && !presenter) enterPresenting();
-    else if (event.key === "Escape" && presenter) leavePresenting();
-    else if (event.key === " " && presenter) togglePlay();
+    if (event.key === "ArrowRight" || event.key === "j") step(1);
+    else if (event.key === "ArrowLeft" || event.key === "k") step(-1);
+    else if (event.key === "Home") { stopPlaying(); go(0, { narrate: true }); }
+    else if (event.key === "End") { stopPlaying(); go(stops.length - 1, { narrate: true }); }
+    else if (event.key === " " && !(event.target.closest && event.target.closest("button"))) togglePlay();
+    else if (event.key === "p") present(!document.body.classList.contains("presenting"));
+    else if (event.key === "Escape" && document.body.classList.contains("presenting")) present(false);
     else return;
     event.preventDefault();
   });
+
+  window.lessonStage = { refresh: refresh };
+  stops = collectStops();
+  region.hidden = !stops.length;
+  if (stops.length) {
+    var named = stopOfHash();
+    go(Math.max(0, named), { animate: false });
+    // A link to a stop opens the stage there, not the report.
+    if (named >= 0) {
+      var toStage = function () { region.scrollIntoView({ block: "start" }); };
+      if (document.readyState === "complete") toStage();
+      else window.addEventListener("load", function () { requestAnimationFrame(toStage); });
+    }
+  }
 })();

@@ -186,4 +186,8 @@ EMSCRIPTEN_KEEPALIVE const char* pageScript() { return PageWriter::script(); }
 EMSCRIPTEN_KEEPALIVE const char* pageDefinitions() {
   return PageWriter::definitions();
 }
+EMSCRIPTEN_KEEPALIVE const char* pageStage() {
+  static const std::string stage = PageWriter::stage();
+  return stage.c_str();
+}
 }

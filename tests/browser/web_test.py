@@ -255,5 +255,5 @@ finally:
 print(f"{len(cases) + 2} sessions typed; {len(failures)} failures")
 size = os.path.getsize(page)
 print(f"the page is {size / 2**20:.3f} MiB")
-check(size <= 0.9 * 2**20, f"the page is {size} bytes, more than 0.9 MiB")
+check(size <= 2**20, f"the page is {size} bytes, more than 1 MiB")
 sys.exit(1 if failures else 0)

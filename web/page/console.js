@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// The web page's console: the dialogue's streams kept byte for byte, and
+// the newest of them shown, drawn once an animation frame. The parts of
+// the page's script share one scope; this one comes first.
+var $ = function (id) { return document.getElementById(id); };
+var consoleBox = $("console"), line = $("line"), status = $("status");
+var encoder = new TextEncoder(), decoder = new TextDecoder();
+// The console shows the newest bytes only, so that its DOM stays small
+// however much the session prints; every byte is kept in the streams.
+var kConsoleBytes = 256 * 1024;
+var kBlobBytes = 8 << 20;
+// A line longer than this is not read out: a listing of many nodes.
+var kSaidCharacters = 200;
+
+// A stream's exact bytes, as Blobs, which the browser may keep outside
+// the page's memory.
+function Stream() { this.blobs = []; this.parts = []; this.partBytes = 0; }
+Stream.prototype.add = function (bytes) {
+  this.parts.push(bytes);
+  this.partBytes += bytes.length;
+  if (this.partBytes >= kBlobBytes) {
+    this.blobs.push(new Blob(this.parts));
+    this.parts = [];
+    this.partBytes = 0;
+  }
+};
+Stream.prototype.blob = function () {
+  return new Blob(this.blobs.concat(this.parts), { type: "text/plain" });
+};
+
+// What the console is yet to show, newest last, at most kConsoleBytes;
+// nothing in the write path reads the layout.
+var queued = [], queuedBytes = 0, shownBytes = 0, hiddenBytes = 0;
+var frame = 0, hiddenNote = null, fieldWanted = false, drawn = false;
+function clearConsole() {
+  consoleBox.textContent = "";
+  hiddenNote = document.createElement("span");
+  hiddenNote.className = "hidden-note";
+  consoleBox.appendChild(hiddenNote);
+  queued = [];
+  queuedBytes = shownBytes = hiddenBytes = 0;
+}
+function queue(bytes, kind) {
+  queued.push({ bytes: bytes, kind: kind });
+  queuedBytes += bytes.length;
+  while (queuedBytes - queued[0].bytes.length >= kConsoleBytes) {
+    hiddenBytes += queued[0].bytes.length;
+    queuedBytes -= queued.shift().bytes.length;
+  }
+  if (queuedBytes > kConsoleBytes) {
+    var cut = queuedBytes - kConsoleBytes;
+    queued[0].bytes = queued[0].bytes.subarray(cut);
+    hiddenBytes += cut;
+    queuedBytes -= cut;
+  }
+  schedule();
+}
+function show(text, kind) { queue(encoder.encode(text), kind); }
+function schedule() { if (!frame) frame = requestAnimationFrame(render); }
+// A screen reader hears the last short line of what was shown: a prompt,
+// an echo, a message; a long listing is named, not read.
+function say(text) {
+  var last = text.replace(/\n$/, "").split("\n").pop();
+  if (!last) return;
+  $("console-said").textContent = last.length <= kSaidCharacters ? last
+      : "a line of " + last.length.toLocaleString("en") + " characters";
+}
+function render() {
+  frame = 0;
+  var fragment = document.createDocumentFragment(), text = "";
+  queued.forEach(function (part) {
+    var span = document.createElement("span");
+    if (part.kind) span.className = part.kind;
+    span.textContent = decoder.decode(part.bytes);
+    if (part.kind !== "in") text += span.textContent;
+    shownBytes += part.bytes.length;
+    fragment.appendChild(span);
+  });
+  queued = [];
+  queuedBytes = 0;
+  consoleBox.appendChild(fragment);
+  while (shownBytes > kConsoleBytes && hiddenNote.nextSibling) {
+    var first = hiddenNote.nextSibling, length = first.textContent.length;
+    var excess = Math.min(length, shownBytes - kConsoleBytes);
+    if (excess === length) first.remove();
+    else first.textContent = first.textContent.slice(excess);
+    shownBytes -= excess;
+    hiddenBytes += excess;
+  }
+  hiddenNote.textContent = hiddenBytes
+      ? "\u2026 " + hiddenBytes.toLocaleString("en") +
+        " bytes of earlier output are not shown\n" : "";
+  consoleBox.scrollTop = consoleBox.scrollHeight;
+  say(text);
+  if (drawn) {  // new drawings since the last frame
+    drawn = false;
+    if (window.lessonStage) window.lessonStage.refresh();
+  }
+  if (fieldWanted) {
+    fieldWanted = false;
+    line.scrollIntoView({ block: "nearest" });
+    if (!line.disabled) line.focus();
+    var asking = $("questions");
+    if (asking.firstChild) asking.scrollIntoView({ block: "nearest" });
+  }
+}

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+// A session: the C++ dialogue compiled to WebAssembly, its reads answered
+// from what is typed and its writes drawn as they come.
+var session = 0, current = null;
+// Every line typed into this session, and what was typed without a
+// newline before the input ended: for undo and for saving the input.
+var lines = [], unended = "", pacing = 0;
+
+window.unionfind = {
+  stdout: function () { return Promise.resolve(current.streams[1].blob()); },
+  stderr: function () { return Promise.resolve(current.streams[2].blob()); },
+  input: function () { return typedInput(); }
+};
+
+function typedInput() {
+  return lines.map(function (l) { return l + "\n"; }).join("") + unended;
+}
+
+// The end of a session: its exit status, or why it stopped. While a
+// turn's questions wait, the status waits with them.
+function end(text) {
+  line.disabled = true;
+  $("eof").disabled = true;
+  if (awaitingQuestions()) {
+    heldStatus = text;
+    return;
+  }
+  status.textContent = text;
+  requestAnimationFrame(function () { status.scrollIntoView({ block: "nearest" }); });
+}
+
+// The lesson the C++ draws of the output: the sections complete so far,
+// then the current one as it stands, the cost chart and the questions.
+function Drawing(module) {
+  this.module = module;
+  this.drawings = $("drawings");
+  this.drawings.innerHTML = "<div class=\"live\"></div>";
+  this.live = this.drawings.firstChild;
+  this.draft = "";
+  this.cost = "";
+}
+Drawing.prototype.add = function (pointer, length) {
+  var module = this.module;
+  var html = module.UTF8ToString(module._drawOutput(pointer, length));
+  if (html) this.live.insertAdjacentHTML("beforebegin", html);
+  var asking = module.UTF8ToString(module._drawnQuestions());
+  if (asking && $("predict").checked) ask(asking);
+  var cost = module.UTF8ToString(module._drawnCost());
+  if (cost !== this.cost) $("cost").innerHTML = this.cost = cost;
+  var draft = module.UTF8ToString(module._drawnDraft());
+  if (html || draft !== this.draft) {
+    this.live.innerHTML = this.draft = draft;
+    drawn = true;
+    schedule();
+  }
+  hideAwaited();
+};
+
+// What the page gives the dialogue to read: the bytes typed, then the end.
+function Input() { this.pending = []; this.ended = false; this.waiting = null; }
+Input.prototype.deliver = function () {
+  if (!this.waiting || (!this.pending.length && !this.ended)) return;
+  var give = this.waiting;
+  this.waiting = null;
+  give(this.pending.length ? this.pending.shift() : new Uint8Array(0));
+};
+
+// The count is the first token of the input: one the page cannot run is
+// refused before the dialogue reads it.
+function refusal(module, token) {
+  // A number as the dialogue reads it: an optional sign, then digits.
+  var number = /^\+?[0-9]+$/.test(token) ? Number(token) : NaN;
+  if (!(number <= 2147483647) || !module._countRefused(number)) return "";
+  return "\nThis page runs sessions whose turns print at most " +
+         module._turnMiBLimit() + " MiB, which is up to " +
+         module._largestRunnableCount().toLocaleString("en") + " nodes; a turn of " +
+         token + " nodes would print more. The console program, unionfind, " +
+         "runs it: echo " + token + " | unionfind\n";
+}
+
+// The style sheet, the stage and the script of the lesson page, from the
+// C++ that makes it, and the limits the text names.
+function furnish(module) {
+  if ($("lesson-style").textContent) return;
+  $("lesson-style").textContent = module.UTF8ToString(module._pageStyle());
+  document.body.insertAdjacentHTML("afterbegin", module.UTF8ToString(module._pageDefinitions()));
+  $("stage-home").innerHTML = module.UTF8ToString(module._pageStage());
+  var script = document.createElement("script");
+  script.textContent = module.UTF8ToString(module._pageScript());
+  document.body.appendChild(script);
+  var limits = { drawn: module._drawnNodesLimit(), turn: module._turnMiBLimit(),
+                 count: module._largestRunnableCount().toLocaleString("en"),
+                 memory: module._memoryMiBLimit() };
+  [].forEach.call(document.querySelectorAll("[data-limit]"), function (e) {
+    e.textContent = limits[e.dataset.limit];
+  });
+}
+
+function startSession() {
+  var id = ++session;
+  clearConsole();
+  $("questions").textContent = $("cost").textContent = $("save-note").textContent = "";
+  $("drawings").textContent = "";
+  forgetQuestions();
+  if (window.lessonStage) window.lessonStage.refresh();
+  lines = [];
+  unended = "";
+  clearTimeout(pacing);
+  updateUndo();
+  status.textContent = "";
+  line.disabled = false;
+  $("eof").disabled = false;
+  var input = new Input(), countRead = false, typed = "", lastError = "";
+  var streams = { 1: new Stream(), 2: new Stream() }, drawing = null;
+  var module = {
+    readInput: function (give) { input.waiting = give; input.deliver(); },
+    unread: function (rest) { if (rest.length) input.pending.unshift(rest.slice()); },
+    wrote: function (fd, pointer, length) {
+      if (id !== session) return;
+      var view = module.HEAPU8.subarray(pointer, pointer + length);
+      streams[fd === 2 ? 2 : 1].add(view.slice());
+      var shown = view.slice(Math.max(0, length - kConsoleBytes));
+      if (heldOutput) heldOutput.push([shown, fd === 2 ? "err" : ""]);
+      else queue(shown, fd === 2 ? "err" : "");
+      if (fd === 2) {
+        lastError = decoder.decode(view.slice(Math.max(0, length - 300))).trim();
+        return;
+      }
+      drawing.add(pointer, length);
+    },
+    print: function () {},
+    printErr: function () {}
+  };
+  current = {
+    streams: streams, module: module,
+    send: function (text) {
+      if (!countRead) {
+        typed += text;
+        var token = typed.match(/^[ \t\n\r\v\f]*([^ \t\n\r\v\f]+)[ \t\n\r\v\f]/);
+        if (token) {
+          countRead = true;
+          var refused = refusal(module, token[1]);
+          if (refused) {
+            show(refused, "note");
+            id = -1;  // what this dialogue does from here is not shown
+            end("refused");
+            return;
+          }
+        }
+      }
+      input.pending.push(encoder.encode(text));
+      input.deliver();
+    },
+    endInput: function () { input.ended = true; input.deliver(); }
+  };
+  current.ready = createUnionFind(module);
+  current.ready.then(function () {
+    if (id !== session) return;
+    furnish(module);
+    drawing = new Drawing(module);
+    if (window.lessonStage) window.lessonStage.refresh();
+    return module.ccall("runSession", "number", ["number"],
+                        [$("trace").checked ? 1 : 0], { async: true });
+  }).then(function (code) {
+    if (id !== session || code === undefined) return;
+    end("exit " + code + (code !== 0 && lastError ? ": " + lastError : ""));
+  }, function (error) {
+    if (id === session) end("stopped: " + error);
+  });
+}
+
+function typeLine(text) {
+  lines.push(text);
+  updateUndo();
+  show(text + "\n", "in");
+  current.send(text + "\n");
+  fieldWanted = true;
+  schedule();
+}
+
+$("form").addEventListener("submit", function (event) {
+  event.preventDefault();
+  if (line.disabled) return;
+  var text = line.value;
+  line.value = "";
+  typeLine(text);
+});
+// A pasted text of several lines is typed line by line, each Entered; what
+// follows its last line break stays in the field.
+line.addEventListener("paste", function (event) {
+  var text = (event.clipboardData || window.clipboardData).getData("text");
+  if (!/[\r\n]/.test(text)) return;
+  event.preventDefault();
+  var before = line.value.slice(0, line.selectionStart);
+  var after = line.value.slice(line.selectionEnd);
+  var pasted = (before + text).split(/\r\n|\r|\n/);
+  line.value = pasted.pop() + after;
+  pasted.forEach(typeLine);
+});
+function endOfInput() {
+  // As at a terminal: what is typed goes without a newline, then the end.
+  if (line.disabled) return;
+  if (line.value) { unended = line.value; show(line.value, "in"); current.send(line.value); }
+  line.value = "";
+  current.endInput();
+}
+line.addEventListener("keydown", function (event) {
+  if (event.ctrlKey && (event.key === "d" || event.key === "D")) {
+    event.preventDefault();
+    endOfInput();
+  }
+});
+$("eof").addEventListener("click", function () { endOfInput(); line.focus(); });
+$("restart").addEventListener("click", function () {
+  $("examples").selectedIndex = 0;
+  $("about-example").textContent = $("seed").textContent = "";
+  startSession();
+  line.focus();
+});
