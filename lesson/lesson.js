@@ -226,9 +226,25 @@
     var box = stageBox.getBoundingClientRect();
     var layout = bestLayout(parents, Math.max(100, box.width), Math.max(100, box.height));
     rowWidth = layout.rowWidth || 0;
-    // A small forest is drawn large, but no more than five times its size.
-    var width = Math.max(layout.width, box.width / 5), height = Math.max(layout.height, box.height / 5);
-    var view = [(layout.width - width) / 2, (layout.height - height) / 2, width, height];
+    // The drawing's own extent, its circles and the sizes over its roots,
+    // fills the stage; a small forest is drawn large, but no more than
+    // five times its size.
+    var left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
+    parents.forEach(function (p, node) {
+      left = Math.min(left, layout.x[node]);
+      right = Math.max(right, layout.x[node]);
+      top = Math.min(top, layout.y[node] - (p === node ? r * 26 / 9 : 0));
+      bottom = Math.max(bottom, layout.y[node]);
+    });
+    layout.bands.forEach(function (b) {
+      left = Math.min(left, b.x);
+      right = Math.max(right, b.x + b.width);
+      top = Math.min(top, b.y - r * 14 / 9);
+    });
+    var pad = r + 3, extentWidth = right - left + 2 * pad, extentHeight = bottom - top + 2 * pad;
+    var width = Math.max(extentWidth, box.width / 5), height = Math.max(extentHeight, box.height / 5);
+    var view = [left - pad - (width - extentWidth) / 2, top - pad - (height - extentHeight) / 2,
+                width, height];
     var arrow = 11 * Math.max(width / Math.max(100, box.width), height / Math.max(100, box.height));
     marker.setAttribute("markerWidth", arrow.toFixed(2));
     marker.setAttribute("markerHeight", arrow.toFixed(2));
@@ -366,8 +382,21 @@
     $("stop-label").textContent = "stop " + (i + 1) + " of " + stops.length;
     timeline.dataset.stops = stops.length;
     timeline.dataset.index = i;
-    if (location.hash.slice(1) !== stop.id) history.replaceState(null, "", "#" + stop.id);
+    stageBox.dataset.stop = stop.id;
+    // A page opened without a stop keeps its address until the stage moves:
+    // the browser would scroll to the stop it names.
+    if (!how.quiet) nameInAddress(stop.id);
     if (how.narrate) $("narration").textContent = state.title + ". " + state.caption;
+  }
+  // The address names the stop shown, a moment after it is reached: the
+  // browser ignores an address changed many times a second, as a key held
+  // down would.
+  var naming = 0;
+  function nameInAddress(id) {
+    clearTimeout(naming);
+    naming = setTimeout(function () {
+      if (location.hash.slice(1) !== id) history.replaceState(null, "", "#" + id);
+    }, 120);
   }
   // The stop a hash names: the stop itself, or the first one after any
   // other element it names, such as a session's heading.
@@ -412,7 +441,7 @@
     document.body.classList.toggle("presenting", on);
     $("present").setAttribute("aria-pressed", on ? "true" : "false");
     if (index >= 0) go(index, { animate: false });
-    if (!on && shownStop) shownStop.scrollIntoView({ block: "nearest" });
+    if (!on) region.scrollIntoView({ block: "nearest" });
   }
 
   function refresh() {
@@ -453,8 +482,10 @@
     // Keys typed into a text field are the field's; elsewhere they move
     // the stage. The slider moves it itself.
     var field = event.target.closest && event.target.closest("textarea, select, [contenteditable], input");
-    if (event.altKey || event.ctrlKey || event.metaKey ||
-        (field && !/^(checkbox|radio|button|submit|reset)$/.test(field.type))) return;
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    // The slider moves the stage by its own arrows and Home and End.
+    if (field && field.type === "range" && !/^( |p|Escape)$/.test(event.key)) return;
+    if (field && !/^(checkbox|radio|button|submit|reset|range)$/.test(field.type)) return;
     if (!stops.length) return;
     if (event.key === "ArrowRight" || event.key === "j") step(1);
     else if (event.key === "ArrowLeft" || event.key === "k") step(-1);
@@ -472,7 +503,7 @@
   region.hidden = !stops.length;
   if (stops.length) {
     var named = stopOfHash();
-    go(Math.max(0, named), { animate: false });
+    go(Math.max(0, named), { animate: false, quiet: named < 0 });
     // A link to a stop opens the stage there, not the report.
     if (named >= 0) {
       var toStage = function () { region.scrollIntoView({ block: "start" }); };

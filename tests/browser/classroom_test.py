@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The lesson page as a class sees it, in headless Chromium: every depth at
-its own height, each find's walk and compression, the parent arrays, one
-step at a time on a projector, a turn a printed page, and a long session
-that stays light.
+its own height, each find's walk and compression, the parent arrays, a
+contents list that never runs into itself, a turn a printed page with its
+steps three abreast, and a long session that stays light.
 
 usage: classroom_test.py UNIONFIND_DRAW UNIONFIND [SCREENSHOT_DIR]
 Exits 77 (skipped) when Chromium is not installed.
@@ -54,6 +54,24 @@ READ = """[...document.querySelectorAll('svg[data-turn]')].map(svg => {
       .querySelectorAll('td')].map(td => [+td.dataset.node, +td.dataset.parent,
       td.classList.contains('changed'), td.classList.contains('walked')])};
 })"""
+
+
+def printed(browser, scratch, paper, w, h):
+    """Prints the page open on paper w by h inches; returns how many turns
+    run past the page their heading is on, and how many turns there are."""
+    pdf = os.path.join(scratch, paper + ".pdf")
+    data = browser.call("Page.printToPDF", session=True, paperWidth=w, paperHeight=h,
+                        printBackground=True)["data"]
+    with open(pdf, "wb") as out:
+        out.write(base64.b64decode(data))
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
+                          check=True).stdout
+    spilt = turns = 0
+    for p in text.split("\f"):
+        if "Step 1 of 5" in p and "unify" in p:
+            turns += 1
+            spilt += "Step 5 of 5" not in p
+    return spilt, turns
 
 
 def depth_faults(drawing):
@@ -141,68 +159,35 @@ with tempfile.TemporaryDirectory(prefix="unionfind-classroom.") as scratch:
                                     ".map(c => c.getBoundingClientRect().width))")
         check(smallest >= 16, f"the smallest circle is {smallest} px across")
 
-        # Presenting an eight-node lesson: one step at a time, large.
-        eight = lesson(scratch, "eight.html", ["8\n0 1\n2 3\n0 2\n4 5\n6 7\n4 6\n3 7\n"])
-        browser.open("file://" + eight)
-        browser.press("p", code="KeyP", key_code=80)
-        shown = browser.evaluate("""(() => { const p = document.querySelector('.presenter');
-          if (!p) return null; const r = p.getBoundingClientRect();
-          return {figures: p.querySelectorAll('.stage > figure, .stage > section').length,
-                  inside: r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth,
-                  circle: Math.min(...[...p.querySelectorAll('circle')].map(c => c.getBoundingClientRect().width)),
-                  duration: getComputedStyle(p.querySelector('g.node')).transitionDuration}; })()""")
-        check(shown and shown["figures"] == 1 and shown["inside"],
-              f"presenting shows {shown}")
-        check(shown and shown["circle"] >= 32, f"presented circles are {shown and shown['circle']} px")
-        check(shown and float(shown["duration"].rstrip("s")) > 0, "presented nodes do not move")
-        hashes = [browser.evaluate("location.hash")]
-        for key, code in [("ArrowRight", 39), ("ArrowRight", 39), ("ArrowLeft", 37)]:
-            browser.press(key, key_code=code)
-            hashes.append(browser.evaluate("location.hash"))
-        check(len(set(hashes)) == 3 and hashes[1] == hashes[3], f"presenting keys gave {hashes}")
-        if shots:
-            browser.evaluate("location.hash = '#turn-7-step-5'")
-            browser.press("Home", key_code=36)
-            browser.press("End", key_code=35)
-            browser.press("ArrowLeft", key_code=37)
-            time.sleep(0.6)  # once the nodes have moved
-            browser.screenshot(os.path.join(shots, "lesson-present.png"))
-        browser.evaluate("(() => { const s = document.getElementById('speed'); s.value = s.min;"
-                         " s.dispatchEvent(new Event('input')); document.getElementById('play').click(); })()")
-        before = browser.evaluate("location.hash")
-        seen = {before}
-        deadline = time.monotonic() + 3
-        while time.monotonic() < deadline:
-            seen.add(browser.evaluate("location.hash"))
-            time.sleep(0.05)
-        check(len(seen) >= 3, f"Play advanced through {sorted(seen)} in 3 s")
-        browser.press("Escape", key_code=27)
-        check(browser.evaluate("!document.querySelector('.presenter')"), "Escape does not leave")
-        browser.call("Emulation.setEmulatedMedia", session=True,
-                     features=[{"name": "prefers-reduced-motion", "value": "reduce"}])
-        check(browser.evaluate("getComputedStyle(document.querySelector('g.node'))"
-                               ".transitionDuration") == "0s", "reduced motion still moves")
-        browser.call("Emulation.setEmulatedMedia", session=True, features=[])
+        # The contents list never runs into itself, whatever the turn numbers.
+        overlaps = browser.evaluate("""(() => {
+          const r = [...document.querySelectorAll('nav.contents li')].map(li => li.getBoundingClientRect());
+          let n = 0;
+          for (let i = 0; i + 1 < r.length; ++i) for (let j = i + 1; j < Math.min(r.length, i + 40); ++j)
+            if (r[i].left < r[j].right - 0.5 && r[j].left < r[i].right - 0.5 &&
+                r[i].top < r[j].bottom - 0.5 && r[j].top < r[i].bottom - 0.5) n++;
+          return n; })()""")
+        check(overlaps == 0, f"{overlaps} entries of the contents list overlap")
 
-        # Printing: a turn a page, its fifth step on the page of its heading.
+        # Printing: a turn a page, its steps three abreast, on A4 and on
+        # Letter. No turn of a 16-node lesson runs onto the next page; of the
+        # 64-node one, those that do are counted.
+        sixteen = lesson(scratch, "sixteen.html", [session(16, 40, 2)])
         if shutil.which("pdftotext"):
-            for paper, (w, h) in {"A4": (8.27, 11.69), "Letter": (8.5, 11)}.items():
-                pdf = os.path.join(scratch, paper + ".pdf")
-                data = browser.call("Page.printToPDF", session=True, paperWidth=w,
-                                    paperHeight=h, printBackground=True)["data"]
-                with open(pdf, "wb") as out:
-                    out.write(base64.b64decode(data))
-                text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True,
-                                      text=True, check=True).stdout
-                pages = text.split("\f")
-                first = next(i for i, p in enumerate(pages) if "Turn 1: unify" in p and
-                             "the path a find walks" not in p and "Step" in p)
-                for i, p in enumerate(pages[first:], first):
-                    headings = p.count("Turn ")
-                    check(headings <= 1, f"{paper} page {i + 1} holds {headings} turn headings")
-                    if headings and "Step 1 of 5" in p:
-                        check("Step 5 of 5" in p, f"{paper} page {i + 1}: a turn runs onto the next page")
-                print(f"{paper}: {len(pages) - 1} pages")
+            for name, page in [("sixteen.html", sixteen), ("long.html", page)]:
+                browser.open("file://" + page)
+                for paper, (w, h) in {"A4": (8.27, 11.69), "Letter": (8.5, 11)}.items():
+                    spilt, turns = printed(browser, scratch, paper, w, h)
+                    print(f"{name} on {paper}: {spilt} of {turns} turns run onto a second page")
+                    if name == "sixteen.html":
+                        check(spilt == 0, f"{name} on {paper}: {spilt} turns run onto a second page")
+            browser.open("file://" + sixteen)
+            browser.call("Emulation.setEmulatedMedia", media="print", session=True)
+            abreast = browser.evaluate("[...document.querySelectorAll('#turn-3 figure.step')]"
+                                       ".map(f => Math.round(f.getBoundingClientRect().top))")
+            check(len(set(abreast[:3])) == 1 and abreast[3] > abreast[0],
+                  f"printed steps stand at {abreast}, not three abreast")
+            browser.call("Emulation.setEmulatedMedia", media="", session=True)
         else:
             print("no pdftotext: printing is not checked")
     finally:

@@ -44,12 +44,16 @@ with tempfile.TemporaryDirectory(prefix="unionfind-lesson.") as scratch:
         print(f"opened {os.path.getsize(page) / 1e6:.2f} MB in "
               f"{time.monotonic() - started:.2f} s")
 
-        # Stepping: the keys move through every step in order, then the
-        # final forest.
-        expected = [f"turn-{k}-step-{s}" for k in range(1, 64) for s in range(1, 6)]
+        # Stepping: the keys move through every turn's listed forest, its
+        # steps in order, then the final forest.
+        expected = [f"turn-{k}" + (f"-step-{s}" if s else "") for k in range(1, 64)
+                    for s in range(0, 6)]
         expected.append("final")
-        stops = browser.evaluate("[...document.querySelectorAll('.stop')].map(e => e.id)")
+        stops = browser.evaluate("[...document.querySelectorAll('section.turn, figure.step, "
+                                 "section.final')].map(e => e.id)")
         check(stops == expected, f"the stops are {stops[:3]}...{stops[-2:]}")
+        check(browser.evaluate("+document.getElementById('timeline').dataset.stops") == len(expected),
+              "the timeline does not hold every stop")
         hashes = []
         for key, code in [("ArrowRight", 39)] * 3 + [("j", 74), ("k", 75), ("ArrowLeft", 37)]:
             browser.press(key, key_code=code)
@@ -60,13 +64,14 @@ with tempfile.TemporaryDirectory(prefix="unionfind-lesson.") as scratch:
         browser.press("End", key_code=35)
         check(browser.evaluate("location.hash") == "#final", "End goes to the final forest")
         browser.press("Home", key_code=36)
-        check(browser.evaluate("location.hash") == "#turn-1-step-1", "Home goes to the first step")
-        # From a turn's heading, reached by a link, the keys go on in
-        # document order: to the turn's first step, or the step before it.
+        check(browser.evaluate("location.hash") == "#turn-1", "Home goes to the first stop")
+        # From a turn reached by a link, the keys go on in document order:
+        # to the turn's first step, or the step before it.
         for start, key, code, want in [("turn-2", "ArrowRight", 39, "#turn-2-step-1"),
                                        ("turn-2", "ArrowLeft", 37, "#turn-1-step-5"),
                                        ("turn-63", "ArrowRight", 39, "#turn-63-step-1")]:
             browser.evaluate(f"document.querySelector('a[href=\"#{start}\"]').click()")
+            browser.wait_until(f"document.getElementById('stage').dataset.turn === '{start[5:]}'")
             browser.press(key, key_code=code)
             got = browser.evaluate("location.hash")
             check(got == want, f"{key} from #{start} went to {got}")
@@ -98,14 +103,14 @@ with tempfile.TemporaryDirectory(prefix="unionfind-lesson.") as scratch:
             "Math.min(...[...document.querySelectorAll('circle')].map(c => c.getBoundingClientRect().width))")
         check(smallest >= 16, f"the smallest circle is {smallest} px across")
         for stop in ("turn-63-step-3", "turn-40-step-1", "final"):
-            browser.evaluate(f"location.hash = '#{stop}'")
+            browser.evaluate(f"document.getElementById('{stop}').scrollIntoView()")
             height = browser.evaluate(
                 f"document.getElementById('{stop}').getBoundingClientRect().height")
             check(height <= 900, f"{stop} is {height} px tall")
             if shots and stop == "turn-63-step-3":
                 browser.screenshot(os.path.join(shots, "lesson-step.png"))
         if shots:
-            browser.evaluate("location.hash = '#turn-40'")
+            browser.evaluate("location.hash = '#turn-40'; document.getElementById('turn-40').scrollIntoView()")
             browser.screenshot(os.path.join(shots, "lesson-forest.png"))
         # Listing lines break only between entries.
         check(browser.evaluate("getComputedStyle(document.querySelector('pre')).wordBreak") == "normal",
@@ -114,7 +119,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-lesson.") as scratch:
         # Printing puts each turn on a page of its own.
         browser.call("Emulation.setEmulatedMedia", media="print", session=True)
         breaks = browser.evaluate(
-            "[...document.querySelectorAll('section')].map(s => getComputedStyle(s).breakBefore)")
+            "[...document.querySelectorAll('section.turn, section.final')].map(s => getComputedStyle(s).breakBefore)")
         check(set(breaks) == {"page"}, f"sections break {set(breaks)}")
 
         # Nothing was fetched but the page itself.

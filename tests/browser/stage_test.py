@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The stage in a real browser, on the lesson page and the web page: the
+whole forest at every stop against a model of the class, its title,
+caption, parent array and narration; the timeline, the keys and the hash;
+moving from stop to stop; presenting; and its size from 360 to 1920 px.
+
+usage: stage_test.py UNIONFIND_DRAW UNIONFIND WEB_PAGE [SCREENSHOT_DIR]
+Exits 77 (skipped) when Chromium is not installed; without the web page
+its part is skipped.
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
+from sessions import Model, session  # noqa: E402
+from webpage import enter, wait_for_output  # noqa: E402
+
+draw, program = sys.argv[1:3]
+web = os.path.abspath(sys.argv[3])
+shots = sys.argv[4] if len(sys.argv) > 4 else None
+chromium = chromium_or_skip()
+
+# What the stage shows, read in the page.
+READ = """(() => { const s = document.getElementById('stage');
+  const pairs = sel => [...s.querySelectorAll(sel)].map(l => [+l.dataset.from, +l.dataset.to]);
+  return {turn: +s.dataset.turn, step: +s.dataset.step,
+    parents: [...s.querySelectorAll('g.node')].sort((a, b) => a.dataset.node - b.dataset.node)
+      .map(g => +g.dataset.parent),
+    walked: [...s.querySelectorAll('circle.walked')].map(c => +c.parentNode.dataset.node).sort((a, b) => a - b),
+    pair: [...s.querySelectorAll('circle.pair')].map(c => +c.parentNode.dataset.node).sort((a, b) => a - b),
+    compressed: pairs('line.compressed').sort(), was: pairs('line.was').sort(),
+    merged: pairs('line.merged'),
+    cells: [...document.querySelectorAll('#stage-array td')].map(td =>
+      [+td.dataset.node, +td.dataset.parent, td.classList.contains('changed'),
+       td.classList.contains('walked')]),
+    title: document.getElementById('stage-title').textContent,
+    caption: document.getElementById('stage-caption').textContent,
+    narration: document.getElementById('narration').textContent,
+    index: +document.getElementById('timeline').dataset.index,
+    stops: +document.getElementById('timeline').dataset.stops,
+    stop: s.dataset.stop, hash: location.hash}; })()"""
+
+
+def expected_stops(text):
+    """Every stop of a session's lesson, as the stage must show it."""
+    numbers = [int(t) for t in text.split()]
+    model, stops = Model(numbers[0]), []
+    pairs = list(zip(numbers[1::2], numbers[2::2]))
+    for turn, (a, b) in enumerate(pairs, 1):
+        title = f"Turn {turn}: unify {a} with {b}"
+        stops.append({"turn": turn, "step": 0, "parents": list(model.parent), "title": title,
+                      "pair": sorted({a, b}), "walked": [], "compressed": [], "was": [],
+                      "merged": []})
+        for s, step in enumerate(model.turn(a, b), 1):
+            want = {"turn": turn, "step": s, "parents": step["parents"], "title": title,
+                    "pair": sorted({a, b}), "walked": [], "compressed": [], "was": [],
+                    "merged": []}
+            if step["kind"] == "find":
+                path = step["path"]
+                want["walked"] = sorted(set(path))
+                want["compressed"] = sorted([x, path[-1]] for x in step["repointed"])
+                want["was"] = sorted([x, path[path.index(x) + 1]] for x in step["repointed"])
+            elif step["kind"] == "union":
+                want["merged"] = [[step["loser"], step["root"]]]
+            stops.append(want)
+    stops.append({"turn": len(pairs) + 1, "step": 0, "parents": list(model.parent),
+                  "title": "Final forest"})
+    return stops
+
+
+def compare(shown, want, where):
+    for key, value in want.items():
+        if key in ("pair", "walked", "compressed", "was", "merged") and want["step"] == 0:
+            continue  # the listed forest marks the changes since the last listing
+        check(shown[key] == value, f"{where}: {key} is {shown[key]}, not {value}")
+    changed = {c[0] for c in want.get("compressed", []) + want.get("merged", [])}
+    if want["step"]:
+        cells = [[n, p, n in changed, n in set(want["walked"])] for n, p in enumerate(want["parents"])]
+        check(shown["cells"] == cells, f"{where}: the array is {shown['cells']}")
+
+
+def reopen(browser, url):
+    """Loads url afresh, even where only its hash differs from the page's."""
+    browser.open("about:blank")
+    browser.open(url)
+
+
+def press(browser, key, code):
+    browser.press(key, key_code=code)
+    return browser.evaluate(READ)
+
+
+def lesson_page(scratch, text, name="lesson.html"):
+    transcript = subprocess.run([program], input=text.encode(), capture_output=True,
+                                check=True).stdout
+    page = os.path.join(scratch, name)
+    subprocess.run([draw, "--html", "-o", page], input=transcript, check=True,
+                   stdout=subprocess.DEVNULL)
+    return "file://" + page
+
+
+def sizes(browser):
+    """The drawing's extent against the stage's box, the smallest circle,
+    the caption's type and the array's."""
+    return browser.evaluate("""(() => {
+      const box = document.getElementById('stage').getBoundingClientRect();
+      const rects = [...document.querySelectorAll('#stage g.node')].map(g => g.getBoundingClientRect());
+      const left = Math.min(...rects.map(r => r.left)), right = Math.max(...rects.map(r => r.right));
+      const top = Math.min(...rects.map(r => r.top)), bottom = Math.max(...rects.map(r => r.bottom));
+      return {width: (right - left) / box.width, height: (bottom - top) / box.height,
+        circle: Math.min(...[...document.querySelectorAll('#stage circle')].map(c => c.getBoundingClientRect().width)),
+        caption: parseFloat(getComputedStyle(document.getElementById('stage-caption')).fontSize),
+        digits: parseFloat(getComputedStyle(document.querySelector('#stage-array td')).fontSize),
+        inView: box.top >= 0 && box.bottom <= innerHeight};
+    })()""")
+
+
+# Text smaller than a page may show at 360 px: every element with text of
+# its own, an SVG text by its size on screen.
+SMALL_TEXT = """(() => { const small = [];
+  for (const e of document.querySelectorAll('body *')) {
+    if (!e.getClientRects().length || e.closest('[aria-hidden=true] defs, .visually-hidden')) continue;
+    if (![...e.childNodes].some(n => n.nodeType === 3 && n.textContent.trim())) continue;
+    let size = parseFloat(getComputedStyle(e).fontSize);
+    if (e instanceof SVGElement) size *= e.getScreenCTM().a;
+    if (size < 10.95) small.push(e.tagName + '.' + e.getAttribute('class') + ' ' + size.toFixed(1));
+  }
+  return small; })()"""
+
+
+def set_size(browser, width, height):
+    browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=1, mobile=width < 700, session=True)
+    time.sleep(0.2)  # the stage draws again when its box changes
+
+
+with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
+    browser = Browser(chromium, 1200, 900)
+    try:
+        # Every stop of a 16-node lesson, stepped through with the keys,
+        # against the model; the timeline counts them all.
+        text = session(16, 24, 7)
+        want = expected_stops(text)
+        url = lesson_page(scratch, text)
+        browser.open(url)
+        shown = browser.evaluate(READ)
+        check(shown["stops"] == len(want), f"the timeline holds {shown['stops']} of {len(want)} stops")
+        compare(shown, want[0], "the first stop")
+        for i, stop in enumerate(want[1:], 1):
+            shown = press(browser, "ArrowRight", 39)
+            compare(shown, stop, f"stop {i} ({shown['stop']})")
+            check(shown["index"] == i, f"stop {i}: the timeline says {shown['index']}")
+            check(shown["narration"] == shown["title"] + ". " + shown["caption"],
+                  f"stop {i}: narrated {shown['narration']!r}")
+        # Each caption is its figure's in the report.
+        captions = browser.evaluate(
+            "[...document.querySelectorAll('figure.step figcaption')].map(c => c.textContent)")
+        seen = []
+        browser.press("Home", key_code=36)
+        for _ in range(len(want)):
+            shown = press(browser, "ArrowRight", 39)
+            if shown["step"]:
+                seen.append(shown["caption"])
+        check(seen == captions, "the stage's captions are not the report's")
+        got = press(browser, "End", 35)["stop"]
+        check(got == "final", f"End goes to {got}, not the final forest")
+        got = press(browser, "Home", 36)["stop"]
+        check(got == "turn-1", f"Home goes to {got}, not turn 1")
+
+        # The hash is the stop: it names the stop shown, a link opens there,
+        # and so does presenting.
+        check(browser.wait_until("location.hash === '#turn-1'"), "the hash does not name the stop shown")
+        for stop in ("turn-5", "turn-9-step-3", "final"):
+            reopen(browser, url + "#" + stop)
+            shown = browser.evaluate(READ)
+            check(shown["hash"] == "#" + stop, f"#{stop} opened at {shown['hash']}")
+            check(browser.evaluate("(() => { const r = document.getElementById('stage')"
+                                   ".getBoundingClientRect(); return r.top >= 0 && r.top < innerHeight; })()"),
+                  f"#{stop} opened with the stage out of view")
+        reopen(browser, url + "#turn-12")
+        browser.press("p", code="KeyP", key_code=80)
+        shown = browser.evaluate(READ)
+        check((shown["turn"], shown["step"]) == (12, 0), f"presenting #turn-12 shows {shown['turn']}.{shown['step']}")
+        covered = browser.evaluate("(() => { const r = document.getElementById('stage-region').getBoundingClientRect();"
+                                   " return document.body.classList.contains('presenting') && r.top <= 0 && r.left <= 0"
+                                   " && r.right >= innerWidth && r.bottom >= innerHeight; })()")
+        check(covered, "presenting does not fill the screen")
+        check(browser.evaluate("['stage-title', 'stage-caption', 'stage-array', 'timeline'].every(id =>"
+                               " document.getElementById(id).getBoundingClientRect().bottom <= innerHeight)"),
+              "presenting leaves its title, caption, array or timeline off the screen")
+        if shots:
+            browser.screenshot(os.path.join(shots, "lesson-present.png"))
+        browser.press("Escape", key_code=27)
+        check(browser.evaluate("!document.body.classList.contains('presenting')"), "Escape does not leave")
+
+        # The slider: a click and a drag move the stage.
+        box = browser.evaluate("(() => { const s = document.getElementById('timeline-slider');"
+                               " s.scrollIntoView({block: 'center'}); const r = s"
+                               ".getBoundingClientRect(); return [r.left, r.right, r.top + r.height / 2]; })()")
+        left, right, y = box
+        def mouse(kind, at):
+            browser.call("Input.dispatchMouseEvent", type=kind, x=left + at * (right - left), y=y,
+                         button="left", buttons=1, clickCount=1, session=True)
+        mouse("mousePressed", 0.25)
+        pressed = browser.evaluate(READ)["index"]
+        check(abs(pressed - 0.25 * len(want)) <= 0.05 * len(want), f"a click at a quarter went to {pressed}")
+        for at in (0.3, 0.4, 0.5, 0.6):
+            mouse("mouseMoved", at)
+        mouse("mouseReleased", 0.6)
+        dragged = browser.evaluate(READ)["index"]
+        check(dragged > pressed + 0.2 * len(want), f"a drag from {pressed} went to {dragged}")
+
+        # Play and pause: the stage moves on by itself, and stops.
+        browser.evaluate("document.getElementById('speed').value = '0.3'")
+        start = browser.evaluate(READ)["index"]
+        browser.press(" ", code="Space", key_code=32)
+        check(browser.wait_until(f"+document.getElementById('timeline').dataset.index >= {start + 3}"),
+              "Play does not move the stage")
+        browser.press(" ", code="Space", key_code=32)
+        paused = browser.evaluate(READ)["index"]
+        time.sleep(0.7)
+        check(browser.evaluate(READ)["index"] == paused, "Pause does not stop the stage")
+
+        # Moving: a node keeps its element; a union moves the loser, unless
+        # motion is reduced.
+        union = next(i for i, s in enumerate(want) if s.get("merged"))
+        loser = want[union]["merged"][0][0]
+        place = f"document.querySelector('#stage g.node[data-node=\"{loser}\"]').getAttribute('transform')"
+        for reduced in (False, True):
+            browser.call("Emulation.setEmulatedMedia", session=True, features=[
+                {"name": "prefers-reduced-motion", "value": "reduce" if reduced else "no-preference"}])
+            reopen(browser, url + "#" + browser.evaluate(
+                f"document.querySelectorAll('section.turn, figure.step, section.final')[{union - 1}].id"))
+            browser.evaluate(f"document.querySelector('#stage g.node[data-node=\"{loser}\"]').kept = 1")
+            browser.press("ArrowRight", key_code=39)
+            first = browser.evaluate(place)
+            time.sleep(1.0)
+            last = browser.evaluate(place)
+            check(browser.evaluate(f"document.querySelector('#stage g.node[data-node=\"{loser}\"]').kept === 1"),
+                  "a node's element is drawn anew")
+            if reduced:
+                check(first == last, f"with reduced motion the loser moved from {first} to {last}")
+            else:
+                check(first != last, "the loser of a union does not move to its new place")
+        browser.call("Emulation.setEmulatedMedia", session=True, features=[])
+
+        # Size: the stage fills its pane, with circles, caption and array
+        # large enough for a room.
+        for width, height, circle in [(1200, 900, 28), (1920, 1080, 40)]:
+            set_size(browser, width, height)
+            for stop in ("turn-1", "turn-12-step-2", "final"):
+                reopen(browser, url + "#" + stop)
+                got = sizes(browser)
+                check(got["width"] >= 0.9 or got["height"] >= 0.7,
+                      f"{width} px, {stop}: the drawing fills {got['width']:.2f} of the width, {got['height']:.2f} of the height")
+                check(got["circle"] >= circle, f"{width} px, {stop}: circles are {got['circle']:.1f} px")
+                check(got["caption"] >= 20, f"{width} px: the caption is {got['caption']} px")
+                check(got["digits"] >= 14, f"{width} px: the array's digits are {got['digits']} px")
+                check(got["inView"], f"{width} px, {stop}: the stage is not in view")
+        set_size(browser, 360, 740)
+        for stop in ("turn-1", "turn-12-step-2", "final"):
+            reopen(browser, url + "#" + stop)
+            small = browser.evaluate(SMALL_TEXT)
+            check(not small, f"360 px, {stop}: text under 11 px: {small[:5]}")
+        set_size(browser, 1200, 900)
+
+        # The web page: the same stage, following the session as it is typed.
+        if os.path.exists(web):
+            reopen(browser, "file://" + web)
+            browser.wait_until("window.unionfind && window.unionfind.stdout")
+            check(wait_for_output(browser, "How many nodes would you like? "), "the web page did not start")
+            text = session(12, 14, 3)
+            want = expected_stops(text)
+            lines = text.splitlines()
+            for i, line in enumerate(lines):
+                enter(browser, line)
+                if i == 0:
+                    continue
+                # Listed, then its five steps once the next prompt is out.
+                check(browser.wait_until(f"+document.getElementById('timeline').dataset.stops >= {6 * i + (i == len(lines) - 1)}"),
+                      f"the web stage has no stops for turn {i}")
+                time.sleep(0.05)
+                shown = browser.evaluate(READ)
+                check(shown["index"] == shown["stops"] - 1, f"turn {i}: the stage does not follow the newest stop")
+            check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
+                  "the web session did not end")
+            for index in (0, 7, 20, 33, len(want) - 1):
+                browser.evaluate(f"location.hash = '#' + document.querySelectorAll("
+                                 f"'section.turn, figure.step, section.final')[{index}].id")
+                browser.wait_until(f"+document.getElementById('timeline').dataset.index === {index}")
+                compare(browser.evaluate(READ), want[index], f"web stop {index}")
+            for width, height in [(1200, 900), (1920, 1080)]:
+                set_size(browser, width, height)
+                browser.evaluate("document.getElementById('stage').scrollIntoView()")
+                got = sizes(browser)
+                check(got["width"] >= 0.9 or got["height"] >= 0.7, f"web {width} px: the drawing fills {got}")
+                check(got["caption"] >= 20 and got["digits"] >= 14, f"web {width} px: {got}")
+            set_size(browser, 360, 740)
+            small = browser.evaluate(SMALL_TEXT)
+            check(not small, f"web at 360 px: text under 11 px: {small[:5]}")
+        else:
+            print(f"no web page at {web}: its stage is not checked")
+    finally:
+        browser.close()
+
+print(f"{len(failures)} failures")
+sys.exit(1 if failures else 0)
