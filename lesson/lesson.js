@@ -440,6 +440,7 @@
   function present(on) {
     document.body.classList.toggle("presenting", on);
     $("present").setAttribute("aria-pressed", on ? "true" : "false");
+    $("present").textContent = on ? "Leave (Esc)" : "Present (p)";
     if (index >= 0) go(index, { animate: false });
     if (!on) region.scrollIntoView({ block: "nearest" });
   }

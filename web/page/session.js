@@ -84,7 +84,7 @@ function furnish(module) {
   if ($("lesson-style").textContent) return;
   $("lesson-style").textContent = module.UTF8ToString(module._pageStyle());
   document.body.insertAdjacentHTML("afterbegin", module.UTF8ToString(module._pageDefinitions()));
-  $("stage-home").innerHTML = module.UTF8ToString(module._pageStage());
+  $("stage-home").insertAdjacentHTML("afterbegin", module.UTF8ToString(module._pageStage()));
   var script = document.createElement("script");
   script.textContent = module.UTF8ToString(module._pageScript());
   document.body.appendChild(script);

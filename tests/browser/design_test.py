@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The pages as they are looked at and heard, in a real browser: axe-core
+finds nothing wrong with the lesson page or the web page, in the light
+scheme and the dark one, at the start, in the middle of a session, with a
+question waiting, presenting and at the end.
+
+usage: design_test.py UNIONFIND_DRAW UNIONFIND WEB_PAGE
+Exits 77 (skipped) when Chromium or axe-core is not installed; without the
+web page its part is skipped.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from accessibility import axe_source, violations  # noqa: E402
+from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
+from sessions import session  # noqa: E402
+from webpage import enter, wait_for_output  # noqa: E402
+
+draw, program = sys.argv[1:3]
+web = os.path.abspath(sys.argv[3])
+chromium = chromium_or_skip()
+axe = axe_source()
+if axe is None:
+    sys.exit(77)
+
+
+def scheme(browser, dark):
+    browser.call("Emulation.setEmulatedMedia", session=True, features=[
+        {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}])
+
+
+def audit(browser, where):
+    for dark in (False, True):
+        scheme(browser, dark)
+        found = violations(browser, axe)
+        check(not found, f"{where}, {'dark' if dark else 'light'}: {found}")
+    scheme(browser, False)
+
+
+with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
+    browser = Browser(chromium, 1200, 900)
+    try:
+        text = session(12, 16, 4)
+        transcript = subprocess.run([program], input=text.encode(), capture_output=True,
+                                    check=True).stdout
+        page = os.path.join(scratch, "lesson.html")
+        subprocess.run([draw, "--html", "-o", page], input=transcript, check=True,
+                       stdout=subprocess.DEVNULL)
+        browser.open("file://" + page)
+        audit(browser, "the lesson page at the start")
+        browser.open("about:blank")
+        browser.open("file://" + page + "#turn-6-step-1")
+        audit(browser, "the lesson page in the middle")
+        browser.press("p", code="KeyP", key_code=80)
+        audit(browser, "the lesson page presenting")
+        browser.press("Escape", key_code=27)
+        browser.press("End", key_code=35)
+        audit(browser, "the lesson page at the end")
+
+        if os.path.exists(web):
+            browser.open("file://" + web)
+            browser.wait_until("window.unionfind && window.unionfind.stdout")
+            check(wait_for_output(browser, "How many nodes would you like? "), "the web page did not start")
+            audit(browser, "the web page at the start")
+            browser.evaluate("document.getElementById('predict').checked = true")
+            lines = text.splitlines()
+            for line in lines[:4]:
+                enter(browser, line)
+            check(browser.wait_until("document.querySelector('#questions form.question')"),
+                  "no question waits")
+            audit(browser, "the web page with a question waiting")
+            browser.evaluate("document.getElementById('predict').click()")  # unticked: all shown
+            browser.evaluate("document.body.focus()")
+            audit(browser, "the web page in the middle")
+            browser.press("p", code="KeyP", key_code=80)
+            audit(browser, "the web page presenting")
+            browser.press("Escape", key_code=27)
+            for line in lines[4:]:
+                enter(browser, line)
+            check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
+                  "the web session did not end")
+            audit(browser, "the web page at the end")
+        else:
+            print(f"no web page at {web}: it is not checked")
+    finally:
+        browser.close()
+
+print(f"{len(failures)} failures")
+sys.exit(1 if failures else 0)
