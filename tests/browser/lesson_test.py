@@ -54,26 +54,29 @@ with tempfile.TemporaryDirectory(prefix="unionfind-lesson.") as scratch:
         check(stops == expected, f"the stops are {stops[:3]}...{stops[-2:]}")
         check(browser.evaluate("+document.getElementById('timeline').dataset.stops") == len(expected),
               "the timeline does not hold every stop")
-        hashes = []
+        shown = "document.getElementById('stage').dataset.stop"
+        stops = []
         for key, code in [("ArrowRight", 39)] * 3 + [("j", 74), ("k", 75), ("ArrowLeft", 37)]:
             browser.press(key, key_code=code)
-            hashes.append(browser.evaluate("location.hash"))
-        check(hashes == ["#turn-1-step-1", "#turn-1-step-2", "#turn-1-step-3",
-                         "#turn-1-step-4", "#turn-1-step-3", "#turn-1-step-2"],
-              f"keys gave {hashes}")
+            stops.append(browser.evaluate(shown))
+        check(stops == ["turn-1-step-1", "turn-1-step-2", "turn-1-step-3",
+                        "turn-1-step-4", "turn-1-step-3", "turn-1-step-2"],
+              f"keys gave {stops}")
+        check(browser.wait_until("location.hash === '#turn-1-step-2'"), "the hash does not follow the stage")
         browser.press("End", key_code=35)
-        check(browser.evaluate("location.hash") == "#final", "End goes to the final forest")
+        check(browser.evaluate(shown) == "final", "End goes to the final forest")
         browser.press("Home", key_code=36)
-        check(browser.evaluate("location.hash") == "#turn-1", "Home goes to the first stop")
+        check(browser.evaluate(shown) == "turn-1", "Home goes to the first stop")
         # From a turn reached by a link, the keys go on in document order:
         # to the turn's first step, or the step before it.
-        for start, key, code, want in [("turn-2", "ArrowRight", 39, "#turn-2-step-1"),
-                                       ("turn-2", "ArrowLeft", 37, "#turn-1-step-5"),
-                                       ("turn-63", "ArrowRight", 39, "#turn-63-step-1")]:
+        for start, key, code, want in [("turn-2", "ArrowRight", 39, "turn-2-step-1"),
+                                       ("turn-2", "ArrowLeft", 37, "turn-1-step-5"),
+                                       ("turn-63", "ArrowRight", 39, "turn-63-step-1")]:
+            browser.wait_until(f"location.hash === '#' + {shown}")
             browser.evaluate(f"document.querySelector('a[href=\"#{start}\"]').click()")
             browser.wait_until(f"document.getElementById('stage').dataset.turn === '{start[5:]}'")
             browser.press(key, key_code=code)
-            got = browser.evaluate("location.hash")
+            got = browser.evaluate(shown)
             check(got == want, f"{key} from #{start} went to {got}")
         # The keys are named only where the script that makes them work runs.
         check(browser.evaluate("!document.querySelector('p.keys').hidden"),

@@ -164,7 +164,7 @@ try:
     browser.evaluate("document.getElementById('eof').disabled = false;"
                      "document.getElementById('eof').focus(); location.hash = ''")
     browser.press("ArrowRight", key_code=39)
-    check(browser.evaluate("location.hash") != "", "the keys do nothing on the End-input button")
+    check(browser.wait_until("location.hash !== ''"), "the keys do nothing on the End-input button")
 
     # At every width the field stays in view, with the focus, after each Enter.
     for width, height in [(360, 640), (400, 800), (1200, 900)]:
