@@ -151,6 +151,17 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                     f" return !!s && s.getClientRects().length > 0; }})()")
                 check(not later, "the next turn is drawn before the answers")
                 hidden_checked = True
+            # While they wait, the stage stops at the turn's listed forest,
+            # the status says nothing, and no question covers a drawing.
+            time.sleep(0.1)  # the stage and the status after a frame
+            waiting = browser.evaluate(
+                "(() => { const s = document.getElementById('stage'), q = document.getElementById('questions')"
+                ".getBoundingClientRect(); const covered = [...document.querySelectorAll('svg')]"
+                ".map(e => e.getBoundingClientRect()).filter(r => r.width && r.height && r.left < q.right"
+                " && q.left < r.right && r.top < q.bottom && q.top < r.bottom).length;"
+                " return [s.dataset.turn, s.dataset.step, document.getElementById('status').textContent, covered]; })()")
+            check(waiting == [str(turn), "0", "", 0],
+                  f"turn {turn}: while its questions wait the stage, status and cover are {waiting}")
             if turn == 2 and shots:  # asked, not yet answered
                 answer(browser, "root", expected["root"])
                 asked += 1
@@ -175,8 +186,6 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         check(score == f"{asked - 1} of {asked} right", f"the score reads {score!r} after {asked}")
         check(stream(browser, "stdout").encode() == native(typed),
               "predicting changed the dialogue's bytes")
-        browser.evaluate("document.getElementById('predict').checked = false")
-
         # The cost chart is the lesson page's, for the same session.
         transcript = native(typed)
         lesson = subprocess.run([draw, "--html"], input=transcript, capture_output=True).stdout
@@ -186,6 +195,31 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         if shots:
             browser.evaluate("document.getElementById('cost').scrollIntoView()")
             browser.screenshot(os.path.join(shots, "web-cost.png"))
+
+        # On a phone, the question waiting is in view after Enter.
+        for width, height in [(360, 640), (400, 800)]:
+            browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                         deviceScaleFactor=1, mobile=True, session=True)
+            browser.evaluate("document.getElementById('restart').click()")
+            check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+            for text in ("6", "0 1", "2 3", "0 2"):
+                enter(browser, text)
+                if text == "6":
+                    continue
+                check(browser.wait_until("document.querySelector('#questions form.question')"),
+                      f"{width} px: no question after {text}")
+                time.sleep(0.15)  # two animation frames at least
+                seen = browser.evaluate(
+                    "(() => { const r = document.querySelector('#questions form.question')"
+                    ".getBoundingClientRect(); return r.top >= 0 && r.bottom <= innerHeight; })()")
+                check(seen, f"{width} px: the question after {text} is out of view")
+                browser.evaluate("document.querySelectorAll('#questions form.question').forEach(f => {"
+                                 " const b = f.querySelector('button[data-value]'); if (b) b.click();"
+                                 " if (f.dataset.kind === 'repointed') f.requestSubmit(); })")
+        browser.call("Emulation.setDeviceMetricsOverride", width=1200, height=900,
+                     deviceScaleFactor=1, mobile=False, session=True)
+
+        browser.evaluate("document.getElementById('predict').checked = false")
 
         # Undo after four pairs: the session of the first three.
         browser.evaluate("document.getElementById('restart').click()")
