@@ -40,6 +40,9 @@ std::string usage() {
          "                          steps through every turn; with -o, "
          "standard\n"
          "                          output still gets the text drawing\n"
+         "      --no-variants       leave out of the page each session's "
+         "pairs under\n"
+         "                          the other union and find rules\n"
          "  -o, --output=FILE       write to FILE, replacing it only once the\n"
          "                          output is complete\n"
          "      --max-nodes=N       draw sessions of at most N nodes "
@@ -149,9 +152,10 @@ struct CommandLine {
 // Reads the options into command. Returns an exit status when the program
 // is done: after --help or --version, or a usage error.
 std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
-  enum { kHtml = 256, kMaxNodes, kMaxPageSize, kHelp, kVersion };
+  enum { kHtml = 256, kNoVariants, kMaxNodes, kMaxPageSize, kHelp, kVersion };
   const option options[] = {
       {"html", no_argument, nullptr, kHtml},
+      {"no-variants", no_argument, nullptr, kNoVariants},
       {"output", required_argument, nullptr, 'o'},
       {"max-nodes", required_argument, nullptr, kMaxNodes},
       {"max-page-size", required_argument, nullptr, kMaxPageSize},
@@ -164,6 +168,9 @@ std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
     switch (c) {
       case kHtml:
         draw.page = true;
+        break;
+      case kNoVariants:
+        draw.variants = false;
         break;
       case 'o':
         command.outputPath = optarg;

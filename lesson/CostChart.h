@@ -2,7 +2,7 @@
 // CostChart: what a session's finds cost, turn by turn, drawn as a chart
 // beside a paragraph that says what it shows: the links the class's finds
 // followed in each turn, their running average per find, log2 n, and what
-// the same pairs cost without the techniques (QuickUnion).
+// the same pairs cost without the techniques (quick-union, RuleModel).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 struct SessionCost {
   int nodes = 0;
   std::vector<std::int64_t> links;       // each turn's, by the class
-  std::vector<std::int64_t> naiveLinks;  // each turn's, by QuickUnion
+  std::vector<std::int64_t> naiveLinks;  // each turn's, by quick-union
 };
 
 // A <figure class="cost-figure"> holding <svg class="cost"

@@ -9,6 +9,7 @@
 #include "HtmlText.h"
 #include "LessonAssets.h"
 #include "SessionParser.h"
+#include "Variants.h"
 
 namespace {
 
@@ -36,10 +37,6 @@ std::string idPrefix(std::int64_t session) {
 const char* kindName(const Step& step) {
   if (step.find() != nullptr) return "find";
   return step.merge()->merged() ? "union" : "same";
-}
-
-std::string chartOf(const PageSection& section) {
-  return section.cost ? costChart(*section.cost) : "";
 }
 
 std::string link(const std::string& id, const char* text) {
@@ -94,7 +91,7 @@ std::string stepFigure(const PageSection& section, std::size_t index,
     for (int node : {merge.a, merge.b, merge.winner}) only[node] = 1;
   }
   const std::string caption = describe(step);
-  return std::string("<figure class=\"step stop") + (small ? " small" : "") +
+  return std::string("<figure class=\"step") + (small ? " small" : "") +
          "\" id=\"" + id + "\">\n" +
          drawForest(attributes, step.after, roots, marks, "",
                     small ? &only : nullptr) +
@@ -116,7 +113,8 @@ PageSection PageSection::of(const SessionParser& parser, bool isFinal) {
           .steps = {},
           .groupsLine = isFinal ? "" : parser.groupsLine(),
           .parentsLine = isFinal ? "" : parser.parentsLine(),
-          .cost = std::nullopt};
+          .cost = std::nullopt,
+          .pairs = {}};
 }
 
 std::string PageWriter::sectionId(const PageSection& section) {
@@ -172,14 +170,14 @@ std::string PageWriter::finalSection(const PageSection& section,
   Marks marks;
   marks.changes = section.changes;
   text +=
-      "<section class=\"final stop\" id=\"" + id +
+      "<section class=\"final\" id=\"" + id +
       "\">\n<h2>Final forest</h2>\n" +
       (section.forest.nodes() == 0
            ? std::string("<p>The session had no nodes.</p>\n")
            : drawForest("data-turn=\"" + std::to_string(section.turn) + "\"",
                         section.forest, allRoots(section.forest), marks,
                         forestLabel(section.forest))) +
-      chartOf(section) + navigation(previousStop_, next) + "</section>\n";
+      sessionEnd(section) + navigation(previousStop_, next) + "</section>\n";
   addToContents(id, "Final forest");
   previousStop_ = id;
   return text;
@@ -189,7 +187,11 @@ std::string PageWriter::sessionHeading(const PageSection& section) {
   if (sessions_ > 0 && section.session == lastSession_) return "";
   if (sessions_++ == 0) firstNodes_ = section.nodes;
   lastSession_ = section.session;
+  inputs_.push_back(std::to_string(section.nodes) + "\n");
+  // The head holds the inputs so far; what a pair adds is counted apart
+  // until the head is measured again.
   frameBytes_ = frameBytes();
+  inputBytes_ = 0;
   if (section.session == 1) return "";
   return "<h1 id=\"session-" + std::to_string(section.session) + "\">Session " +
          std::to_string(section.session) + ": " + sessionText(section.nodes) +
@@ -223,15 +225,32 @@ std::size_t leastBytes(const PageSection& section) {
 
 }  // namespace
 
-PageWriter::PageWriter(std::size_t maxBytes)
-    : maxBytes_(maxBytes), frameBytes_(frameBytes()) {}
+PageWriter::PageWriter(std::size_t maxBytes, bool variants)
+    : maxBytes_(maxBytes), variants_(variants), frameBytes_(frameBytes()) {}
+
+std::string PageWriter::sessionEnd(const PageSection& section) const {
+  if (!section.cost) return "";
+  std::string text = costChart(*section.cost);
+  if (variants_)
+    text += variantsPanel(idPrefix(section.session) + "variants", section.nodes,
+                          section.pairs, section.pairs.size());
+  return text;
+}
+
+std::string PageWriter::inputs() const {
+  std::string text;
+  for (std::size_t i = 0; i < inputs_.size(); ++i)
+    text += "<pre data-session=\"" + std::to_string(i + 1) + "\">" + inputs_[i] +
+            "</pre>";
+  return text.empty() ? "" : "<div id=\"session-inputs\" hidden>" + text + "</div>\n";
+}
 
 std::size_t PageWriter::frameBytes() const {
   return head().size() + contentsEnd().size() + foot().size();
 }
 
 std::size_t PageWriter::pageBytes() const {
-  return frameBytes_ + contentsBytes_ + written_;
+  return frameBytes_ + inputBytes_ + contentsBytes_ + written_;
 }
 
 bool PageWriter::canHold(int nodes) const {
@@ -244,8 +263,14 @@ bool PageWriter::add(const PageSection& section, const std::string& next,
   if (pageBytes() + leastBytes(section) > maxBytes_) return false;
   html = section.isFinal ? finalSection(section, next)
                          : turnSection(section) + stepFigures(section, next) +
-                               chartOf(section) + "</section>\n";
+                               sessionEnd(section) + "</section>\n";
   written_ += html.size();
+  if (section.pair) {
+    const std::string pair = std::to_string(section.pair->first) + " " +
+                             std::to_string(section.pair->second) + "\n";
+    inputs_.back() += pair;
+    inputBytes_ += pair.size();
+  }
   if (pageBytes() > maxBytes_) return false;
   ++sections_;
   return true;
@@ -280,7 +305,7 @@ std::string PageWriter::head() const {
       "<p class=\"keys\" hidden>Step through with \u2192 and \u2190 (or j "
       "and k), Home and End; space plays and pauses, p presents.</p>\n"
       "</header>\n" +
-      definitions() + "<main>\n" + stage();
+      definitions() + inputs() + "<main>\n" + stage();
   return head + "<nav class=\"contents\" aria-label=\"Contents\">\n<ol>\n";
 }
 

@@ -45,8 +45,10 @@ struct PageSection {
   std::vector<Step> steps;   // the turn's steps, once its pair is read
   std::string groupsLine;    // the turn's listing lines; empty for the final
   std::string parentsLine;
-  // What the session's finds cost, for the last section of a session.
+  // What the session's finds cost, and its pairs, for the last section of
+  // a session.
   std::optional<SessionCost> cost;
+  std::vector<std::pair<int, int>> pairs;
 };
 
 // Each forest as listed is <svg data-turn="k">, k counting from 1 for the
@@ -59,8 +61,9 @@ struct PageSection {
 // s's ids start with session-s-.
 class PageWriter {
  public:
-  // The whole page, head and foot included, may take maxBytes.
-  explicit PageWriter(std::size_t maxBytes);
+  // The whole page, head and foot included, may take maxBytes. With
+  // variants, each session ends with its pairs under the other rules.
+  PageWriter(std::size_t maxBytes, bool variants);
 
   // Makes the HTML of section, after its session's heading when it is the
   // first of a later session. next is the id of the section that
@@ -103,11 +106,19 @@ class PageWriter {
   std::string stepFigures(const PageSection& section, const std::string& next);
   std::string finalSection(const PageSection& section, const std::string& next);
   std::string sessionHeading(const PageSection& section);
+  // The cost chart and the other rules, after a session's last section.
+  std::string sessionEnd(const PageSection& section) const;
+  // The input each session was given, as far as the sections show it: its
+  // node count and its pairs, for a link that types it again.
+  std::string inputs() const;
   void addToContents(const std::string& id, const std::string& heading);
   std::size_t pageBytes() const;   // of the page so far
   std::size_t frameBytes() const;  // of its head, contents' end and foot
 
   std::size_t maxBytes_;
+  bool variants_;
+  std::vector<std::string> inputs_;  // a session's each
+  std::size_t inputBytes_ = 0;
   // The head changes only with the sessions: its size, with the contents'
   // end and the foot, is measured when they do.
   std::size_t frameBytes_;

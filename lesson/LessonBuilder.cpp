@@ -23,10 +23,9 @@ LessonBuilder::LessonBuilder(const DrawOptions& options)
     : options_(options),
       parser_(options.maxNodes),
       line_(lineLimit(options.maxNodes)),
-      page_(options.maxPageBytes) {}
+      page_(options.maxPageBytes, options.variants) {}
 
 void LessonBuilder::stop(State state) {
-  ++revision_;
   state_ = state;
   pending_.reset();
 }
@@ -46,9 +45,11 @@ void LessonBuilder::writePending(const std::string& next, PageSinks* page) {
 
 void LessonBuilder::keepSection(bool isFinal, PageSinks* page) {
   if (!options_.page) return;
-  ++revision_;
   PageSection section = PageSection::of(parser_, isFinal);
-  if (isFinal) section.cost = cost_;
+  if (isFinal) {
+    section.cost = costs_.cost();
+    section.pairs = costs_.pairs();
+  }
   writePending(PageWriter::sectionId(section), page);
   if (drawing()) pending_ = std::move(section);
 }
@@ -59,14 +60,7 @@ void LessonBuilder::readPair() {
   marked_ = MarkedPair{pair.first, pair.second, steps[2].merge()->merged()};
   if (options_.text) due_ = Account{accountOf(steps)};
   if (!options_.page) return;
-  ++revision_;
-  const Forest& forest = parser_.forest();
-  if (!naive_) {
-    naive_.emplace(forest.nodes());
-    cost_.nodes = forest.nodes();
-  }
-  cost_.links.push_back(linksOfTurn(steps));
-  cost_.naiveLinks.push_back(naive_->turn(pair.first, pair.second));
+  costs_.addTurn(parser_.forest().nodes(), pair.first, pair.second, steps);
   if (pending_) {
     pending_->pair = pair;
     pending_->steps = steps;
@@ -119,11 +113,11 @@ bool LessonBuilder::endLine(PageSinks* page) {
 void LessonBuilder::endSessionCost() {
   // A session cut short, without its closing line, draws its cost after
   // its last turn.
-  if (pending_ && !pending_->isFinal && !cost_.links.empty())
-    pending_->cost = cost_;
-  cost_ = {};
-  naive_.reset();
-  ++revision_;
+  if (pending_ && !pending_->isFinal && !costs_.empty()) {
+    pending_->cost = costs_.cost();
+    pending_->pairs = costs_.pairs();
+  }
+  costs_.clear();
 }
 
 bool LessonBuilder::endInput(PageSinks* page) {

@@ -19,7 +19,7 @@
 #include "HtmlPage.h"
 #include "Limits.h"
 #include "MarkedLine.h"
-#include "QuickUnion.h"
+#include "SessionCosts.h"
 #include "SessionParser.h"
 #include "TextSink.h"
 
@@ -28,6 +28,7 @@ struct DrawOptions {
   bool page = false;  // one HTML page
   bool colour = false;
   bool questions = false;  // questions about each turn, for takeQuestions()
+  bool variants = true;    // each session's pairs under the other rules, on the page
   int maxNodes = kMaxDrawnNodes;
   std::size_t maxPageBytes = kMaxPageBytes;
 };
@@ -70,11 +71,16 @@ class LessonBuilder {
   std::string draftSection() const;
 
   // Counts the changes to draftSection() and costChart(): a front end that
-  // shows them draws them again only when it moves.
-  std::uint64_t revision() const { return revision_; }
+  // shows them draws them again only when it moves. Every event the parser
+  // reads may change them, and so may giving up.
+  std::uint64_t revision() const {
+    return 2 * parser_.events() + (state_ == State::kOutOfMemory ? 1 : 0);
+  }
 
   // What the current session's finds cost so far, as a chart.
-  std::string costChart() const { return ::costChart(cost_); }
+  std::string costChart() const { return ::costChart(costs_.cost()); }
+  // The current session's turns so far: their pairs and costs.
+  const SessionCosts& costs() const { return costs_; }
 
   // The questions about the turn whose pair was read last, once, when the
   // options ask for them; "" when there are none new.
@@ -126,10 +132,8 @@ class LessonBuilder {
   std::string buffer_;  // reused by every text drawing
   PageWriter page_;
   std::optional<PageSection> pending_;  // a turn whose pair may still come
-  SessionCost cost_;                    // of the current session
-  std::optional<QuickUnion> naive_;     // the same pairs, without techniques
+  SessionCosts costs_;                  // of the current session
   std::string questions_;
-  std::uint64_t revision_ = 0;
   State state_ = State::kDrawing;
 };
 

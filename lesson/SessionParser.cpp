@@ -11,6 +11,12 @@
 #include "TurnSteps.h"
 
 SessionParser::Event SessionParser::readLine(std::string_view text, bool cut) {
+  const Event event = readEvent(text, cut);
+  if (event != kNothing) ++events_;
+  return event;
+}
+
+SessionParser::Event SessionParser::readEvent(std::string_view text, bool cut) {
   ++lineNumber_;
   if (state_ == State::kStopped) return kNothing;
   if (text.ends_with('\r')) text.remove_suffix(1);

@@ -56,6 +56,8 @@ class SessionParser {
   Event readLine(std::string_view text, bool cut = false);
 
   State state() const { return state_; }
+  // The events read so far, kNothing aside.
+  std::uint64_t events() const { return events_; }
   int nodes() const { return nodes_; }  // -1 before a count is known
   std::int64_t session() const { return session_; }  // from 1
   std::int64_t turn() const { return turn_; }  // the session's listings so far
@@ -78,6 +80,7 @@ class SessionParser {
   Event readConstruction(std::string_view text);
   Event readParents(std::string_view text, bool cut);
   Event readPair(std::string_view text);
+  Event readEvent(std::string_view text, bool cut);
   Event readClosing();
   Event finish(Forest last);
   Event fail(const std::string& reason);
@@ -86,6 +89,7 @@ class SessionParser {
   int maxNodes_;
   State state_ = State::kIdle;
   std::int64_t lineNumber_ = 0;
+  std::uint64_t events_ = 0;
   std::int64_t session_ = 0;
   std::int64_t turn_ = 0;
   int nodes_ = -1;

@@ -387,21 +387,44 @@
     // the browser would scroll to the stop it names.
     if (!how.quiet) nameInAddress(stop.id);
     if (how.narrate) $("narration").textContent = state.title + ". " + state.caption;
+    document.dispatchEvent(new CustomEvent("stagemove", { detail: {
+      turn: state.turn, step: state.step, final: stop.matches("section.final") } }));
+  }
+  // The address: items joined by &, each a word or a key=value with the
+  // value percent-encoded. The stop is at=ID, or an item that is an
+  // element's id; embed and the web page's input= and predict are others.
+  function address() {
+    var items = location.hash.slice(1).split("&").filter(Boolean), found = { items: [] };
+    items.forEach(function (item) {
+      var equals = item.indexOf("="), key = equals < 0 ? item : item.slice(0, equals);
+      var value = equals < 0 ? null : item.slice(equals + 1);
+      if (value !== null) {
+        try { value = decodeURIComponent(value); } catch (e) { found.invalid = key; value = null; }
+      }
+      if (key === "at" && value) found.at = value;
+      else if (value === null && equals < 0 && document.getElementById(key) && !found.at) found.at = key;
+      else found.items.push(item);
+      if (equals < 0) found[key] = true;
+      else found[key + "="] = value;
+    });
+    return found;
   }
   // The address names the stop shown, a moment after it is reached: the
   // browser ignores an address changed many times a second, as a key held
-  // down would.
+  // down would. What else it holds stays.
   var naming = 0;
   function nameInAddress(id) {
     clearTimeout(naming);
     naming = setTimeout(function () {
-      if (location.hash.slice(1) !== id) history.replaceState(null, "", "#" + id);
+      var rest = address().items;
+      var hash = "#" + (rest.length ? rest.concat("at=" + id).join("&") : id);
+      if (location.hash !== hash) history.replaceState(null, "", hash);
     }, 120);
   }
-  // The stop a hash names: the stop itself, or the first one after any
-  // other element it names, such as a session's heading.
+  // The stop the address names: the stop itself, or the first one after
+  // any other element it names, such as a session's heading.
   function stopOfHash() {
-    var id = decodeURIComponent(location.hash.slice(1));
+    var id = address().at;
     var here = id && document.getElementById(id);
     if (!here) return -1;
     var i = stops.indexOf(here);
@@ -456,10 +479,41 @@
       clearStage();
       return;
     }
-    // The stop shown stays, unless it was the newest: then the stage follows.
+    drawVariants(document);
+    // A stop the address asked for goes first, once it is drawn; then the
+    // stop shown stays, unless it was the newest: then the stage follows.
+    var asked = wanted ? stops.indexOf(document.getElementById(wanted)) : -1;
+    if (asked >= 0) {
+      wanted = null;
+      return go(asked, { animate: false });
+    }
     var kept = id ? stops.indexOf(document.getElementById(id)) : -1;
     if (atEnd || kept < 0) go(stops.length - 1);
     else go(kept, { animate: false });
+  }
+
+  // ---- The other rules: each pairing's forest, small, from its parents.
+  function drawVariants(root) {
+    [].forEach.call(root.querySelectorAll("figure.variant:not([data-drawn])"), function (figure) {
+      figure.dataset.drawn = "1";
+      var parents = numbers(figure.dataset.parents), r = unit();
+      var layout = layOut(treesOf(parents), parents.length, r * 8 / 3 * 12, r);
+      var drawing = make("svg", null, { viewBox: "0 0 " + layout.width.toFixed(0) + " " +
+                                        layout.height.toFixed(0), "aria-hidden": "true" });
+      parents.forEach(function (p, node) {
+        if (p === node) return;
+        var line = make("line", drawing, { "data-from": node });
+        setLine(line, [layout.x[node], layout.y[node]], [layout.x[p], layout.y[p]], r);
+      });
+      parents.forEach(function (p, node) {
+        var g = make("g", drawing, { "class": "node", "data-node": node, "data-parent": p,
+                                     transform: "translate(" + Math.round(layout.x[node]) + " " +
+                                                Math.round(layout.y[node]) + ")" });
+        make("circle", g, p === node ? { "class": "root" } : {});
+        make("text", g).textContent = node;
+      });
+      figure.insertBefore(drawing, figure.firstChild);
+    });
   }
 
   $("first").addEventListener("click", function () { stopPlaying(); go(0, { narrate: true }); });
@@ -499,12 +553,45 @@
     event.preventDefault();
   });
 
-  window.lessonStage = { refresh: refresh };
+  // ---- A link for the web edition: the input of the stop's session, for a
+  // teacher to hand out beside unionfind.html.
+  function webLink() {
+    var id = shownStop ? shownStop.id : "", session = /^session-(\d+)-/.exec(id);
+    var input = document.querySelector("#session-inputs pre[data-session='" +
+                                       (session ? session[1] : 1) + "']");
+    if (!input) return "";
+    return "unionfind.html#input=" + encodeURIComponent(input.textContent) +
+           (id ? "&at=" + id.replace(/^session-\d+-/, "") : "");
+  }
+  if (document.getElementById("session-inputs")) {
+    var linkButton = document.createElement("button");
+    linkButton.type = "button";
+    linkButton.id = "web-link-button";
+    linkButton.textContent = "Link for the web edition";
+    var linkField = document.createElement("input");
+    linkField.id = "web-link";
+    linkField.readOnly = true;
+    linkField.hidden = true;
+    linkField.setAttribute("aria-label", "The link that opens this session in unionfind.html");
+    linkButton.addEventListener("click", function () {
+      linkField.value = webLink();
+      linkField.hidden = false;
+      linkField.focus();
+      linkField.select();
+    });
+    timeline.append(linkButton, linkField);
+  }
+
+  window.lessonStage = { refresh: refresh, address: address, drawVariants: drawVariants };
+  var wanted = address().at || null;
+  if (address().embed) document.body.classList.add("embed");
+  drawVariants(document);
   stops = collectStops();
   region.hidden = !stops.length;
   if (stops.length) {
     var named = stopOfHash();
     go(Math.max(0, named), { animate: false, quiet: named < 0 });
+    if (named >= 0) wanted = null;
     // A link to a stop opens the stage there, not the report.
     if (named >= 0) {
       var toStage = function () { region.scrollIntoView({ block: "start" }); };

@@ -20,6 +20,7 @@
 #include "Dialogue.h"
 #include "LessonBuilder.h"
 #include "RandomSession.h"
+#include "Variants.h"
 
 namespace {
 
@@ -76,11 +77,20 @@ class WebLesson {
   const std::string& questions() {
     return questions_ = lesson_.takeQuestions();
   }
+  // The session's first turns pairs under the other rules.
+  const std::string& variants(std::size_t turns) {
+    const SessionCosts& costs = lesson_.costs();
+    return variants_ = costs.empty() ? ""
+                                     : variantsPanel("variants", costs.cost().nodes,
+                                                     costs.pairs(), turns);
+  }
 
  private:
+  // The page shows the other rules live, beside the stage.
   LessonBuilder lesson_{{.text = false,
                          .page = true,
                          .questions = true,
+                         .variants = false,
                          .maxPageBytes = std::size_t{64} << 20}};
   StringSink contentsSink_, sectionSink_;
   PageSinks sinks_{contentsSink_, sectionSink_};
@@ -93,7 +103,7 @@ class WebLesson {
 
   bool toldTooLarge_ = false;
   std::uint64_t drawnAt_ = 0;
-  std::string sections_, draft_, cost_, questions_;
+  std::string sections_, draft_, cost_, questions_, variants_;
 };
 
 // The lesson page unionfind-draw --html makes of transcript, by the same
@@ -138,6 +148,11 @@ EMSCRIPTEN_KEEPALIVE const char* drawnCost() { return lesson.cost().c_str(); }
 // The questions about the turn whose pair was just read, once.
 EMSCRIPTEN_KEEPALIVE const char* drawnQuestions() {
   return lesson.questions().c_str();
+}
+
+// The current session's first turns pairs under the other rules.
+EMSCRIPTEN_KEEPALIVE const char* drawnVariants(int turns) {
+  return lesson.variants(static_cast<std::size_t>(std::max(0, turns))).c_str();
 }
 
 // The lesson page of a whole transcript, for the learner to save.

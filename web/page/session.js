@@ -100,7 +100,8 @@ function startSession() {
   var id = ++session;
   clearConsole();
   $("questions").textContent = $("cost").textContent = $("save-note").textContent = "";
-  $("drawings").textContent = "";
+  $("drawings").textContent = $("variants-home").textContent = "";
+  variantsShown = -1;
   forgetQuestions();
   if (window.lessonStage) window.lessonStage.refresh();
   lines = [];
@@ -159,6 +160,7 @@ function startSession() {
     furnish(module);
     drawing = new Drawing(module);
     if (window.lessonStage) window.lessonStage.refresh();
+    openLink();
     return module.ccall("runSession", "number", ["number"],
                         [$("trace").checked ? 1 : 0], { async: true });
   }).then(function (code) {
@@ -212,6 +214,8 @@ line.addEventListener("keydown", function (event) {
 });
 $("eof").addEventListener("click", function () { endOfInput(); line.focus(); });
 $("restart").addEventListener("click", function () {
+  // The input a link gave is not typed again.
+  if (location.hash) history.replaceState(null, "", location.pathname + location.search);
   $("examples").selectedIndex = 0;
   $("about-example").textContent = $("seed").textContent = "";
   startSession();

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+#include "RuleModel.h"
+
+#include <algorithm>
+#include <cassert>
+#include <numeric>
+#include <utility>
+
+const char* nameOf(UnionRule rule) {
+  switch (rule) {
+    case UnionRule::kSize:
+      return "size";
+    case UnionRule::kRank:
+      return "rank";
+    case UnionRule::kNaive:
+      return "naive";
+  }
+  return "";
+}
+
+const char* nameOf(FindRule rule) {
+  switch (rule) {
+    case FindRule::kCompress:
+      return "compress";
+    case FindRule::kHalve:
+      return "halve";
+    case FindRule::kSplit:
+      return "split";
+    case FindRule::kNone:
+      return "none";
+  }
+  return "";
+}
+
+RuleModel::RuleModel(int n, UnionRule unionRule, FindRule findRule)
+    : unionRule_(unionRule),
+      findRule_(findRule),
+      parent_(static_cast<std::size_t>(n)),
+      weight_(static_cast<std::size_t>(n), unionRule == UnionRule::kSize ? 1 : 0) {
+  assert(n >= 0);
+  std::iota(parent_.begin(), parent_.end(), 0);
+}
+
+int RuleModel::find(int node, std::int64_t& links) {
+  switch (findRule_) {
+    case FindRule::kCompress: {
+      int root = node;
+      for (; parent_[root] != root; ++links) root = parent_[root];
+      while (parent_[node] != root) node = std::exchange(parent_[node], root);
+      return root;
+    }
+    case FindRule::kHalve:
+      for (; parent_[node] != node; ++links) {
+        parent_[node] = parent_[parent_[node]];
+        node = parent_[node];
+      }
+      return node;
+    case FindRule::kSplit:
+      for (; parent_[node] != node; ++links)
+        node = std::exchange(parent_[node], parent_[parent_[node]]);
+      return node;
+    case FindRule::kNone:
+      for (; parent_[node] != node; ++links) node = parent_[node];
+      return node;
+  }
+  return node;
+}
+
+std::int64_t RuleModel::turn(int a, int b) {
+  assert(a >= 0 && b >= 0 && a < static_cast<int>(parent_.size()) &&
+         b < static_cast<int>(parent_.size()));
+  std::int64_t links = 0;
+  const int rootA = find(a, links), rootB = find(b, links);
+  if (rootA != rootB) {
+    int winner = rootA, loser = rootB;
+    switch (unionRule_) {
+      case UnionRule::kSize:
+        if (weight_[rootA] < weight_[rootB]) std::swap(winner, loser);
+        weight_[winner] += weight_[loser];
+        break;
+      case UnionRule::kRank:
+        if (weight_[rootA] < weight_[rootB]) std::swap(winner, loser);
+        if (weight_[winner] == weight_[loser]) ++weight_[winner];
+        break;
+      case UnionRule::kNaive:
+        std::swap(winner, loser);
+        break;
+    }
+    parent_[loser] = winner;
+  }
+  find(a, links);
+  find(b, links);
+  return links;
+}
+
+int RuleModel::height() const {
+  int tallest = 0;
+  for (int node = 0; node < static_cast<int>(parent_.size()); ++node) {
+    int depth = 0;
+    for (int at = node; parent_[at] != at; at = parent_[at]) ++depth;
+    tallest = std::max(tallest, depth);
+  }
+  return tallest;
+}

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// RuleModel: the pairs of a session replayed under other rules, to compare
+// what they cost with what the class pays. It is a model inside the lesson,
+// not the structure: a union by size, by rank or naive, and finds that
+// compress their whole path, halve it, split it or leave it. Quick-union,
+// the textbook's structure without either technique, is naive with none.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+enum class UnionRule {
+  kSize,   // the smaller group's root under the larger's; a tie, under a's
+  kRank,   // the lower rank under the higher; a tie, under a's, whose rank grows
+  kNaive,  // a's root under b's, whatever their sizes
+};
+enum class FindRule {
+  kCompress,  // every node walked pointed at the root, as the class does
+  kHalve,     // every other node pointed at its grandparent, the walk jumping there
+  kSplit,     // every node pointed at its grandparent, the walk going on to its old parent
+  kNone,      // nothing re-pointed
+};
+
+// The rules' names, as the page shows and marks them.
+const char* nameOf(UnionRule rule);
+const char* nameOf(FindRule rule);
+
+class RuleModel {
+ public:
+  // n nodes, each its own root. Requires n >= 0.
+  RuleModel(int n, UnionRule unionRule, FindRule findRule);
+
+  // Plays one turn of the dialogue on the pair: the union's two finds and
+  // the union, then the check's two finds. Returns the links the four
+  // finds followed, one for each move from a node to a parent. Requires
+  // 0 <= a, b < n.
+  std::int64_t turn(int a, int b);
+
+  const std::vector<int>& parents() const { return parent_; }
+  // The links of every node's path to its root, at the longest.
+  int height() const;
+
+ private:
+  int find(int node, std::int64_t& links);
+
+  UnionRule unionRule_;
+  FindRule findRule_;
+  std::vector<int> parent_;
+  std::vector<int> weight_;  // a root's size or rank
+};

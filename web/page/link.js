@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// Links: unionfind.html#input=…&at=…&predict types the input given when the
+// page opens, goes to the stop and turns predicting on; #embed shows the
+// stage alone. "Copy link" makes the link of the session and stop shown.
+var kMaxLinkBytes = 64 * 1024;
+var linkOpened = false;
+
+// Types the input the page's address holds, once, when its first session is
+// ready; what follows the last line break stays in the field, as pasted.
+function openLink() {
+  if (linkOpened) return;
+  linkOpened = true;
+  if (location.hash.length > kMaxLinkBytes) {
+    show("\nThis link is " + Math.ceil(location.hash.length / 1024) + " KiB long; a link " +
+         "may hold at most " + kMaxLinkBytes / 1024 + " KiB, so nothing of it was typed.\n", "note");
+    return;
+  }
+  var wanted = window.lessonStage.address();
+  if (wanted.invalid) {
+    show("\nThe link's " + wanted.invalid + "= is not valid percent-encoding, so nothing " +
+         "of it was typed.\n", "note");
+    return;
+  }
+  if (wanted.predict) $("predict").checked = true;
+  var input = wanted["input="];
+  if (input === undefined || input === null) return;
+  var given = input.split(/\r\n|\r|\n/);
+  line.value = given.pop();
+  given.forEach(typeLine);
+}
+
+function shareLink() {
+  var stop = $("stage") && $("stage").dataset.stop;
+  return location.href.split("#")[0] + "#input=" + encodeURIComponent(typedInput()) +
+         (stop ? "&at=" + stop : "") + ($("predict").checked ? "&predict" : "");
+}
+$("share").addEventListener("click", function () {
+  var field = $("share-link"), link = shareLink();
+  field.value = link;
+  field.hidden = false;
+  field.focus();
+  field.select();
+  var said = $("share-note");
+  // A page opened from a file may not be let near the clipboard: the link
+  // is in the field, selected, either way.
+  var copied = navigator.clipboard && navigator.clipboard.writeText(link);
+  if (!copied) {
+    said.textContent = "Copy the link from the field.";
+    return;
+  }
+  copied.then(function () { said.textContent = "Copied."; },
+              function () { said.textContent = "Copy the link from the field."; });
+});
