@@ -226,11 +226,53 @@ TEST(DrawPageTest, StopsAtItsSizeLimit) {
       pageOf(transcript, {"--max-page-size=64"}).ends_with("</html>\n"));
 }
 
+// Each session's input, as its turns show it, for a link that types it
+// again; and its pairs under the other rules, whose size-with-compression
+// pairing is the class, and naive-with-none quick-union. --no-variants
+// leaves them out.
+TEST(DrawPageTest, HoldsEachSessionsInputAndTheOtherRules) {
+  const Session first = randomSession(12, 3), second = randomSession(7, 9);
+  const std::string page = pageOf(runProgram(kProgram, first.input).out +
+                                  runProgram(kProgram, second.input).out);
+  const auto total = [](const std::vector<std::int64_t>& links) {
+    return std::to_string(std::accumulate(links.begin(), links.end(), std::int64_t{0}));
+  };
+  for (const Session* session : {&first, &second}) {
+    const std::string index = session == &first ? "1" : "2";
+    const std::string start = "<pre data-session=\"" + index + "\">";
+    const std::size_t at = page.find(start);
+    ASSERT_NE(at, std::string::npos) << "no input for session " << index;
+    EXPECT_EQ(page.substr(at + start.size(), session->input.size() + 6),
+              session->input + "</pre>");
+  }
+  std::vector<std::map<std::string, std::string>> variants;
+  for (const Tag& tag : readTags(page)) {
+    if (tag.name == "figure" && tag.hasClass("variant"))
+      variants.push_back({{"rules", tag["data-union"] + " " + tag["data-find"]},
+                          {"links", tag["data-links"]}});
+  }
+  ASSERT_EQ(variants.size(), 24u);
+  for (std::size_t i = 0; i < 24; ++i) {
+    const Session& session = i < 12 ? first : second;
+    if (variants[i]["rules"] == "size compress") {
+      EXPECT_EQ(variants[i]["links"], total(session.links)) << "session " << i / 12 + 1;
+    }
+    if (variants[i]["rules"] == "naive none") {
+      EXPECT_EQ(variants[i]["links"], total(session.naiveLinks)) << "session " << i / 12 + 1;
+    }
+  }
+  EXPECT_EQ(pageOf(runProgram(kProgram, first.input).out, {"--no-variants"})
+                .find("class=\"variant"),
+            std::string::npos);
+}
+
 // The limit is on the whole page, head and foot included: a page of
-// exactly the limit is written, one byte less is refused.
+// exactly the limit is written, one byte less is refused, however many
+// sessions and inputs its head names.
 TEST(DrawPageTest, ItsLimitCountsTheWholePage) {
   const std::string transcript =
-      runProgram(kProgram, randomSession(8, 2).input).out;
+      runProgram(kProgram, randomSession(8, 2).input).out +
+      runProgram(kProgram, randomSession(5, 4).input).out;
   auto draw = [&](std::size_t limit, std::string& page) {
     DrawOptions options;
     options.text = false;

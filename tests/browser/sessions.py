@@ -73,3 +73,73 @@ class Model:
             step["parents"] = list(self.parent)
             steps.append(step)
         return steps
+
+
+class Rules:
+    """A session's pairs under a union rule (size, rank, naive) and a find
+    rule (compress, halve, split, none): each turn's four finds as the
+    class's, their links one a move from a node to a parent."""
+
+    def __init__(self, n, union, find):
+        self.parent = list(range(n))
+        self.weight = [1 if union == "size" else 0] * n
+        self.union, self.rule = union, find
+        self.links = 0
+
+    def find(self, x):
+        p = self.parent
+        if self.rule in ("compress", "none"):
+            path = [x]
+            while p[path[-1]] != path[-1]:
+                path.append(p[path[-1]])
+            self.links += len(path) - 1
+            if self.rule == "compress":
+                for node in path:
+                    p[node] = path[-1]
+            return path[-1]
+        while p[x] != x:
+            self.links += 1
+            if self.rule == "halve":
+                p[x] = p[p[x]]
+                x = p[x]
+            else:
+                p[x], x = p[p[x]], p[x]
+        return x
+
+    def turn(self, a, b):
+        ra, rb = self.find(a), self.find(b)
+        if ra != rb:
+            if self.union == "naive":
+                self.parent[ra] = rb
+            else:
+                winner, loser = (rb, ra) if self.weight[ra] < self.weight[rb] else (ra, rb)
+                if self.union == "size":
+                    self.weight[winner] += self.weight[loser]
+                elif self.weight[winner] == self.weight[loser]:
+                    self.weight[winner] += 1
+                self.parent[loser] = winner
+        self.find(a)
+        self.find(b)
+
+    def height(self):
+        def depth(x):
+            d = 0
+            while self.parent[x] != x:
+                x, d = self.parent[x], d + 1
+            return d
+        return max((depth(x) for x in range(len(self.parent))), default=0)
+
+
+def pairings(text, turns=None):
+    """Every pairing of rules after the first turns of a session's input:
+    {(union, find): (parents, links, height)}."""
+    numbers = [int(t) for t in text.split()]
+    pairs = list(zip(numbers[1::2], numbers[2::2]))[:turns]
+    result = {}
+    for union in ("size", "rank", "naive"):
+        for find in ("compress", "halve", "split", "none"):
+            model = Rules(numbers[0], union, find)
+            for a, b in pairs:
+                model.turn(a, b)
+            result[(union, find)] = (model.parent, model.links, model.height())
+    return result

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Links, embedding and the other rules in a real browser: a link's input
+typed as the console would read it, from file:// and from a static server,
+with its stop and predicting; a copied link opened in another browser; bad
+links refused with a note; both pages embedded in an 800x600 iframe with
+no scroll bar; and every pairing of union and find rules against a model.
+
+usage: links_test.py UNIONFIND_DRAW UNIONFIND WEB_PAGE
+Exits 77 (skipped) when Chromium or the web page is missing.
+"""
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
+from sessions import pairings, session  # noqa: E402
+from webpage import page_or_skip, stream  # noqa: E402
+
+draw, program = sys.argv[1:3]
+web = page_or_skip(os.path.abspath(sys.argv[3]))
+chromium = chromium_or_skip()
+
+
+def native(text):
+    return subprocess.run([program], input=text.encode(), capture_output=True).stdout.decode()
+
+
+def link(text, *more):
+    return "#" + "&".join(["input=" + urllib.parse.quote(text, safe="")] + list(more))
+
+
+def opened(browser, url):
+    """Opens url afresh and waits until its link has been typed."""
+    browser.open("about:blank")
+    browser.open(url)
+    browser.wait_until("window.unionfind && window.lessonStage")
+    browser.wait_until("document.getElementById('console').textContent.length > 0")
+
+
+def settled(browser, text, timeout=10):
+    """Whether the page's stdout comes to be the console's on text, up to
+    where the page waits for more: the console reads the end of its input
+    there."""
+    want = native(text)
+    if not want.endswith("same group\n"):  # the console read the end of its input
+        want = want[:want.rfind("? ") + 2]
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if stream(browser, "stdout") == want:
+            return True
+        time.sleep(0.02)
+    return False
+
+
+READ_VARIANTS = """[...document.querySelectorAll('%s figure.variant')].map(f => ({
+  union: f.dataset.union, find: f.dataset.find, links: +f.dataset.links,
+  height: +f.dataset.height,
+  drawn: [...f.querySelectorAll('g.node')].sort((a, b) => a.dataset.node - b.dataset.node)
+    .map(g => +g.dataset.parent)}))"""
+
+
+def check_variants(shown, want, where):
+    check(len(shown) == 12, f"{where}: {len(shown)} pairings")
+    for v in shown:
+        parents, links, height = want[(v["union"], v["find"])]
+        check((v["drawn"], v["links"], v["height"]) == (parents, links, height),
+              f"{where}, {v['union']} {v['find']}: {v['drawn']} {v['links']} {v['height']},"
+              f" not {parents} {links} {height}")
+    order = [v["links"] for v in shown]
+    check(order == sorted(order), f"{where}: not cheapest first: {order}")
+
+
+with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
+    shutil.copy(web, os.path.join(scratch, "unionfind.html"))
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(Quiet, directory=scratch))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    served = f"http://127.0.0.1:{server.server_address[1]}/"
+    browser = Browser(chromium, 1200, 900)
+    try:
+        # A link types its input at once, from a file and from a server:
+        # the streams are the console's, and the stage opens at its stop.
+        text = session(10, 12, 6)
+        for base in ("file://" + web, served + "unionfind.html"):
+            opened(browser, base + link(text, "at=turn-4-step-2"))
+            check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
+                  f"{base}: the link's session did not end")
+            check(stream(browser, "stdout") == native(text), f"{base}: the streams differ")
+            check(browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-4-step-2'"),
+                  f"{base}: the link did not open at its stop")
+        # The other rules after every turn, at the final forest, and after
+        # the turns a stop has seen.
+        browser.press("End", key_code=35)
+        browser.wait_until("document.getElementById('variants')?.dataset.turns > 0")
+        check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(text), "web, final")
+        browser.evaluate("location.hash = '#turn-5-step-4'")
+        browser.wait_until("document.getElementById('variants')?.dataset.turns === '5'")
+        check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(text, 5), "web, turn 5")
+        # The class's own pairing pays what the cost chart says.
+        chart = browser.evaluate("document.querySelector('#cost svg.cost').dataset.links")
+        total = sum(int(x) for x in chart.split())
+        browser.press("End", key_code=35)
+        browser.wait_until("document.getElementById('variants')?.dataset.turns !== '5'")
+        class_links = browser.evaluate("+document.querySelector('#variants figure[data-union=size]"
+                                       "[data-find=compress]').dataset.links")
+        check(class_links == total, f"the class's pairing followed {class_links} links, the chart {total}")
+
+        # An input that does not end the session: it waits where the console
+        # would read the end; a last line without its newline stays typed.
+        for text, field in [("5\n0 1\n2 3\n", ""), ("x\n7\n0 9\n0 1\n3", "3"), ("4\n0 1\n\n1 2\n", "")]:
+            opened(browser, "file://" + web + link(text, "predict"))
+            check(settled(browser, text), f"{text!r}: the page's streams are not the console's")
+            held = browser.evaluate("document.getElementById('line').value")
+            check(held == field, f"{text!r}: the field holds {held!r}")
+            check(browser.evaluate("document.getElementById('predict').checked"), "&predict did not tick predicting")
+
+        # Bad links get a note, and nothing of them is typed.
+        for bad, note in [("#input=" + "1%200%0A" * 9000, "64 KiB"),
+                          ("#input=%E0%A4%A", "percent-encoding"), ("#input=%ZZ3", "percent-encoding")]:
+            browser.call("Runtime.enable", session=True)
+            browser.events.clear()
+            opened(browser, "file://" + web + bad)
+            check(browser.wait_until(f"document.getElementById('console').textContent.includes({note!r})"),
+                  f"no note of {note} for a bad link")
+            check(stream(browser, "stdout") == "Union Find\nHow many nodes would you like? ",
+                  f"a bad link ({note}) typed something")
+            thrown = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+            check(not thrown, f"a bad link ({note}) threw {thrown[:1]}")
+
+        # A copied link, opened in another browser, gives the same streams.
+        opened(browser, "file://" + web)
+        browser.evaluate("document.getElementById('line').value = '6\\n0 1\\n2 3';"
+                         " ['6', '0 1', '2 3', '4 5'].forEach(l => { const f = document.getElementById('line');"
+                         " f.value = l; f.form.requestSubmit(); })")
+        browser.wait_until("document.getElementById('console').textContent.includes('Unifying 4 with 5')")
+        browser.wait_until("document.getElementById('stage').dataset.stop")
+        browser.evaluate("document.getElementById('share').click()")
+        copied = browser.wait_until("document.getElementById('share-link').value")
+        first = stream(browser, "stdout")
+        check("&at=" in copied, f"the copied link {copied[:80]} names no stop")
+        other = Browser(chromium, 1200, 900)
+        try:
+            opened(other, copied)
+            deadline = time.monotonic() + 10
+            while stream(other, "stdout") != first and time.monotonic() < deadline:
+                time.sleep(0.02)
+            check(stream(other, "stdout") == first, "a copied link gives other streams")
+        finally:
+            other.close()
+
+        # Embedded: each page in an 800x600 iframe shows the stage and its
+        # controls, and no scroll bar.
+        lesson_text = session(16, 20, 8)
+        transcript = native(lesson_text).encode()
+        subprocess.run([draw, "--html", "-o", os.path.join(scratch, "lesson.html")],
+                       input=transcript, check=True, stdout=subprocess.DEVNULL)
+        for source in ("unionfind.html#embed&" + link(lesson_text)[1:],
+                       "lesson.html#embed&at=turn-5-step-1"):
+            with open(os.path.join(scratch, "embed.html"), "w") as out:
+                out.write('<!DOCTYPE html><html lang="en"><title>embedded</title><body style="margin:0">'
+                          f'<iframe id="lesson" src="{source}" width="800" height="600" '
+                          'title="A union-find lesson" style="border:0"></iframe></body></html>')
+            browser.open("about:blank")
+            browser.open(served + "embed.html")
+            inner = "document.getElementById('lesson').contentWindow"
+            check(browser.wait_until(f"{inner}.document.getElementById('stage')?.dataset.stop"),
+                  f"{source[:20]}: the embedded stage shows nothing")
+            fits = browser.evaluate(f"""(() => {{ const w = {inner}, d = w.document.documentElement;
+              const visible = id => {{ const e = w.document.getElementById(id);
+                return !!e && e.getClientRects().length > 0; }};
+              return {{scroll: d.scrollHeight > w.innerHeight || d.scrollWidth > w.innerWidth,
+                stage: visible('stage'), timeline: visible('timeline'),
+                console: visible('console'), report: !!w.document.querySelector('section.turn')
+                  && w.document.querySelector('section.turn').getClientRects().length > 0}}; }})()""")
+            check(fits == {"scroll": False, "stage": True, "timeline": True, "console": False, "report": False},
+                  f"{source[:20]} embedded: {fits}")
+        # The lesson page ends each session with the same panel.
+        browser.open("file://" + os.path.join(scratch, "lesson.html"))
+        check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(lesson_text), "the lesson page")
+        # Its link for the web edition types the session again.
+        browser.evaluate("location.hash = '#turn-6-step-2'")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-6-step-2'")
+        browser.evaluate("document.getElementById('web-link-button').click()")
+        handed = browser.evaluate("document.getElementById('web-link').value")
+        check(handed.startswith("unionfind.html#input=") and handed.endswith("&at=turn-6-step-2"),
+              f"the lesson page's link is {handed[:60]}")
+        opened(browser, served + handed)
+        check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
+              "the lesson page's link did not end its session")
+        check(stream(browser, "stdout").encode() == transcript, "the lesson page's link gives other streams")
+        check(browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-6-step-2'"),
+              "the lesson page's link did not open at its stop")
+    finally:
+        browser.close()
+        server.shutdown()
+
+print(f"{len(failures)} failures")
+sys.exit(1 if failures else 0)
