@@ -2,7 +2,7 @@
 # strip_text(VAR FILE): reads FILE into VAR without what is there for its
 # readers alone, so that a page carries less: a script's whole-line //
 # comments (in .js and .html), a style sheet's /* */ comments (in .css and
-# .html), and the indentation.
+# .html), a page's <!-- --> comments, and the indentation.
 function(strip_text var file)
   file(READ "${file}" text)
   if(file MATCHES "\\.(js|html)$")
@@ -10,6 +10,9 @@ function(strip_text var file)
   endif()
   if(file MATCHES "\\.(css|html)$")
     string(REGEX REPLACE "/\\*[^*]*\\*/" "" text "${text}")
+  endif()
+  if(file MATCHES "\\.html$")
+    string(REGEX REPLACE "<!--([^-]|-[^-])*-->\n?" "" text "${text}")
   endif()
   string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
   set(${var} "${text}" PARENT_SCOPE)

@@ -137,12 +137,11 @@ bool writePage(const LessonBuilder& lesson, const std::string& inputName,
     report(inputName + ": no listing to draw; is it a unionfind session?");
     return false;
   }
-  page.write(lesson.page().head());
-  if (!copySpooled(contentsFd, page)) return false;
-  page.write(PageWriter::contentsEnd());
-  if (!copySpooled(bodyFd, page)) return false;
-  page.write(PageWriter::foot());
-  return page.commit();
+  return lesson.page().assemble(
+             [&page](const std::string& text) { page.write(text); },
+             [&] { return copySpooled(contentsFd, page); },
+             [&] { return copySpooled(bodyFd, page); }) &&
+         page.commit();
 }
 
 }  // namespace

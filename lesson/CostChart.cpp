@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numeric>
+#include <string_view>
+#include <utility>
 
 #include "HtmlText.h"
+#include "LessonAssets.h"
 
 namespace {
 
@@ -159,6 +163,20 @@ std::string chartSvg(const SessionCost& cost) {
 
 }  // namespace
 
+namespace {
+
+// text with each of its names replaced by its value.
+std::string fillIn(std::string text,
+                   std::initializer_list<std::pair<std::string_view, std::string>> values) {
+  for (const auto& [name, value] : values) {
+    for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+      text.replace(at, name.size(), value);
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string costChart(const SessionCost& cost) {
   if (cost.links.empty()) return "";
   const std::int64_t total =
@@ -171,32 +189,10 @@ std::string costChart(const SessionCost& cost) {
                static_cast<double>(total) / static_cast<double>(finds));
   return "<figure class=\"cost-figure\">\n<h3>What the finds cost</h3>\n" +
          chartSvg(cost) +
-         "<p class=\"legend\"><span><i class=\"swatch links\"></i>links the "
-         "finds followed, each turn</span><span><i class=\"swatch "
-         "average\"></i>their running average per find</span><span><i "
-         "class=\"swatch log\"></i>log\u2082 n</span><span><i class=\"swatch "
-         "naive\"></i>the same pairs without the techniques</span></p>\n"
-         "<figcaption>In all, the " +
-         std::to_string(finds) + " finds of these " +
-         std::to_string(cost.links.size()) + " turns followed " +
-         std::to_string(total) + " links, " + average +
-         " a find; without the techniques they would have followed " +
-         std::to_string(naiveTotal) +
-         ". Union by size never lets a tree of n nodes grow deeper than "
-         "log\u2082 n, so no single find walks further than the dotted line "
-         "(a bar holds a turn's four finds). Path "
-         "compression then points every node a find walked straight at its "
-         "root, so the next find from any of them follows one link. That is "
-         "why the average stays near 1, or below it. Without either technique, "
-         "a union "
-         "hangs the first node's root under the second's whatever their "
-         "sizes, and a tree can grow into a chain as long as its group. "
-         "Over any session of m finds on n nodes, the two together follow "
-         "on the order of m \u00b7 \u03b1(n) links: amortised, about "
-         "\u03b1(n) a find. \u03b1 is the inverse of Ackermann's function, "
-         "which grows "
-         "so fast that \u03b1 hardly grows at all: \u03b1(n) is at most 4 for "
-         "every n up to 2<sup>65536</sup> and far beyond, more nodes than any "
-         "machine "
-         "will ever hold.</figcaption>\n</figure>\n";
+         fillIn(kCostChartProse, {{"{finds}", std::to_string(finds)},
+                                  {"{turns}", std::to_string(cost.links.size())},
+                                  {"{total}", std::to_string(total)},
+                                  {"{average}", average},
+                                  {"{naive}", std::to_string(naiveTotal)}}) +
+         "</figure>\n";
 }

@@ -80,8 +80,19 @@ class PageWriter {
   // The id of a section on the page.
   static std::string sectionId(const PageSection& section);
 
-  // The page is head(), every entry takeContents() gave, contentsEnd(), the
-  // sections, and foot().
+  // The whole page, in its order: head(), every entry takeContents() gave,
+  // contentsEnd(), the sections, and foot(). write takes each text;
+  // contents and sections write their parts, wherever they were kept, and
+  // return whether they could. Returns whether all could.
+  template <typename Write, typename Contents, typename Sections>
+  bool assemble(Write&& write, Contents&& contents, Sections&& sections) const {
+    write(head());
+    if (!contents()) return false;
+    write(contentsEnd());
+    if (!sections()) return false;
+    write(foot());
+    return true;
+  }
   std::string head() const;
   // The contents list's entries made since the last call.
   std::string takeContents() { return std::move(contents_); }

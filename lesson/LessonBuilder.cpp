@@ -4,20 +4,7 @@
 #include <utility>
 
 #include "Questions.h"
-#include "TextDrawing.h"
 #include "TurnSteps.h"
-
-namespace {
-
-// The account of a turn in three lines, aligned with the drawings: the
-// union's two finds, the union, and the check's two finds.
-std::string accountOf(const std::vector<Step>& steps) {
-  return "  " + describe(steps[0]) + "; " + describe(steps[1]) + "\n  " +
-         describe(steps[2]) + "\n  check: " + describe(steps[3]) + "; " +
-         describe(steps[4]) + "\n";
-}
-
-}  // namespace
 
 LessonBuilder::LessonBuilder(const DrawOptions& options)
     : options_(options),
@@ -57,8 +44,7 @@ void LessonBuilder::keepSection(bool isFinal, PageSinks* page) {
 void LessonBuilder::readPair() {
   const std::vector<Step>& steps = parser_.steps();
   const Pair pair{parser_.pairFirst(), parser_.pairSecond()};
-  marked_ = MarkedPair{pair.first, pair.second, steps[2].merge()->merged()};
-  if (options_.text) due_ = Account{accountOf(steps)};
+  if (options_.text) texts_.pair(pair.first, pair.second, steps);
   if (!options_.page) return;
   costs_.addTurn(parser_.forest().nodes(), pair.first, pair.second, steps);
   if (pending_) {
@@ -79,7 +65,7 @@ bool LessonBuilder::endLine(PageSinks* page) {
     case SessionParser::kNothing:
       return false;
     case SessionParser::kSession:
-      marked_.reset();
+      texts_.forgetPair();
       endSessionCost();
       // Refused before its listings are read: a page too small for even
       // the final forest would otherwise take their memory first.
@@ -94,17 +80,17 @@ bool LessonBuilder::endLine(PageSinks* page) {
       return false;
     case SessionParser::kListing:
       keepSection(false, page);
-      due_ = ForestDrawing{"turn " + std::to_string(parser_.turn()) + ": " +
-                           groupsText(forest.groups())};
+      texts_.forest("turn " + std::to_string(parser_.turn()) + ": " +
+                    groupsText(forest.groups()));
       return options_.text;
     case SessionParser::kPair:
       readPair();
       return options_.text;
     case SessionParser::kFinal:
       keepSection(true, page);
-      due_ = ForestDrawing{"final forest: " +
-                           (forest.nodes() == 0 ? std::string("no nodes")
-                                                : groupsText(forest.groups()))};
+      texts_.forest("final forest: " +
+                    (forest.nodes() == 0 ? std::string("no nodes")
+                                         : groupsText(forest.groups())));
       return options_.text;
   }
   return false;
@@ -128,22 +114,7 @@ bool LessonBuilder::endInput(PageSinks* page) {
 }
 
 void LessonBuilder::writeDrawing(TextSink& text) {
-  if (const Account* account = std::get_if<Account>(&due_)) {
-    text.write(account->text);
-    return;
-  }
-  std::string heading = std::get<ForestDrawing>(due_).heading;
-  std::vector<int> marked;
-  if (marked_) {
-    heading +=
-        " (* marks " + std::to_string(marked_->first) + " and " +
-        std::to_string(marked_->second) +
-        (marked_->merged ? ", just unified)" : ", already in one group)");
-    marked = {marked_->first, marked_->second};
-  }
-  drawText(heading, parser_.forest(), parser_.changes(), marked,
-           options_.colour, buffer_, text);
-  marked_.reset();
+  texts_.write(parser_.forest(), parser_.changes(), options_.colour, text);
 }
 
 std::string LessonBuilder::draftSection() const {

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "CostChart.h"
 #include "HtmlPage.h"
@@ -21,6 +20,7 @@
 #include "MarkedLine.h"
 #include "SessionCosts.h"
 #include "SessionParser.h"
+#include "TextDrawings.h"
 #include "TextSink.h"
 
 struct DrawOptions {
@@ -104,18 +104,6 @@ class LessonBuilder {
   const PageWriter& page() const { return page_; }
 
  private:
-  struct ForestDrawing {
-    std::string heading;
-  };
-  struct Account {
-    std::string text;
-  };
-  // The pair just unified, marked in the next forest drawing.
-  struct MarkedPair {
-    int first, second;
-    bool merged;  // whether its groups were two
-  };
-
   bool endLine(PageSinks* page);
   void keepSection(bool isFinal, PageSinks* page);
   void writePending(const std::string& next, PageSinks* page);
@@ -127,9 +115,7 @@ class LessonBuilder {
   SessionParser parser_;
   MarkedLine line_;
   bool lineIsEmpty_ = true;
-  std::variant<ForestDrawing, Account> due_;  // after the line just read
-  std::optional<MarkedPair> marked_;
-  std::string buffer_;  // reused by every text drawing
+  TextDrawings texts_;  // the one due after the line just read
   PageWriter page_;
   std::optional<PageSection> pending_;  // a turn whose pair may still come
   SessionCosts costs_;                  // of the current session

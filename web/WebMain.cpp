@@ -115,8 +115,16 @@ std::string lessonPageOf(std::string_view transcript) {
   lesson.add(transcript, &sinks, [](std::size_t) {});
   lesson.endInput(&sinks);
   if (!lesson.drawing() || lesson.page().sections() == 0) return "";
-  return lesson.page().head() + contents.take() + PageWriter::contentsEnd() +
-         sections.take() + PageWriter::foot();
+  std::string page;
+  const auto take = [&page](StringSink& sink) {
+    return [&page, &sink] {
+      page += sink.take();
+      return true;
+    };
+  };
+  lesson.page().assemble([&page](const std::string& text) { page += text; },
+                         take(contents), take(sections));
+  return page;
 }
 
 WebLesson lesson;

@@ -36,10 +36,10 @@ function ask(html) {
   hideAwaited();
   fieldWanted = true;
 }
-function named(answer) {
-  if (answer === "same") return "same group, nothing merges";
-  if (answer === "") return "no node";
-  return answer.split(" ").join(", ");
+function named(value) {
+  if (value === "same") return "same group, nothing merges";
+  if (value === "") return "no node";
+  return value.split(" ").join(", ");
 }
 function answer(form, given) {
   if (form.dataset.done) return;

@@ -100,8 +100,8 @@ function startSession() {
   var id = ++session;
   clearConsole();
   $("questions").textContent = $("cost").textContent = $("save-note").textContent = "";
-  $("drawings").textContent = $("variants-home").textContent = "";
-  variantsShown = -1;
+  $("drawings").textContent = "";
+  forgetVariants();
   forgetQuestions();
   if (window.lessonStage) window.lessonStage.refresh();
   lines = [];

@@ -3,6 +3,10 @@
 // under every union and find rule, drawn by the C++ after the turns the
 // stage's stop has seen.
 var variantsShown = -1;
+function forgetVariants() {
+  $("variants-home").textContent = "";
+  variantsShown = -1;
+}
 function showVariants(turns) {
   if (!current || !current.module || !current.module._drawnVariants) return;
   if (turns === variantsShown && $("variants-home").firstChild) return;
