@@ -81,8 +81,17 @@ std::string variantsPanel(const std::string& id, int nodes,
                      "every tree shallow, and compressing, halving or "
                      "splitting the paths flattens what the finds walk, while "
                      "naive union with no compression lets a tree grow into a "
-                     "chain that every find pays for.</p>\n<div "
-                     "class=\"variant-grid\">\n";
+                     "chain that every find pays for.</p>\n";
+  // What these pairs show: the cheapest and the tallest by name.
+  const Outcome& tallestOne = *std::max_element(
+      outcomes.begin(), outcomes.end(),
+      [](const Outcome& x, const Outcome& y) { return x.height < y.height; });
+  html += "<p class=\"variants-seen\">Here " + std::string(unionText(outcomes.front().unionRule)) +
+          " with " + findText(outcomes.front().findRule) + " is the cheapest, at " +
+          std::to_string(cheapest) + " links, and " + unionText(tallestOne.unionRule) + " with " +
+          findText(tallestOne.findRule) + " grows the tallest tree, " +
+          std::to_string(tallest) + (tallest == 1 ? " link" : " links") +
+          " from its deepest node to the root.</p>\n<div class=\"variant-grid\">\n";
   for (const Outcome& o : outcomes) {
     std::string classes = "variant";
     if (o.links == cheapest) classes += " cheapest";

@@ -498,8 +498,10 @@
       figure.dataset.drawn = "1";
       var parents = numbers(figure.dataset.parents), r = unit();
       var layout = layOut(treesOf(parents), parents.length, r * 8 / 3 * 12, r);
+      // At its own size, so that its numbers stay legible; a wide one scrolls.
       var drawing = make("svg", null, { viewBox: "0 0 " + layout.width.toFixed(0) + " " +
-                                        layout.height.toFixed(0), "aria-hidden": "true" });
+                                        layout.height.toFixed(0), width: layout.width.toFixed(0),
+                                        height: layout.height.toFixed(0), "aria-hidden": "true" });
       parents.forEach(function (p, node) {
         if (p === node) return;
         var line = make("line", drawing, { "data-from": node });

@@ -107,8 +107,11 @@ with tempfile.TemporaryDirectory(prefix="unionfind-lesson.") as scratch:
         check(smallest >= 16, f"the smallest circle is {smallest} px across")
         for stop in ("turn-63-step-3", "turn-40-step-1", "final"):
             browser.evaluate(f"document.getElementById('{stop}').scrollIntoView()")
+            # A stop's drawing and its array; the final forest's chart and
+            # the other rules follow it.
             height = browser.evaluate(
-                f"document.getElementById('{stop}').getBoundingClientRect().height")
+                f"(() => {{ const s = document.getElementById('{stop}'), t = s.querySelector('table.parents');"
+                f" return t.getBoundingClientRect().bottom - s.getBoundingClientRect().top; }})()")
             check(height <= 900, f"{stop} is {height} px tall")
             if shots and stop == "turn-63-step-3":
                 browser.screenshot(os.path.join(shots, "lesson-step.png"))
