@@ -57,9 +57,9 @@ class WebLesson {
     contentsSink_.take();  // the page shows no contents list
     if (lesson_.state() == LessonBuilder::State::kTooLarge && !toldTooLarge_) {
       toldTooLarge_ = true;
-      sections_ += "<p class=\"note\">Sessions of more than " +
+      sections_ += "<p class=\"note\" data-too-large>Sessions of more than " +
                    std::to_string(kMaxDrawnNodes) +
-                   " nodes are not drawn.</p>\n";
+                   " nodes are not drawn, on the stage or here.</p>\n";
     }
     return sections_;
   }

@@ -206,6 +206,10 @@ try:
         enter(browser, str(count))
         check(wait_size(browser, ends[0]), f"{count}: no first prompt")
         first = time.monotonic() - started
+        # The stage draws nothing of it, and says so.
+        check(browser.wait_until("document.getElementById('stage-region').hidden &&"
+                                 " document.getElementById('stage-empty').textContent.includes('not drawn')"),
+              f"{count}: the stage does not say it draws nothing")
         delays = []
         browser.evaluate("window.beats = []; window.beat = setInterval(() => "
                          "window.beats.push(performance.now()), 50)")

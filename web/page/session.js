@@ -2,6 +2,8 @@
 // A session: the C++ dialogue compiled to WebAssembly, its reads answered
 // from what is typed and its writes drawn as they come.
 var session = 0, current = null;
+var kStageWaits = "The stage draws the whole forest here, at every step of every turn, " +
+                  "once the session lists its groups.";
 // Every line typed into this session, and what was typed without a
 // newline before the input ended: for undo and for saving the input.
 var lines = [], unended = "", pacing = 0;
@@ -42,7 +44,12 @@ function Drawing(module) {
 Drawing.prototype.add = function (pointer, length) {
   var module = this.module;
   var html = module.UTF8ToString(module._drawOutput(pointer, length));
-  if (html) this.live.insertAdjacentHTML("beforebegin", html);
+  if (html) {
+    this.live.insertAdjacentHTML("beforebegin", html);
+    // The stage says why it stays empty.
+    var tooLarge = this.drawings.querySelector("[data-too-large]");
+    if (tooLarge) $("stage-empty").textContent = tooLarge.textContent;
+  }
   var asking = module.UTF8ToString(module._drawnQuestions());
   if (asking && $("predict").checked) ask(asking);
   var cost = module.UTF8ToString(module._drawnCost());
@@ -101,6 +108,7 @@ function startSession() {
   clearConsole();
   $("questions").textContent = $("cost").textContent = $("save-note").textContent = "";
   $("drawings").textContent = "";
+  $("stage-empty").textContent = kStageWaits;
   forgetVariants();
   forgetQuestions();
   if (window.lessonStage) window.lessonStage.refresh();
