@@ -5,15 +5,9 @@
 // the same pairs cost without the techniques (quick-union, RuleModel).
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-struct SessionCost {
-  int nodes = 0;
-  std::vector<std::int64_t> links;       // each turn's, by the class
-  std::vector<std::int64_t> naiveLinks;  // each turn's, by quick-union
-};
+#include "SessionCosts.h"
 
 // A <figure class="cost-figure"> holding <svg class="cost"
 // data-links="l1 l2 …" data-naive-links="…">, one number a turn, and the

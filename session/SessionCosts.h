@@ -9,9 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "CostChart.h"
 #include "RuleModel.h"
 #include "TurnSteps.h"
+
+// What a session's finds cost, turn by turn.
+struct SessionCost {
+  int nodes = 0;
+  std::vector<std::int64_t> links;       // each turn's, by the class
+  std::vector<std::int64_t> naiveLinks;  // each turn's, by quick-union
+};
 
 class SessionCosts {
  public:
