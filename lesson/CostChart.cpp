@@ -166,8 +166,9 @@ std::string chartSvg(const SessionCost& cost) {
 namespace {
 
 // text with each of its names replaced by its value.
-std::string fillIn(std::string text,
-                   std::initializer_list<std::pair<std::string_view, std::string>> values) {
+std::string fillIn(
+    std::string text,
+    std::initializer_list<std::pair<std::string_view, std::string>> values) {
   for (const auto& [name, value] : values) {
     for (std::size_t at; (at = text.find(name)) != std::string::npos;)
       text.replace(at, name.size(), value);
@@ -187,12 +188,15 @@ std::string costChart(const SessionCost& cost) {
   std::string average;
   appendNumber(average,
                static_cast<double>(total) / static_cast<double>(finds));
-  return "<figure class=\"cost-figure\">\n<h3>What the finds cost</h3>\n" +
+  // It scrolls on a narrow screen, and so takes the focus, for the keys.
+  return "<figure class=\"cost-figure\" tabindex=\"0\">\n<h3>What the finds "
+         "cost</h3>\n" +
          chartSvg(cost) +
-         fillIn(kCostChartProse, {{"{finds}", std::to_string(finds)},
-                                  {"{turns}", std::to_string(cost.links.size())},
-                                  {"{total}", std::to_string(total)},
-                                  {"{average}", average},
-                                  {"{naive}", std::to_string(naiveTotal)}}) +
+         fillIn(kCostChartProse,
+                {{"{finds}", std::to_string(finds)},
+                 {"{turns}", std::to_string(cost.links.size())},
+                 {"{total}", std::to_string(total)},
+                 {"{average}", average},
+                 {"{naive}", std::to_string(naiveTotal)}}) +
          "</figure>\n";
 }

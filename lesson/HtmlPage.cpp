@@ -139,8 +139,7 @@ std::string PageWriter::turnSection(const PageSection& section) {
     pair = " data-pair=\"" + std::to_string(section.pair->first) + " " +
            std::to_string(section.pair->second) + "\"";
   return text + "<section class=\"turn\" id=\"" + id + "\"" + pair + ">\n<h2>" +
-         heading +
-         "</h2>\n" +
+         heading + "</h2>\n" +
          drawForest("data-turn=\"" + std::to_string(section.turn) + "\"",
                     section.forest, allRoots(section.forest), marks,
                     forestLabel(section.forest)) +
@@ -170,8 +169,7 @@ std::string PageWriter::finalSection(const PageSection& section,
   Marks marks;
   marks.changes = section.changes;
   text +=
-      "<section class=\"final\" id=\"" + id +
-      "\">\n<h2>Final forest</h2>\n" +
+      "<section class=\"final\" id=\"" + id + "\">\n<h2>Final forest</h2>\n" +
       (section.forest.nodes() == 0
            ? std::string("<p>The session had no nodes.</p>\n")
            : drawForest("data-turn=\"" + std::to_string(section.turn) + "\"",
@@ -240,9 +238,11 @@ std::string PageWriter::sessionEnd(const PageSection& section) const {
 std::string PageWriter::inputs() const {
   std::string text;
   for (std::size_t i = 0; i < inputs_.size(); ++i)
-    text += "<pre data-session=\"" + std::to_string(i + 1) + "\">" + inputs_[i] +
-            "</pre>";
-  return text.empty() ? "" : "<div id=\"session-inputs\" hidden>" + text + "</div>\n";
+    text += "<pre data-session=\"" + std::to_string(i + 1) + "\">" +
+            inputs_[i] + "</pre>";
+  return text.empty()
+             ? ""
+             : "<div id=\"session-inputs\" hidden>" + text + "</div>\n";
 }
 
 std::size_t PageWriter::frameBytes() const {
@@ -311,8 +311,9 @@ std::string PageWriter::head() const {
 
 std::string PageWriter::legend() {
   const auto node = [](const char* kind) {
-    return std::string("<svg width=\"22\" height=\"22\" aria-hidden=\"true\">"
-                       "<circle class=\"") +
+    return std::string(
+               "<svg width=\"22\" height=\"22\" aria-hidden=\"true\">"
+               "<circle class=\"") +
            kind + "\" cx=\"11\" cy=\"11\"/></svg>";
   };
   return "<p class=\"legend\"><span>" + node("pair") +
@@ -329,7 +330,9 @@ std::string PageWriter::stage() {
          "aria-labelledby=\"stage-title\" hidden>\n"
          "<h2 id=\"stage-title\"></h2>\n"
          "<div id=\"stage\" role=\"img\" aria-label=\"The forest\"></div>\n"
-         "<p id=\"stage-caption\"></p>\n<div id=\"stage-array\"></div>\n"
+         "<p id=\"stage-caption\"></p>\n<div id=\"stage-array\" tabindex=\"0\" "
+         "role=\"region\" "
+         "aria-label=\"The parent array\"></div>\n"
          "<div id=\"timeline\" role=\"group\" aria-label=\"Timeline\">"
          "<button type=\"button\" id=\"first\" aria-label=\"First stop "
          "(Home)\">|\u25c0</button><button type=\"button\" id=\"previous\" "

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// LessonAssets: the lesson page's style sheet, script and prose, from lesson.css,
-// lesson.js and cost-chart.html, embedded at build time.
+// LessonAssets: the lesson page's style sheet, script and prose, from
+// lesson.css, lesson.js and cost-chart.html, embedded at build time.
 #pragma once
 
 extern const char* const kLessonStyle;

@@ -88,9 +88,9 @@ bool LessonBuilder::endLine(PageSinks* page) {
       return options_.text;
     case SessionParser::kFinal:
       keepSection(true, page);
-      texts_.forest("final forest: " +
-                    (forest.nodes() == 0 ? std::string("no nodes")
-                                         : groupsText(forest.groups())));
+      texts_.forest("final forest: " + (forest.nodes() == 0
+                                            ? std::string("no nodes")
+                                            : groupsText(forest.groups())));
       return options_.text;
   }
   return false;

@@ -28,7 +28,8 @@ struct DrawOptions {
   bool page = false;  // one HTML page
   bool colour = false;
   bool questions = false;  // questions about each turn, for takeQuestions()
-  bool variants = true;    // each session's pairs under the other rules, on the page
+  bool variants =
+      true;  // each session's pairs under the other rules, on the page
   int maxNodes = kMaxDrawnNodes;
   std::size_t maxPageBytes = kMaxPageBytes;
 };

@@ -20,8 +20,9 @@ void TextDrawings::pair(int first, int second, const std::vector<Step>& steps) {
   due_ = Account{accountOf(steps)};
 }
 
-void TextDrawings::write(const Forest& forest, const std::vector<Change>& changes,
-                         bool colour, TextSink& text) {
+void TextDrawings::write(const Forest& forest,
+                         const std::vector<Change>& changes, bool colour,
+                         TextSink& text) {
   if (const Account* account = std::get_if<Account>(&due_)) {
     text.write(account->text);
     return;

@@ -54,7 +54,11 @@ std::string variantsPanel(const std::string& id, int nodes,
     for (FindRule f : {FindRule::kCompress, FindRule::kHalve, FindRule::kSplit,
                        FindRule::kNone}) {
       RuleModel model(nodes, u, f);
-      Outcome outcome{.unionRule = u, .findRule = f, .links = 0, .height = 0, .parents = {}};
+      Outcome outcome{.unionRule = u,
+                      .findRule = f,
+                      .links = 0,
+                      .height = 0,
+                      .parents = {}};
       for (std::size_t turn = 0; turn < turns; ++turn)
         outcome.links += model.turn(pairs[turn].first, pairs[turn].second);
       outcome.height = model.height();
@@ -63,8 +67,9 @@ std::string variantsPanel(const std::string& id, int nodes,
     }
   }
   // Cheapest first; the class's own pairing first among equals.
-  std::stable_sort(outcomes.begin(), outcomes.end(),
-                   [](const Outcome& x, const Outcome& y) { return x.links < y.links; });
+  std::stable_sort(
+      outcomes.begin(), outcomes.end(),
+      [](const Outcome& x, const Outcome& y) { return x.links < y.links; });
   const std::int64_t cheapest = outcomes.front().links;
   int tallest = 0;
   for (const Outcome& o : outcomes) tallest = std::max(tallest, o.height);
@@ -86,12 +91,15 @@ std::string variantsPanel(const std::string& id, int nodes,
   const Outcome& tallestOne = *std::max_element(
       outcomes.begin(), outcomes.end(),
       [](const Outcome& x, const Outcome& y) { return x.height < y.height; });
-  html += "<p class=\"variants-seen\">Here " + std::string(unionText(outcomes.front().unionRule)) +
-          " with " + findText(outcomes.front().findRule) + " is the cheapest, at " +
-          std::to_string(cheapest) + " links, and " + unionText(tallestOne.unionRule) + " with " +
-          findText(tallestOne.findRule) + " grows the tallest tree, " +
-          std::to_string(tallest) + (tallest == 1 ? " link" : " links") +
-          " from its deepest node to the root.</p>\n<div class=\"variant-grid\">\n";
+  html +=
+      "<p class=\"variants-seen\">Here " +
+      std::string(unionText(outcomes.front().unionRule)) + " with " +
+      findText(outcomes.front().findRule) + " is the cheapest, at " +
+      std::to_string(cheapest) + " links, and " +
+      unionText(tallestOne.unionRule) + " with " +
+      findText(tallestOne.findRule) + " grows the tallest tree, " +
+      std::to_string(tallest) + (tallest == 1 ? " link" : " links") +
+      " from its deepest node to the root.</p>\n<div class=\"variant-grid\">\n";
   for (const Outcome& o : outcomes) {
     std::string classes = "variant";
     if (o.links == cheapest) classes += " cheapest";

@@ -496,8 +496,10 @@
   function drawVariants(root) {
     [].forEach.call(root.querySelectorAll("figure.variant:not([data-drawn])"), function (figure) {
       figure.dataset.drawn = "1";
+      // Its trees wrap to the figure's width, so that it needs no scrolling.
       var parents = numbers(figure.dataset.parents), r = unit();
-      var layout = layOut(treesOf(parents), parents.length, r * 8 / 3 * 12, r);
+      var room = Math.max(8 * r, (figure.clientWidth || 240) - 4 * r);
+      var layout = layOut(treesOf(parents), parents.length, room, r);
       // At its own size, so that its numbers stay legible; a wide one scrolls.
       var drawing = make("svg", null, { viewBox: "0 0 " + layout.width.toFixed(0) + " " +
                                         layout.height.toFixed(0), width: layout.width.toFixed(0),

@@ -36,7 +36,8 @@ RuleModel::RuleModel(int n, UnionRule unionRule, FindRule findRule)
     : unionRule_(unionRule),
       findRule_(findRule),
       parent_(static_cast<std::size_t>(n)),
-      weight_(static_cast<std::size_t>(n), unionRule == UnionRule::kSize ? 1 : 0) {
+      weight_(static_cast<std::size_t>(n),
+              unionRule == UnionRule::kSize ? 1 : 0) {
   assert(n >= 0);
   std::iota(parent_.begin(), parent_.end(), 0);
 }

@@ -10,14 +10,16 @@
 #include <vector>
 
 enum class UnionRule {
-  kSize,   // the smaller group's root under the larger's; a tie, under a's
-  kRank,   // the lower rank under the higher; a tie, under a's, whose rank grows
+  kSize,  // the smaller group's root under the larger's; a tie, under a's
+  kRank,  // the lower rank under the higher; a tie, under a's, whose rank grows
   kNaive,  // a's root under b's, whatever their sizes
 };
 enum class FindRule {
   kCompress,  // every node walked pointed at the root, as the class does
-  kHalve,     // every other node pointed at its grandparent, the walk jumping there
-  kSplit,     // every node pointed at its grandparent, the walk going on to its old parent
+  kHalve,     // every other node pointed at its grandparent, the walk jumping
+              // there
+  kSplit,     // every node pointed at its grandparent, the walk going on to its
+              // old parent
   kNone,      // nothing re-pointed
 };
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SessionCosts.h"
 
-void SessionCosts::addTurn(int nodes, int a, int b, const std::vector<Step>& steps) {
+void SessionCosts::addTurn(int nodes, int a, int b,
+                           const std::vector<Step>& steps) {
   if (!quickUnion_) {
     quickUnion_.emplace(nodes, UnionRule::kNaive, FindRule::kNone);
     cost_.nodes = nodes;

@@ -235,7 +235,8 @@ TEST(DrawPageTest, HoldsEachSessionsInputAndTheOtherRules) {
   const std::string page = pageOf(runProgram(kProgram, first.input).out +
                                   runProgram(kProgram, second.input).out);
   const auto total = [](const std::vector<std::int64_t>& links) {
-    return std::to_string(std::accumulate(links.begin(), links.end(), std::int64_t{0}));
+    return std::to_string(
+        std::accumulate(links.begin(), links.end(), std::int64_t{0}));
   };
   for (const Session* session : {&first, &second}) {
     const std::string index = session == &first ? "1" : "2";
@@ -255,10 +256,12 @@ TEST(DrawPageTest, HoldsEachSessionsInputAndTheOtherRules) {
   for (std::size_t i = 0; i < 24; ++i) {
     const Session& session = i < 12 ? first : second;
     if (variants[i]["rules"] == "size compress") {
-      EXPECT_EQ(variants[i]["links"], total(session.links)) << "session " << i / 12 + 1;
+      EXPECT_EQ(variants[i]["links"], total(session.links))
+          << "session " << i / 12 + 1;
     }
     if (variants[i]["rules"] == "naive none") {
-      EXPECT_EQ(variants[i]["links"], total(session.naiveLinks)) << "session " << i / 12 + 1;
+      EXPECT_EQ(variants[i]["links"], total(session.naiveLinks))
+          << "session " << i / 12 + 1;
     }
   }
   EXPECT_EQ(pageOf(runProgram(kProgram, first.input).out, {"--no-variants"})

@@ -19,47 +19,90 @@ struct Case {
   FindRule findRule;
   int nodes;
   std::vector<std::pair<int, int>> pairs;
-  std::vector<int> parents;           // after the last turn
-  std::vector<std::int64_t> links;    // each turn's
+  std::vector<int> parents;         // after the last turn
+  std::vector<std::int64_t> links;  // each turn's
   int height;
 };
 
 // Naive unions hang each turn's first root under its second: (0, 1),
 // (1, 2), (2, 3) build the chain 0 -> 1 -> 2 -> 3, each turn's check
 // walking one link. The last turn's finds of 0 then part the find rules.
-const std::vector<std::pair<int, int>> kChain = {{0, 1}, {1, 2}, {2, 3}, {0, 3}};
+const std::vector<std::pair<int, int>> kChain = {
+    {0, 1}, {1, 2}, {2, 3}, {0, 3}};
 
 const Case kCases[] = {
     // Naive with none is the textbook's quick-union: both finds of 0 in the
     // last turn walk the whole chain.
-    {"QuickUnionChain", UnionRule::kNaive, FindRule::kNone, 4, kChain,
-     {1, 2, 3, 3}, {1, 1, 1, 6}, 3},
+    {"QuickUnionChain",
+     UnionRule::kNaive,
+     FindRule::kNone,
+     4,
+     kChain,
+     {1, 2, 3, 3},
+     {1, 1, 1, 6},
+     3},
     // Compression points 0 and 1 at 3 in the first find; the check's find
     // of 0 then follows one link.
-    {"NaiveCompress", UnionRule::kNaive, FindRule::kCompress, 4, kChain,
-     {3, 3, 3, 3}, {1, 1, 1, 4}, 1},
+    {"NaiveCompress",
+     UnionRule::kNaive,
+     FindRule::kCompress,
+     4,
+     kChain,
+     {3, 3, 3, 3},
+     {1, 1, 1, 4},
+     1},
     // Halving points 0 at 2, its grandparent, and jumps there; 2 is pointed
     // at 3 (its grandparent, the root itself): two links. The check's find
     // points 0 at 3 in one; 1 keeps its parent 2.
-    {"NaiveHalve", UnionRule::kNaive, FindRule::kHalve, 4, kChain,
-     {3, 2, 3, 3}, {1, 1, 1, 3}, 2},
+    {"NaiveHalve",
+     UnionRule::kNaive,
+     FindRule::kHalve,
+     4,
+     kChain,
+     {3, 2, 3, 3},
+     {1, 1, 1, 3},
+     2},
     // Splitting points 0 at 2, 1 at 3 and 2 at 3, walking on to each old
     // parent: three links; the check's find walks 0 -> 2 -> 3, pointing 0
     // at 3.
-    {"NaiveSplit", UnionRule::kNaive, FindRule::kSplit, 4, kChain,
-     {3, 3, 3, 3}, {1, 1, 1, 5}, 1},
+    {"NaiveSplit",
+     UnionRule::kNaive,
+     FindRule::kSplit,
+     4,
+     kChain,
+     {3, 3, 3, 3},
+     {1, 1, 1, 5},
+     1},
     // By size: a tie goes to the first node's root (turns 1, 2 and 3); the
     // check of turn 3 walks 0 -> 1 -> 2 and compresses 0.
-    {"SizeTiesToTheFirst", UnionRule::kSize, FindRule::kCompress, 4,
-     {{1, 0}, {2, 3}, {3, 0}}, {2, 2, 2, 2}, {1, 1, 5}, 1},
+    {"SizeTiesToTheFirst",
+     UnionRule::kSize,
+     FindRule::kCompress,
+     4,
+     {{1, 0}, {2, 3}, {3, 0}},
+     {2, 2, 2, 2},
+     {1, 1, 5},
+     1},
     // The larger group's root wins, whichever node comes first.
-    {"SizeLargerWins", UnionRule::kSize, FindRule::kNone, 3, {{0, 1}, {2, 1}},
-     {0, 0, 0}, {1, 3}, 1},
+    {"SizeLargerWins",
+     UnionRule::kSize,
+     FindRule::kNone,
+     3,
+     {{0, 1}, {2, 1}},
+     {0, 0, 0},
+     {1, 3},
+     1},
     // By rank: a tie goes to the first node's root, whose rank grows; two
     // trees of rank 1 make one of rank 2, and a single node (rank 0) then
     // goes under it, although it comes first.
-    {"RankTiesGrow", UnionRule::kRank, FindRule::kNone, 5,
-     {{0, 1}, {2, 3}, {2, 0}, {4, 1}}, {2, 0, 2, 2, 2}, {1, 1, 1, 5}, 2},
+    {"RankTiesGrow",
+     UnionRule::kRank,
+     FindRule::kNone,
+     5,
+     {{0, 1}, {2, 3}, {2, 0}, {4, 1}},
+     {2, 0, 2, 2, 2},
+     {1, 1, 1, 5},
+     2},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -77,6 +120,8 @@ TEST_P(RuleModelTest, PlaysTheTurnsByHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, RuleModelTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

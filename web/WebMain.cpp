@@ -80,9 +80,10 @@ class WebLesson {
   // The session's first turns pairs under the other rules.
   const std::string& variants(std::size_t turns) {
     const SessionCosts& costs = lesson_.costs();
-    return variants_ = costs.empty() ? ""
-                                     : variantsPanel("variants", costs.cost().nodes,
-                                                     costs.pairs(), turns);
+    return variants_ = costs.empty()
+                           ? ""
+                           : variantsPanel("variants", costs.cost().nodes,
+                                           costs.pairs(), turns);
   }
 
  private:

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The pages as they are looked at and heard, in a real browser: axe-core
 finds nothing wrong with the lesson page or the web page, in the light
-scheme and the dark one, at the start, in the middle of a session, with a
+scheme and the dark one and at 360 px, at the start, in the middle of a session, with a
 question waiting, presenting and at the end.
 
 usage: design_test.py UNIONFIND_DRAW UNIONFIND WEB_PAGE
@@ -34,11 +34,19 @@ def scheme(browser, dark):
 
 
 def audit(browser, where):
+    """axe's findings in both schemes, and on a phone's width, where wide
+    drawings scroll in their frames."""
     for dark in (False, True):
         scheme(browser, dark)
         found = violations(browser, axe)
         check(not found, f"{where}, {'dark' if dark else 'light'}: {found}")
     scheme(browser, False)
+    browser.call("Emulation.setDeviceMetricsOverride", width=360, height=740,
+                 deviceScaleFactor=1, mobile=True, session=True)
+    found = violations(browser, axe)
+    check(not found, f"{where}, at 360 px: {found}")
+    browser.call("Emulation.setDeviceMetricsOverride", width=1200, height=900,
+                 deviceScaleFactor=1, mobile=False, session=True)
 
 
 with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
