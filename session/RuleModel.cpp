@@ -5,6 +5,7 @@
 #include <cassert>
 #include <numeric>
 #include <utility>
+#include <vector>
 
 const char* nameOf(UnionRule rule) {
   switch (rule) {
@@ -95,11 +96,22 @@ std::int64_t RuleModel::turn(int a, int b) {
 }
 
 int RuleModel::height() const {
+  // Each node's depth once: a walk stops at the first node whose depth is
+  // known, so that a chain of n nodes costs n steps, not n squared.
+  const int n = static_cast<int>(parent_.size());
+  std::vector<int> depth(parent_.size(), -1);
+  std::vector<int> path;
   int tallest = 0;
-  for (int node = 0; node < static_cast<int>(parent_.size()); ++node) {
-    int depth = 0;
-    for (int at = node; parent_[at] != at; at = parent_[at]) ++depth;
-    tallest = std::max(tallest, depth);
+  for (int node = 0; node < n; ++node) {
+    int at = node;
+    while (depth[at] < 0 && parent_[at] != at) {
+      path.push_back(at);
+      at = parent_[at];
+    }
+    if (depth[at] < 0) depth[at] = 0;  // a root
+    for (int known = depth[at]; !path.empty(); path.pop_back())
+      depth[path.back()] = ++known;
+    tallest = std::max(tallest, depth[node]);
   }
   return tallest;
 }
