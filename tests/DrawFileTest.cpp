@@ -368,6 +368,12 @@ TEST(DrawFileTest, WhatTheUserMayNotWriteIsRefused) {
   const std::string folder = scratch.file("ro");
   std::filesystem::create_directory(folder);
   chmod(folder.c_str(), 0555);
+  // The unprivileged user may not reach the build, in a folder of mode 700
+  // such as root's home: it runs a copy of the program from the scratch
+  // folder.
+  const std::string draw = scratch.file("unionfind-draw");
+  std::filesystem::copy_file(kDraw, draw);
+  chmod(draw.c_str(), 0755);
   struct Case {
     std::string output;
     std::string message;
@@ -379,7 +385,7 @@ TEST(DrawFileTest, WhatTheUserMayNotWriteIsRefused) {
     ChildOptions options;
     options.arguments = {"--html", "-o", c.output, "-"};
     options.unprivileged = true;
-    const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+    const ChildResult result = runProgram(draw, kExampleOutput, options);
     EXPECT_EQ(result.err, "unionfind-draw: " + c.message + "\n");
     EXPECT_EQ(result.exitCode, 1);
   }
