@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CostChart.h"
 #include "ForestLayout.h"
 #include "ForestSvg.h"
 #include "HtmlText.h"
@@ -113,8 +114,7 @@ PageSection PageSection::of(const SessionParser& parser, bool isFinal) {
           .steps = {},
           .groupsLine = isFinal ? "" : parser.groupsLine(),
           .parentsLine = isFinal ? "" : parser.parentsLine(),
-          .cost = std::nullopt,
-          .pairs = {}};
+          .costs = std::nullopt};
 }
 
 std::string PageWriter::sectionId(const PageSection& section) {
@@ -185,11 +185,7 @@ std::string PageWriter::sessionHeading(const PageSection& section) {
   if (sessions_ > 0 && section.session == lastSession_) return "";
   if (sessions_++ == 0) firstNodes_ = section.nodes;
   lastSession_ = section.session;
-  inputs_.push_back(std::to_string(section.nodes) + "\n");
-  // The head holds the inputs so far; what a pair adds is counted apart
-  // until the head is measured again.
   frameBytes_ = frameBytes();
-  inputBytes_ = 0;
   if (section.session == 1) return "";
   return "<h1 id=\"session-" + std::to_string(section.session) + "\">Session " +
          std::to_string(section.session) + ": " + sessionText(section.nodes) +
@@ -227,22 +223,21 @@ PageWriter::PageWriter(std::size_t maxBytes, bool variants)
     : maxBytes_(maxBytes), variants_(variants), frameBytes_(frameBytes()) {}
 
 std::string PageWriter::sessionEnd(const PageSection& section) const {
-  if (!section.cost) return "";
-  std::string text = costChart(*section.cost);
+  if (!section.costs) return "";
+  // The session's input, as its turns show it: a link types it again.
+  std::string text = "<pre class=\"session-input\" data-session=\"" +
+                     std::to_string(section.session) + "\" hidden>" +
+                     std::to_string(section.nodes) + "\n";
+  for (const auto& [a, b] : section.costs->pairs())
+    text += std::to_string(a) + " " + std::to_string(b) + "\n";
+  text += "</pre>\n";
+  if (section.costs->empty()) return text;
+  text += costChart(section.costs->cost());
   if (variants_)
-    text += variantsPanel(idPrefix(section.session) + "variants", section.nodes,
-                          section.pairs, section.pairs.size());
+    text +=
+        variantsPanel(idPrefix(section.session) + "variants", section.nodes,
+                      section.costs->pairs(), section.costs->pairs().size());
   return text;
-}
-
-std::string PageWriter::inputs() const {
-  std::string text;
-  for (std::size_t i = 0; i < inputs_.size(); ++i)
-    text += "<pre data-session=\"" + std::to_string(i + 1) + "\">" +
-            inputs_[i] + "</pre>";
-  return text.empty()
-             ? ""
-             : "<div id=\"session-inputs\" hidden>" + text + "</div>\n";
 }
 
 std::size_t PageWriter::frameBytes() const {
@@ -250,7 +245,7 @@ std::size_t PageWriter::frameBytes() const {
 }
 
 std::size_t PageWriter::pageBytes() const {
-  return frameBytes_ + inputBytes_ + contentsBytes_ + written_;
+  return frameBytes_ + contentsBytes_ + written_;
 }
 
 bool PageWriter::canHold(int nodes) const {
@@ -265,12 +260,6 @@ bool PageWriter::add(const PageSection& section, const std::string& next,
                          : turnSection(section) + stepFigures(section, next) +
                                sessionEnd(section) + "</section>\n";
   written_ += html.size();
-  if (section.pair) {
-    const std::string pair = std::to_string(section.pair->first) + " " +
-                             std::to_string(section.pair->second) + "\n";
-    inputs_.back() += pair;
-    inputBytes_ += pair.size();
-  }
   if (pageBytes() > maxBytes_) return false;
   ++sections_;
   return true;
@@ -305,7 +294,7 @@ std::string PageWriter::head() const {
       "<p class=\"keys\" hidden>Step through with \u2192 and \u2190 (or j "
       "and k), Home and End; space plays and pauses, p presents.</p>\n"
       "</header>\n" +
-      definitions() + inputs() + "<main>\n" + stage();
+      definitions() + "<main>\n" + stage();
   return head + "<nav class=\"contents\" aria-label=\"Contents\">\n<ol>\n";
 }
 

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "CostChart.h"
 #include "Forest.h"
+#include "SessionCosts.h"
 #include "TurnSteps.h"
 
 class SessionParser;
@@ -45,10 +45,8 @@ struct PageSection {
   std::vector<Step> steps;   // the turn's steps, once its pair is read
   std::string groupsLine;    // the turn's listing lines; empty for the final
   std::string parentsLine;
-  // What the session's finds cost, and its pairs, for the last section of
-  // a session.
-  std::optional<SessionCost> cost;
-  std::vector<std::pair<int, int>> pairs;
+  // The session's pairs and what its finds cost, for its last section.
+  std::optional<SessionCosts> costs;
 };
 
 // Each forest as listed is <svg data-turn="k">, k counting from 1 for the
@@ -117,19 +115,15 @@ class PageWriter {
   std::string stepFigures(const PageSection& section, const std::string& next);
   std::string finalSection(const PageSection& section, const std::string& next);
   std::string sessionHeading(const PageSection& section);
-  // The cost chart and the other rules, after a session's last section.
+  // The session's input, its cost chart and the other rules, after its
+  // last section.
   std::string sessionEnd(const PageSection& section) const;
-  // The input each session was given, as far as the sections show it: its
-  // node count and its pairs, for a link that types it again.
-  std::string inputs() const;
   void addToContents(const std::string& id, const std::string& heading);
   std::size_t pageBytes() const;   // of the page so far
   std::size_t frameBytes() const;  // of its head, contents' end and foot
 
   std::size_t maxBytes_;
   bool variants_;
-  std::vector<std::string> inputs_;  // a session's each
-  std::size_t inputBytes_ = 0;
   // The head changes only with the sessions: its size, with the contents'
   // end and the foot, is measured when they do.
   std::size_t frameBytes_;

@@ -33,10 +33,6 @@ void LessonBuilder::writePending(const std::string& next, PageSinks* page) {
 void LessonBuilder::keepSection(bool isFinal, PageSinks* page) {
   if (!options_.page) return;
   PageSection section = PageSection::of(parser_, isFinal);
-  if (isFinal) {
-    section.cost = costs_.cost();
-    section.pairs = costs_.pairs();
-  }
   writePending(PageWriter::sectionId(section), page);
   if (drawing()) pending_ = std::move(section);
 }
@@ -97,12 +93,10 @@ bool LessonBuilder::endLine(PageSinks* page) {
 }
 
 void LessonBuilder::endSessionCost() {
-  // A session cut short, without its closing line, draws its cost after
-  // its last turn.
-  if (pending_ && !pending_->isFinal && !costs_.empty()) {
-    pending_->cost = costs_.cost();
-    pending_->pairs = costs_.pairs();
-  }
+  // A session's last section, its final forest or, for a session cut short
+  // without its closing line, its last turn, ends with what the session
+  // was given and what it cost.
+  if (pending_) pending_->costs = std::move(costs_);
   costs_.clear();
 }
 

@@ -10,38 +10,12 @@
 namespace {
 
 struct Outcome {
-  UnionRule unionRule;
-  FindRule findRule;
+  const NamedRule<UnionRule>* unionRule;
+  const NamedRule<FindRule>* findRule;
   std::int64_t links = 0;
   int height = 0;
   std::vector<int> parents;
 };
-
-const char* unionText(UnionRule rule) {
-  switch (rule) {
-    case UnionRule::kSize:
-      return "union by size";
-    case UnionRule::kRank:
-      return "union by rank";
-    case UnionRule::kNaive:
-      return "naive union";
-  }
-  return "";
-}
-
-const char* findText(FindRule rule) {
-  switch (rule) {
-    case FindRule::kCompress:
-      return "full compression";
-    case FindRule::kHalve:
-      return "path halving";
-    case FindRule::kSplit:
-      return "path splitting";
-    case FindRule::kNone:
-      return "no compression";
-  }
-  return "";
-}
 
 }  // namespace
 
@@ -50,12 +24,11 @@ std::string variantsPanel(const std::string& id, int nodes,
                           std::size_t turns) {
   turns = std::min(turns, pairs.size());
   std::vector<Outcome> outcomes;
-  for (UnionRule u : {UnionRule::kSize, UnionRule::kRank, UnionRule::kNaive}) {
-    for (FindRule f : {FindRule::kCompress, FindRule::kHalve, FindRule::kSplit,
-                       FindRule::kNone}) {
-      RuleModel model(nodes, u, f);
-      Outcome outcome{.unionRule = u,
-                      .findRule = f,
+  for (const auto& u : kUnionRules) {
+    for (const auto& f : kFindRules) {
+      RuleModel model(nodes, u.rule, f.rule);
+      Outcome outcome{.unionRule = &u,
+                      .findRule = &f,
                       .links = 0,
                       .height = 0,
                       .parents = {}};
@@ -71,8 +44,10 @@ std::string variantsPanel(const std::string& id, int nodes,
       outcomes.begin(), outcomes.end(),
       [](const Outcome& x, const Outcome& y) { return x.links < y.links; });
   const std::int64_t cheapest = outcomes.front().links;
-  int tallest = 0;
-  for (const Outcome& o : outcomes) tallest = std::max(tallest, o.height);
+  const Outcome& tallestOne = *std::max_element(
+      outcomes.begin(), outcomes.end(),
+      [](const Outcome& x, const Outcome& y) { return x.height < y.height; });
+  const int tallest = tallestOne.height;
 
   std::string html = "<section class=\"variants\" id=\"" + id +
                      "\" aria-labelledby=\"" + id + "-title\" data-turns=\"" +
@@ -88,35 +63,30 @@ std::string variantsPanel(const std::string& id, int nodes,
                      "naive union with no compression lets a tree grow into a "
                      "chain that every find pays for.</p>\n";
   // What these pairs show: the cheapest and the tallest by name.
-  const Outcome& tallestOne = *std::max_element(
-      outcomes.begin(), outcomes.end(),
-      [](const Outcome& x, const Outcome& y) { return x.height < y.height; });
   html +=
-      "<p class=\"variants-seen\">Here " +
-      std::string(unionText(outcomes.front().unionRule)) + " with " +
-      findText(outcomes.front().findRule) + " is the cheapest, at " +
-      std::to_string(cheapest) + " links, and " +
-      unionText(tallestOne.unionRule) + " with " +
-      findText(tallestOne.findRule) + " grows the tallest tree, " +
+      std::string("<p class=\"variants-seen\">Here ") +
+      outcomes.front().unionRule->words + " with " +
+      outcomes.front().findRule->words + " is the cheapest, at " +
+      std::to_string(cheapest) + " links, and " + tallestOne.unionRule->words +
+      " with " + tallestOne.findRule->words + " grows the tallest tree, " +
       std::to_string(tallest) + (tallest == 1 ? " link" : " links") +
       " from its deepest node to the root.</p>\n<div class=\"variant-grid\">\n";
   for (const Outcome& o : outcomes) {
-    std::string classes = "variant";
-    if (o.links == cheapest) classes += " cheapest";
-    if (o.height == tallest && tallest > 0) classes += " tallest";
-    const bool isClass =
-        o.unionRule == UnionRule::kSize && o.findRule == FindRule::kCompress;
-    html += "<figure class=\"" + classes + "\" data-union=\"" +
-            nameOf(o.unionRule) + "\" data-find=\"" + nameOf(o.findRule) +
-            "\" data-links=\"" + std::to_string(o.links) + "\" data-height=\"" +
-            std::to_string(o.height) + "\" data-parents=\"" +
-            joinNodes(o.parents, " ") + "\"><figcaption><b>" +
-            unionText(o.unionRule) + ", " + findText(o.findRule) + "</b>" +
-            (isClass ? " (the class)" : "") + ": " + std::to_string(o.links) +
-            " links, height " + std::to_string(o.height) +
-            (o.links == cheapest ? " \u00b7 cheapest" : "") +
-            (o.height == tallest && tallest > 0 ? " \u00b7 tallest" : "") +
-            "</figcaption></figure>\n";
+    const bool isCheapest = o.links == cheapest;
+    const bool isTallest = o.height == tallest && tallest > 0;
+    const bool isClass = o.unionRule->rule == UnionRule::kSize &&
+                         o.findRule->rule == FindRule::kCompress;
+    html += std::string("<figure class=\"variant") +
+            (isCheapest ? " cheapest" : "") + (isTallest ? " tallest" : "") +
+            "\" data-union=\"" + o.unionRule->name + "\" data-find=\"" +
+            o.findRule->name + "\" data-links=\"" + std::to_string(o.links) +
+            "\" data-height=\"" + std::to_string(o.height) +
+            "\" data-parents=\"" + joinNodes(o.parents, " ") +
+            "\"><figcaption><b>" + o.unionRule->words + ", " +
+            o.findRule->words + "</b>" + (isClass ? " (the class)" : "") +
+            ": " + std::to_string(o.links) + " links, height " +
+            std::to_string(o.height) + (isCheapest ? " \u00b7 cheapest" : "") +
+            (isTallest ? " \u00b7 tallest" : "") + "</figcaption></figure>\n";
   }
   return html + "</div>\n</section>\n";
 }

@@ -213,7 +213,7 @@
     line.setAttribute("y2", (to[1] - uy * r).toFixed(1));
   }
   function moveSeconds() {
-    if (matchMedia("(prefers-reduced-motion: reduce)").matches) return 0;
+    // The style sheet sets the token to 0s where reduced motion is asked for.
     var s = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--stage-move"));
     return Math.min(isNaN(s) ? 0.6 : s, playing ? 0.8 * speed() : Infinity);
   }
@@ -355,12 +355,6 @@
   }
 
   // ---- Moving between stops.
-  function describe(i) {
-    var s = stops[i], section = s.closest("section");
-    var step = s.matches("figure.step") ? [].indexOf.call(section.querySelectorAll("figure.step"), s) + 1 : 0;
-    var title = section.querySelector("h2");
-    return (title ? title.textContent : "") + (step ? ", step " + step : ", as listed");
-  }
   function go(i, how) {
     how = how || {};
     if (!stops.length) return;
@@ -378,7 +372,7 @@
     draw(state, how.animate !== false);
     slider.max = stops.length - 1;
     slider.value = i;
-    slider.setAttribute("aria-valuetext", describe(i));
+    slider.setAttribute("aria-valuetext", state.title + (state.step ? ", step " + state.step : ", as listed"));
     $("stop-label").textContent = "stop " + (i + 1) + " of " + stops.length;
     timeline.dataset.stops = stops.length;
     timeline.dataset.index = i;
@@ -561,13 +555,13 @@
   // teacher to hand out beside unionfind.html.
   function webLink() {
     var id = shownStop ? shownStop.id : "", session = /^session-(\d+)-/.exec(id);
-    var input = document.querySelector("#session-inputs pre[data-session='" +
+    var input = document.querySelector("pre.session-input[data-session='" +
                                        (session ? session[1] : 1) + "']");
     if (!input) return "";
     return "unionfind.html#input=" + encodeURIComponent(input.textContent) +
            (id ? "&at=" + id.replace(/^session-\d+-/, "") : "");
   }
-  if (document.getElementById("session-inputs")) {
+  if (document.querySelector("pre.session-input")) {
     var linkButton = document.createElement("button");
     linkButton.type = "button";
     linkButton.id = "web-link-button";

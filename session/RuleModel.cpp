@@ -7,32 +7,6 @@
 #include <utility>
 #include <vector>
 
-const char* nameOf(UnionRule rule) {
-  switch (rule) {
-    case UnionRule::kSize:
-      return "size";
-    case UnionRule::kRank:
-      return "rank";
-    case UnionRule::kNaive:
-      return "naive";
-  }
-  return "";
-}
-
-const char* nameOf(FindRule rule) {
-  switch (rule) {
-    case FindRule::kCompress:
-      return "compress";
-    case FindRule::kHalve:
-      return "halve";
-    case FindRule::kSplit:
-      return "split";
-    case FindRule::kNone:
-      return "none";
-  }
-  return "";
-}
-
 RuleModel::RuleModel(int n, UnionRule unionRule, FindRule findRule)
     : unionRule_(unionRule),
       findRule_(findRule),

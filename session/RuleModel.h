@@ -23,9 +23,25 @@ enum class FindRule {
   kNone,      // nothing re-pointed
 };
 
-// The rules' names, as the page shows and marks them.
-const char* nameOf(UnionRule rule);
-const char* nameOf(FindRule rule);
+// Every rule, by the name the page marks it with and the words it says it
+// in, the class's first.
+template <typename Rule>
+struct NamedRule {
+  Rule rule;
+  const char* name;
+  const char* words;
+};
+inline constexpr NamedRule<UnionRule> kUnionRules[] = {
+    {UnionRule::kSize, "size", "union by size"},
+    {UnionRule::kRank, "rank", "union by rank"},
+    {UnionRule::kNaive, "naive", "naive union"},
+};
+inline constexpr NamedRule<FindRule> kFindRules[] = {
+    {FindRule::kCompress, "compress", "full compression"},
+    {FindRule::kHalve, "halve", "path halving"},
+    {FindRule::kSplit, "split", "path splitting"},
+    {FindRule::kNone, "none", "no compression"},
+};
 
 class RuleModel {
  public:

@@ -240,7 +240,8 @@ TEST(DrawPageTest, HoldsEachSessionsInputAndTheOtherRules) {
   };
   for (const Session* session : {&first, &second}) {
     const std::string index = session == &first ? "1" : "2";
-    const std::string start = "<pre data-session=\"" + index + "\">";
+    const std::string start =
+        "<pre class=\"session-input\" data-session=\"" + index + "\" hidden>";
     const std::size_t at = page.find(start);
     ASSERT_NE(at, std::string::npos) << "no input for session " << index;
     EXPECT_EQ(page.substr(at + start.size(), session->input.size() + 6),

@@ -41,12 +41,10 @@ def audit(browser, where):
         found = violations(browser, axe)
         check(not found, f"{where}, {'dark' if dark else 'light'}: {found}")
     scheme(browser, False)
-    browser.call("Emulation.setDeviceMetricsOverride", width=360, height=740,
-                 deviceScaleFactor=1, mobile=True, session=True)
+    browser.resize(360, 740)
     found = violations(browser, axe)
     check(not found, f"{where}, at 360 px: {found}")
-    browser.call("Emulation.setDeviceMetricsOverride", width=1200, height=900,
-                 deviceScaleFactor=1, mobile=False, session=True)
+    browser.resize(1200, 900)
 
 
 with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:

@@ -102,6 +102,19 @@ class Browser:
                 return reply.get("result", {})
             self.events.append(reply)
 
+    def resize(self, width, height):
+        """Sets the window's size, a phone's below 700 px, and waits until
+        the page has drawn at it."""
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=1, mobile=width < 700, session=True)
+        self.frames()
+
+    def frames(self, count=2):
+        """Waits until the page has drawn count animation frames."""
+        self.evaluate("new Promise(done => { let left = %d; (function next() {"
+                      " if (left-- > 0) requestAnimationFrame(next); else done(); })(); })" % count,
+                      await_promise=True)
+
     def wait_for(self, method):
         while True:
             for i, event in enumerate(self.events):

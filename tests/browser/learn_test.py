@@ -153,7 +153,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                 hidden_checked = True
             # While they wait, the stage stops at the turn's listed forest,
             # the status says nothing, and no question covers a drawing.
-            time.sleep(0.1)  # the stage and the status after a frame
+            browser.frames()  # the stage and the status are drawn
             waiting = browser.evaluate(
                 "(() => { const s = document.getElementById('stage'), q = document.getElementById('questions')"
                 ".getBoundingClientRect(); const covered = [...document.querySelectorAll('svg')]"
@@ -198,8 +198,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
 
         # On a phone, the question waiting is in view after Enter.
         for width, height in [(360, 640), (400, 800)]:
-            browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                         deviceScaleFactor=1, mobile=True, session=True)
+            browser.resize(width, height)
             browser.evaluate("document.getElementById('restart').click()")
             check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
             for text in ("6", "0 1", "2 3", "0 2"):
@@ -208,7 +207,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                     continue
                 check(browser.wait_until("document.querySelector('#questions form.question')"),
                       f"{width} px: no question after {text}")
-                time.sleep(0.15)  # two animation frames at least
+                browser.frames()
                 seen = browser.evaluate(
                     "(() => { const r = document.querySelector('#questions form.question')"
                     ".getBoundingClientRect(); return r.top >= 0 && r.bottom <= innerHeight; })()")
@@ -216,8 +215,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                 browser.evaluate("document.querySelectorAll('#questions form.question').forEach(f => {"
                                  " const b = f.querySelector('button[data-value]'); if (b) b.click();"
                                  " if (f.dataset.kind === 'repointed') f.requestSubmit(); })")
-        browser.call("Emulation.setDeviceMetricsOverride", width=1200, height=900,
-                     deviceScaleFactor=1, mobile=False, session=True)
+        browser.resize(1200, 900)
 
         browser.evaluate("document.getElementById('predict').checked = false")
 

@@ -134,12 +134,6 @@ SMALL_TEXT = """(() => { const small = [];
   return small; })()"""
 
 
-def set_size(browser, width, height):
-    browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                 deviceScaleFactor=1, mobile=width < 700, session=True)
-    time.sleep(0.2)  # the stage draws again when its box changes
-
-
 with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
     browser = Browser(chromium, 1200, 900)
     try:
@@ -238,22 +232,24 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             reopen(browser, url + "#" + browser.evaluate(
                 f"document.querySelectorAll('section.turn, figure.step, section.final')[{union - 1}].id"))
             browser.evaluate(f"document.querySelector('#stage g.node[data-node=\"{loser}\"]').kept = 1")
-            browser.press("ArrowRight", key_code=39)
-            first = browser.evaluate(place)
-            time.sleep(1.0)
-            last = browser.evaluate(place)
+            # Where the loser stands as the step is taken, before a frame.
+            first = browser.evaluate("(() => { document.dispatchEvent(new KeyboardEvent('keydown',"
+                                     " {key: 'ArrowRight', bubbles: true})); return %s; })()" % place)
             check(browser.evaluate(f"document.querySelector('#stage g.node[data-node=\"{loser}\"]').kept === 1"),
                   "a node's element is drawn anew")
             if reduced:
+                browser.frames()
+                last = browser.evaluate(place)
                 check(first == last, f"with reduced motion the loser moved from {first} to {last}")
             else:
-                check(first != last, "the loser of a union does not move to its new place")
+                check(browser.wait_until(f"{place} !== {first!r}"),
+                      "the loser of a union does not move to its new place")
         browser.call("Emulation.setEmulatedMedia", session=True, features=[])
 
         # Size: the stage fills its pane, with circles, caption and array
         # large enough for a room.
         for width, height, circle in [(1200, 900, 28), (1920, 1080, 40)]:
-            set_size(browser, width, height)
+            browser.resize(width, height)
             for stop in ("turn-1", "turn-12-step-2", "final"):
                 reopen(browser, url + "#" + stop)
                 got = sizes(browser)
@@ -263,12 +259,12 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
                 check(got["caption"] >= 20, f"{width} px: the caption is {got['caption']} px")
                 check(got["digits"] >= 14, f"{width} px: the array's digits are {got['digits']} px")
                 check(got["inView"], f"{width} px, {stop}: the stage is not in view")
-        set_size(browser, 360, 740)
+        browser.resize(360, 740)
         for stop in ("turn-1", "turn-12-step-2", "final"):
             reopen(browser, url + "#" + stop)
             small = browser.evaluate(SMALL_TEXT)
             check(not small, f"360 px, {stop}: text under 11 px: {small[:5]}")
-        set_size(browser, 1200, 900)
+        browser.resize(1200, 900)
 
         # The web page: the same stage, following the session as it is typed.
         if os.path.exists(web):
@@ -285,7 +281,6 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
                 # Listed, then its five steps once the next prompt is out.
                 check(browser.wait_until(f"+document.getElementById('timeline').dataset.stops >= {6 * i + (i == len(lines) - 1)}"),
                       f"the web stage has no stops for turn {i}")
-                time.sleep(0.05)
                 shown = browser.evaluate(READ)
                 check(shown["index"] == shown["stops"] - 1, f"turn {i}: the stage does not follow the newest stop")
             check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
@@ -296,12 +291,12 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
                 browser.wait_until(f"+document.getElementById('timeline').dataset.index === {index}")
                 compare(browser.evaluate(READ), want[index], f"web stop {index}")
             for width, height in [(1200, 900), (1920, 1080)]:
-                set_size(browser, width, height)
+                browser.resize(width, height)
                 browser.evaluate("document.getElementById('stage').scrollIntoView()")
                 got = sizes(browser)
                 check(got["width"] >= 0.9 or got["height"] >= 0.7, f"web {width} px: the drawing fills {got}")
                 check(got["caption"] >= 20 and got["digits"] >= 14, f"web {width} px: {got}")
-            set_size(browser, 360, 740)
+            browser.resize(360, 740)
             small = browser.evaluate(SMALL_TEXT)
             check(not small, f"web at 360 px: text under 11 px: {small[:5]}")
         else:

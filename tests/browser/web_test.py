@@ -168,15 +168,14 @@ try:
 
     # At every width the field stays in view, with the focus, after each Enter.
     for width, height in [(360, 640), (400, 800), (1200, 900)]:
-        browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                     deviceScaleFactor=1, mobile=width < 700, session=True)
+        browser.resize(width, height)
         restart(browser)
         browser.evaluate("document.getElementById('line').focus()")
         blind = []
         # Ten Enters, the last of which ends the session.
         for text in ["8", "0 1", "2 3", "0 2", "4 5", "6 7", "4 6", "x", "9", "3 7"]:
             enter(browser, text)
-            time.sleep(0.15)  # two animation frames at least
+            browser.frames()
             seen = browser.evaluate(
                 "(() => { const l = document.getElementById('line'), r = l.getBoundingClientRect();"
                 " return [r.top >= 0 && r.bottom <= innerHeight, document.activeElement === l]; })()")
@@ -187,8 +186,7 @@ try:
         check(page_width <= width, f"the page is {page_width} px wide at {width} px")
         if shots:
             browser.screenshot(os.path.join(shots, f"web-{width}.png"))
-    browser.call("Emulation.setDeviceMetricsOverride", width=1200, height=900,
-                 deviceScaleFactor=1, mobile=False, session=True)
+    browser.resize(1200, 900)
 
     # Large sessions: every turn as fast as the console would let it be,
     # byte for byte, with the page answering all along.
