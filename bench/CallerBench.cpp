@@ -9,7 +9,10 @@
 //   operations  a loop of N random unify calls, then a loop of N random
 //               isConnected calls, each timed on its own
 //   bulk        unifyAll and isConnectedAll on those pairs, m = N, against
-//               Boost's loops and the class's own loops
+//               Boost's loops and the class's own loops; and the check of
+//               the pairs the bulk members make first, alone
+// Built a third time at -O2 with UNIONFIND_HARDENED, for what the hardened
+// mode's checks cost the loops.
 // Each repetition times every contender once, in an order that alternates,
 // from a fresh structure built outside the timing. Prints one JSON object:
 // each contender's median ns per pair, and the medians of the
@@ -43,8 +46,7 @@ volatile long sink;
 using Times = std::vector<double>;
 
 Times ourLoops(int n, const Pairs& unions, const Pairs& queries) {
-  std::ostream quiet(nullptr);
-  UnionFind uf(n, false, quiet);
+  UnionFind uf(n, UnionFind::quiet);
   Times times;
   times.push_back(secondsOf([&] {
     for (auto [a, b] : unions) uf.unify(a, b);
@@ -58,8 +60,7 @@ Times ourLoops(int n, const Pairs& unions, const Pairs& queries) {
 }
 
 Times ourBulk(int n, const Pairs& unions, const Pairs& queries) {
-  std::ostream quiet(nullptr);
-  UnionFind uf(n, false, quiet);
+  UnionFind uf(n, UnionFind::quiet);
   const auto answers = std::make_unique<bool[]>(queries.size());
   Times times;
   times.push_back(secondsOf([&] { uf.unifyAll(unions); }));
@@ -68,6 +69,14 @@ Times ourBulk(int n, const Pairs& unions, const Pairs& queries) {
   }));
   sink = answers[0];
   return times;
+}
+
+// The bulk members' check of their pairs, alone: what it adds to them.
+Times ourChecks(int n, const Pairs& unions, const Pairs& queries) {
+  return {
+      secondsOf([&] { unionfind_detail::checkPairs("unifyAll", unions, n); }),
+      secondsOf(
+          [&] { unionfind_detail::checkPairs("isConnectedAll", queries, n); })};
 }
 
 Times boostLoops(int n, const Pairs& unions, const Pairs& queries) {
@@ -148,8 +157,11 @@ int main(int argc, char** argv) {
     compare({{"unionfind", ourLoops}, {"boost", boostLoops}}, n, unions,
             queries, repetitions);
   } else if (mode == "bulk") {
-    compare({{"bulk", ourBulk}, {"loop", ourLoops}, {"boost", boostLoops}}, n,
-            unions, queries, repetitions);
+    compare({{"bulk", ourBulk},
+             {"loop", ourLoops},
+             {"boost", boostLoops},
+             {"checks", ourChecks}},
+            n, unions, queries, repetitions);
   } else {
     std::fputs("caller_bench: the mode is operations or bulk\n", stderr);
     return 2;

@@ -35,11 +35,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int n = std::atoi(argv[2]);
-  std::ostream quiet(nullptr);
   const rusage before = usage();
   const auto start = std::chrono::steady_clock::now();
   if (argv[1][0] == 'u') {
-    UnionFind uf(n, false, quiet);
+    UnionFind uf(n, UnionFind::quiet);
     const auto end = std::chrono::steady_clock::now();
     sink = uf.parents[n - 1];
     const rusage after = usage();

@@ -167,13 +167,33 @@ table("Core operations, each loop timed apart: n random unify calls, then n rand
 bulk_sizes = [1_000_000] if quick else [1_000_000, 10_000_000, 30_000_000]
 rows = caller_rows("bulk", bulk_sizes, "n = m = {n:,}", "bulk members on m = n pairs",
                    lambda r: [ratio(r, "unify_to_boost"), ratio(r, "isConnected_to_boost"),
-                              f"{r['unify_to_loop']:.2f} / {r['isConnected_to_loop']:.2f}"])
+                              f"{r['unify_to_loop']:.2f} / {r['isConnected_to_loop']:.2f}",
+                              f"{100 * r['checks.unify_ns'] / r['bulk.unify_ns']:.1f}% / "
+                              f"{100 * r['checks.isConnected_ns'] / r['bulk.isConnected_ns']:.1f}%"])
 table("Bulk members on m = n random pairs (0.7-1 links a find): unifyAll and isConnectedAll, "
       "ratio to Boost's loop (std::size_t elements) in the same caller, median (lowest-highest), "
       "and to the class's own loop",
-      ["pairs", "-O2 unifyAll", "-O2 isConnectedAll", "-O2 to loop",
+      ["pairs", "-O2 unifyAll", "-O2 isConnectedAll", "-O2 to loop", "-O2 the pairs' check",
        "-O3 -march=native unifyAll", "-O3 -march=native isConnectedAll",
-       "-O3 -march=native to loop"], rows)
+       "-O3 -march=native to loop", "-O3 -march=native the pairs' check"], rows)
+
+# The hardened mode: the same loops, built with UNIONFIND_HARDENED, beside
+# the plain -O2 build, each against Boost in its own process.
+rows = []
+for i, n in enumerate(big):
+    repetitions = reps if n < 10_000_000 else min(reps, 5)
+    plain, hardened = (caller_bench(binary, "operations", n, repetitions,
+                                    f"[{i + 1}/{len(big)}] unify and isConnected loops, {what}: n = {n:,}")
+                       for binary, what in (("caller_bench_o2", "-O2"),
+                                            ("caller_bench_hardened", "-O2 hardened")))
+    rows.append([f"n = {n:,}", ratio(plain, "unify_to_boost"), ratio(hardened, "unify_to_boost"),
+                 f"{hardened['unify_to_boost'] / plain['unify_to_boost']:.2f}",
+                 ratio(plain, "isConnected_to_boost"), ratio(hardened, "isConnected_to_boost"),
+                 f"{hardened['isConnected_to_boost'] / plain['isConnected_to_boost']:.2f}"])
+table("UNIONFIND_HARDENED: the unify and isConnected loops above, at -O2 with the contract checks on, "
+      "ratio to Boost in the same caller, and hardened / plain",
+      ["nodes", "unify", "hardened unify", "cost", "isConnected", "hardened isConnected",
+       "cost"], rows)
 
 # Construction as the dialogue meets it: once, in a fresh process.
 rows = []

@@ -45,8 +45,8 @@ std::int64_t linksOfTurn(const std::vector<Step>& steps) {
 }
 
 std::vector<Step> stepsOfTurn(const Forest& forest, int a, int b) {
-  std::ostream quiet(nullptr);  // its construction line is no part of a drawing
-  UnionFind uf(forest.nodes(), false, quiet);
+  // Its construction line is no part of a drawing.
+  UnionFind uf(forest.nodes(), UnionFind::quiet);
   std::copy(forest.parent.begin(), forest.parent.end(), uf.parents.get());
   std::copy(forest.size.begin(), forest.size.end(), uf.groupSize.get());
 

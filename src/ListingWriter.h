@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // ListingWriter: formats one listing line ("key:value, " entries) into a
-// fixed buffer and hands it to a stream in large chunks, so a line of any
+// small fixed buffer and hands it to a stream in chunks, so a line of any
 // length costs a few stream writes and no heap memory.
 #pragma once
 
@@ -42,7 +42,9 @@ class ListingWriter {
   }
 
  private:
-  static constexpr std::size_t kSize = 1 << 16;
+  // Small enough for any thread's stack; the stream buffers behind it are
+  // larger, so a line still leaves in a few big writes.
+  static constexpr std::size_t kSize = 1 << 12;
   // Bytes a digit-group copy may write past the end of a number.
   static constexpr std::size_t kOverwrite = 4;
   static constexpr std::size_t kMaxEntry = 32;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,14 +93,11 @@ TEST_P(BulkTest, DoesExactlyWhatTheLoopDoes) {
   out.take();
   bulk.unifyAll(c.pairs);
   EXPECT_EQ(seen(bulk, out), afterLoop);
-  // One more element than the pairs: it must be left as it was.
-  std::unique_ptr<bool[]> answers(new bool[queries.size() + 1]);
-  answers[queries.size()] = true;
-  bulk.isConnectedAll(queries, {answers.get(), queries.size() + 1});
+  std::unique_ptr<bool[]> answers(new bool[queries.size()]);
+  bulk.isConnectedAll(queries, {answers.get(), queries.size()});
   EXPECT_EQ(seen(bulk, out), afterLoopQueries);
   EXPECT_EQ(std::vector<bool>(answers.get(), answers.get() + queries.size()),
             loopAnswers);
-  EXPECT_TRUE(answers[queries.size()]);
 
   UnionFind returning(c.nodes, traced);
   returning.unifyAll(c.pairs);
@@ -123,7 +121,100 @@ TEST(BulkCallTest, TakesPairsHoweverTheyAreHeld) {
   }
   const Pairs asked = {{0, 3}, {4, 5}};
   EXPECT_EQ(braced.isConnectedAll(asked), (std::vector<bool>{true, false}));
+  EXPECT_EQ(braced.isConnectedAll({{0, 3}, {4, 5}}),
+            (std::vector<bool>{true, false}));
 }
+
+// A batch with a node out of range, or answers of the wrong size, is
+// refused whole, before any pair is worked on: the structure, its counters
+// and the answers are left exactly as they were, in every build.
+struct MisuseCase {
+  const char* name;
+  Pairs pairs;
+  std::size_t answers;   // places given to the span form of isConnectedAll
+  const char* unifyAll;  // what unifyAll throws, "" for out_of_range
+  const char* isConnectedAll;  // what isConnectedAll (span form) throws
+};
+
+class BulkMisuseTest : public ::testing::TestWithParam<MisuseCase> {};
+
+TEST_P(BulkMisuseTest, IsRefusedBeforeAnythingChanges) {
+  const MisuseCase& c = GetParam();
+  CaptureStdout out;
+  UnionFind uf(10, true);
+  uf.unifyAll({{0, 1}, {2, 3}, {3, 4}, {4, 1}});
+  out.take();
+  const Seen before = seen(uf, out);
+  auto expectThrown = [&](auto call, const char* expected, bool outOfRange) {
+    try {
+      call();
+      ADD_FAILURE() << "nothing was thrown";
+    } catch (const std::out_of_range& error) {
+      EXPECT_TRUE(outOfRange) << error.what();
+      EXPECT_STREQ(error.what(), expected);
+    } catch (const std::invalid_argument& error) {
+      EXPECT_FALSE(outOfRange) << error.what();
+      EXPECT_STREQ(error.what(), expected);
+    }
+    EXPECT_EQ(seen(uf, out), before);
+  };
+  const bool wrongSize = c.answers != c.pairs.size();
+  if (!wrongSize) {
+    expectThrown([&] { uf.unifyAll(c.pairs); }, c.unifyAll, true);
+    expectThrown([&] { (void)uf.isConnectedAll(c.pairs); }, c.isConnectedAll,
+                 true);
+  }
+  std::vector<char> answers(c.answers + 1, 2);  // 2: neither answer
+  expectThrown(
+      [&] {
+        uf.isConnectedAll(c.pairs,
+                          {reinterpret_cast<bool*>(answers.data()), c.answers});
+      },
+      c.isConnectedAll, !wrongSize);
+  EXPECT_EQ(answers, std::vector<char>(c.answers + 1, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Misuses, BulkMisuseTest,
+    ::testing::Values(
+        MisuseCase{"NodeEqualToN",
+                   {{0, 1}, {2, 10}},
+                   2,
+                   "UnionFind::unifyAll: pair 1 has node 10, out of range for "
+                   "10 nodes",
+                   "UnionFind::isConnectedAll: pair 1 has node 10, out of "
+                   "range for 10 nodes"},
+        MisuseCase{"NegativeFirstNode",
+                   {{-1, 1}},
+                   1,
+                   "UnionFind::unifyAll: pair 0 has node -1, out of range for "
+                   "10 nodes",
+                   "UnionFind::isConnectedAll: pair 0 has node -1, out of "
+                   "range for 10 nodes"},
+        MisuseCase{"LastOfMany",
+                   [] {
+                     Pairs p = randomPairs(10, 5000, 1);
+                     p.emplace_back(3, 100000000);
+                     return p;
+                   }(),
+                   5001,
+                   "UnionFind::unifyAll: pair 5000 has node 100000000, out of "
+                   "range for 10 nodes",
+                   "UnionFind::isConnectedAll: pair 5000 has node 100000000, "
+                   "out of range for 10 nodes"},
+        MisuseCase{"FewerAnswersThanPairs",
+                   {{0, 1}, {2, 3}},
+                   1,
+                   "",
+                   "UnionFind::isConnectedAll: 1 places for the answers to 2 "
+                   "pairs"},
+        MisuseCase{"MoreAnswersThanPairs",
+                   {{0, 1}},
+                   2,
+                   "",
+                   "UnionFind::isConnectedAll: 2 places for the answers to 1 "
+                   "pairs"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Batches, BulkTest,

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <unionfind/UnionFind.h>
 
 #include <sstream>
 #include <string>
@@ -34,6 +36,39 @@ TEST(ListingWriterTest, LinesLongerThanTheBufferArriveWhole) {
   }
   line.endLine();
   EXPECT_EQ(out.str(), expected + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A listing needs little stack: both of them, from a thread whose whole
+// stack is 32 KiB.
+TEST(ListingWriterTest, AListingFitsInASmallThreadStack) {
+  struct Work {
+    std::ostringstream out;
+  } work;
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 32 * 1024), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attributes,
+                [](void* argument) -> void* {
+                  auto& work = *static_cast<Work*>(argument);
+                  UnionFind uf(3000, UnionFind::quiet);
+                  uf.unify(1, 2);
+                  uf.printParents(work.out);
+                  uf.printGroups(work.out);
+                  return nullptr;
+                },
+                &work),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  const std::string text = work.out.str();
+  EXPECT_TRUE(text.starts_with("printParents(node#:parent#): 0:0, 1:1, 2:1, "));
+  EXPECT_TRUE(text.ends_with(", 2999:1, \n"));
 }
 
 }  // namespace

@@ -123,12 +123,50 @@ TEST(UnionFindOutputTest, GoesToTheStreamGivenAtConstruction) {
             "Looking for group id (root) of node 1\n"
             "unionUF(0, 1) = 0\n"
             "printGroups(id:size): 0:2, \n");
-  std::ostream quiet(nullptr);
-  UnionFind silent(3, true, quiet);
+  UnionFind silent(3, UnionFind::quiet);
   silent.unify(2, 1);
   silent.printParents();
+  silent.printGroups();
   EXPECT_EQ(silent.parents[1], 2);
+  EXPECT_FALSE(silent.debug);
+  std::ostringstream asked;
+  silent.printParents(asked);
+  silent.printGroups(asked);
+  EXPECT_EQ(asked.str(),
+            "printParents(node#:parent#): 0:0, 1:2, 2:2, \n"
+            "printGroups(id:size): 0:1, 2:2, \n");
   EXPECT_EQ(standardOutput.take(), "");
+}
+
+// The members that check nothing in a release build check their contract
+// in a caller built without NDEBUG, as this one is: one line naming the
+// member and the value, then an abort.
+TEST(UnionFindContractTest, ABrokenContractAbortsNamingTheMemberAndTheValue) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    void (*misuse)();
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unify past the end",
+       [] { UnionFind(10, UnionFind::quiet).unify(3, 10); },
+       "UnionFind::unify: node 10 is out of range for 10 nodes"},
+      {"isConnected far out",
+       [] { (void)UnionFind(10, UnionFind::quiet).isConnected(0, 100000000); },
+       "UnionFind::isConnected: node 100000000 is out of range for 10 nodes"},
+      {"getGroup of -1", [] { UnionFind(10, UnionFind::quiet).getGroup(-1); },
+       "UnionFind::getGroup: node -1 is out of range for 10 nodes"},
+      {"unify on no nodes", [] { UnionFind(0, UnionFind::quiet).unify(0, 0); },
+       "UnionFind::unify: node 0 is out of range for 0 nodes"},
+      {"doCompress to a root out of range",
+       [] { UnionFind(3, UnionFind::quiet).doCompress(1, 3); },
+       "UnionFind::doCompress: node 3 is out of range for 3 nodes"},
+      {"a negative count", [] { UnionFind(-5, UnionFind::quiet); },
+       "UnionFind::UnionFind: the node count -5 is negative"},
+  };
+  for (const Case& c : cases)
+    EXPECT_DEATH(c.misuse(), std::string("^") + c.message + "\n$") << c.name;
 }
 
 struct MergeCase {

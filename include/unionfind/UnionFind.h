@@ -7,24 +7,33 @@
 // and printGroups are O(N) scans. The two arrays are allocated once, in the
 // constructor; no other operation allocates.
 //
-// Preconditions: n >= 0, and every node argument lies in 0 … N-1; they are
-// asserted in debug builds (without NDEBUG) and checked nowhere else.
-// Output goes to the stream given at construction, std::cout by default;
-// each line ends with '\n' and a flush. The structure is single-threaded
-// and cannot be copied or moved. Requires C++20.
+// Contracts: n >= 0, and every node argument lies in 0 … N-1. What breaks
+// them gets, by member:
+// - the constructor, getGroup, doCompress, unify and isConnected: checked in
+//   the caller's own code, inline, when the caller is built without NDEBUG
+//   or with UNIONFIND_HARDENED defined; a violation prints one line naming
+//   the member and the value to standard error and aborts. Otherwise they
+//   are not checked (a node out of range is undefined behaviour), but for a
+//   negative n, which throws std::invalid_argument.
+// - unifyAll and isConnectedAll: always checked, before anything changes;
+//   see each.
+// Output goes to the stream given at construction, std::cout by default, or
+// nowhere for a quiet structure; each line ends with '\n' and a flush. A
+// listing formats through a 4 KiB buffer on the stack. The structure is
+// single-threaded and cannot be copied or moved. Requires C++20.
 #pragma once
 
 #if __cplusplus < 202002L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 202002L)
 #error "<unionfind/UnionFind.h> needs C++20 or later: compile with -std=c++20"
 #else  // the rest of the header, which would only add errors of its own
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -40,11 +49,20 @@ class UnionFind {
   std::ostream& out;  // where the construction line, listings and trace go
 
   // Builds n one-node groups and prints "UnionFind constructor: Creating n
-  // nodes " to _out. Throws std::bad_alloc, having printed nothing, if the
-  // arrays cannot be allocated (a negative n included). A stream whose
-  // buffer is null, std::ostream(nullptr), makes the structure quiet.
+  // nodes " to _out. A negative n is refused before anything is allocated
+  // (see Contracts above); std::bad_alloc is thrown, having printed
+  // nothing, if the arrays cannot be allocated.
   explicit UnionFind(int n, bool _debug = false,
                      std::ostream& _out = std::cout);
+
+  // The tag of a quiet structure: UnionFind uf(n, UnionFind::quiet) prints
+  // nothing, now or later, but the listings asked for on a stream of the
+  // caller's. Tracing stays off.
+  struct Quiet {
+    explicit Quiet() = default;
+  };
+  static constexpr Quiet quiet{};
+  UnionFind(int n, Quiet);
   UnionFind(const UnionFind&) = delete;
   UnionFind& operator=(const UnionFind&) = delete;
 
@@ -65,10 +83,12 @@ class UnionFind {
 
   // Unifies every pair, in order, with exactly the result of calling unify
   // on each: the same arrays, groupCount, counters and, when tracing, trace
-  // lines. It loads ahead while it works on the current pair: the parent
-  // links of a pair a little way ahead and, once the arrays outgrow the
-  // caches (from 2^21 nodes), a few links up the paths of pairs further
-  // ahead, which keeps many cache misses in flight.
+  // lines. Every pair is checked first, in any build: a node out of range
+  // throws std::out_of_range, naming the pair's index and the node, and
+  // leaves the structure exactly as it was. It loads ahead while it works on
+  // the current pair: the parent links of a pair a little way ahead and, once
+  // the arrays outgrow the caches (from 2^21 nodes), a few links up the paths
+  // of pairs further ahead, which keeps many cache misses in flight.
   void unifyAll(std::span<const std::pair<int, int> > pairs);
   // The same for pairs written in place: uf.unifyAll({{0, 1}, {2, 3}}).
   void unifyAll(std::initializer_list<std::pair<int, int> > pairs) {
@@ -76,24 +96,34 @@ class UnionFind {
   }
 
   // Sets connected[i] to isConnected(pairs[i].first, pairs[i].second) for
-  // every pair, in order, with exactly the effect of those calls.
-  // Precondition (not checked): connected.size() >= pairs.size(); only the
-  // first pairs.size() elements are written.
+  // every pair, in order, with exactly the effect of those calls. Checked
+  // first, in any build, as unifyAll is; besides, connected must hold
+  // exactly one element for each pair, or std::invalid_argument is thrown,
+  // with nothing written and nothing changed.
   void isConnectedAll(std::span<const std::pair<int, int> > pairs,
                       std::span<bool> connected);
   // The same, returning the answers, one for each pair in order.
   [[nodiscard]] std::vector<bool> isConnectedAll(
       std::span<const std::pair<int, int> > pairs);
+  // The same for pairs written in place: uf.isConnectedAll({{0, 1}}).
+  [[nodiscard]] std::vector<bool> isConnectedAll(
+      std::initializer_list<std::pair<int, int> > pairs) {
+    return isConnectedAll(std::span(pairs.begin(), pairs.size()));
+  }
 
   // Returns the number of roots by scanning every node; adds N to
   // compareCount.
   [[nodiscard]] int countGroups();
 
-  // Prints "printParents(node#:parent#): " and "x:parent, " for every node.
+  // Prints "printParents(node#:parent#): " and "x:parent, " for every node,
+  // to out (nothing, for a quiet structure) or to the stream given.
   void printParents();
+  void printParents(std::ostream& to) const;
 
-  // Prints "printGroups(id:size): " and "x:size, " for every root.
+  // Prints "printGroups(id:size): " and "x:size, " for every root, to out
+  // (nothing, for a quiet structure) or to the stream given.
   void printGroups();
+  void printGroups(std::ostream& to) const;
 };
 
 // The operations are defined here so that a caller's loop inlines them; only
@@ -102,6 +132,41 @@ class UnionFind {
 // UnionFind.cpp.
 // unionfind_detail is not part of the interface: it may change at any time.
 namespace unionfind_detail {
+
+// Prints "UnionFind::member: node value is out of range for n nodes" (or
+// the count's own line) to standard error and aborts.
+[[noreturn, gnu::cold]] void contractBroken(const char* member, int value,
+                                            int n);
+
+// The contract checks of the inline members, compiled into the caller's own
+// code as its build asks.
+#if !defined(NDEBUG) || defined(UNIONFIND_HARDENED)
+inline void expectNode(const char* member, int node, int n) {
+  if (static_cast<unsigned>(node) >= static_cast<unsigned>(n)) [[unlikely]]
+    contractBroken(member, node, n);
+}
+inline int expectCount(int n) {
+  if (n < 0) [[unlikely]]
+    contractBroken("UnionFind", n, n);
+  return n;
+}
+#else
+inline void expectNode(const char*, int, int) {}
+inline int expectCount(int n) { return n; }
+#endif
+
+// Throws std::out_of_range, naming member, the pair's index and its node,
+// if a pair has a node outside 0 … n-1: the bulk members' check.
+void checkPairs(const char* member, std::span<const std::pair<int, int> > pairs,
+                int n);
+
+// A node array of n elements, left for the constructor to fill; a negative
+// n throws std::invalid_argument.
+std::unique_ptr<int[]> allocateNodes(int n);
+// Prints the construction line, unless quiet, and fills the arrays.
+void start(UnionFind& uf);
+// The stream of a quiet structure, which discards what it is given.
+std::ostream& discarded();
 
 // Points every node on the path from a up to root at root. A node already
 // pointing at the root is not stored to, which keeps its cache line clean.
@@ -167,15 +232,33 @@ bool isConnectedTraced(UnionFind& uf, int a, int b);
 
 }  // namespace unionfind_detail
 
+inline UnionFind::UnionFind(int n, bool _debug, std::ostream& _out)
+    : N(unionfind_detail::expectCount(n)),
+      // Both arrays are allocated before anything is printed, so a failed
+      // allocation leaves neither output nor a half-built structure.
+      parents(unionfind_detail::allocateNodes(n)),
+      groupSize(unionfind_detail::allocateNodes(n)),
+      groupCount(n),
+      debug(_debug),
+      compareCount(0),
+      getParentCount(0),
+      out(_out) {
+  unionfind_detail::start(*this);
+}
+
+inline UnionFind::UnionFind(int n, Quiet)
+    : UnionFind(n, false, unionfind_detail::discarded()) {}
+
 inline int UnionFind::getGroup(int a) {
-  assert(0 <= a && a < N);
+  unionfind_detail::expectNode("getGroup", a, N);
   if (debug) [[unlikely]]
     unionfind_detail::traceFind(out, a);
   return unionfind_detail::findRoot(parents.get(), a, getParentCount);
 }
 
 inline void UnionFind::doCompress(int a, int rootA) {
-  assert(0 <= a && a < N && 0 <= rootA && rootA < N);
+  unionfind_detail::expectNode("doCompress", a, N);
+  unionfind_detail::expectNode("doCompress", rootA, N);
   unionfind_detail::compressPath(parents.get(), a, rootA);
 }
 
@@ -183,7 +266,8 @@ inline void UnionFind::doCompress(int a, int rootA) {
 // register: the fewer instructions an operation takes, the more of the next
 // one the processor can start while a cache miss is outstanding.
 inline int UnionFind::unify(int a, int b) {
-  assert(0 <= a && a < N && 0 <= b && b < N);
+  unionfind_detail::expectNode("unify", a, N);
+  unionfind_detail::expectNode("unify", b, N);
   if (debug) [[unlikely]]
     return unionfind_detail::unifyTraced(*this, a, b);
   const auto roots = unionfind_detail::findRoots(*this, a, b);
@@ -193,7 +277,8 @@ inline int UnionFind::unify(int a, int b) {
 }
 
 inline bool UnionFind::isConnected(int a, int b) {
-  assert(0 <= a && a < N && 0 <= b && b < N);
+  unionfind_detail::expectNode("isConnected", a, N);
+  unionfind_detail::expectNode("isConnected", b, N);
   if (debug) [[unlikely]]
     return unionfind_detail::isConnectedTraced(*this, a, b);
   const auto roots = unionfind_detail::findRoots(*this, a, b);

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// usage: misuse CASE
+// Makes one mistake a caller can make with the class and prints what came
+// of it: an exception, with whether the structure was left as it was, or
+// what the call printed. A broken contract that is checked aborts instead.
+#include <unionfind/UnionFind.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Everything a caller can see of a structure but its output.
+struct State {
+  std::vector<int> parents, sizes;
+  int groupCount;
+  std::int64_t compareCount, getParentCount;
+  bool operator==(const State&) const = default;
+};
+
+State stateOf(const UnionFind& uf) {
+  return {{uf.parents.get(), uf.parents.get() + uf.N},
+          {uf.groupSize.get(), uf.groupSize.get() + uf.N},
+          uf.groupCount,
+          uf.compareCount,
+          uf.getParentCount};
+}
+
+// Runs call on a 10-node structure with a few merges made, and prints the
+// exception it throws and whether the structure changed.
+void refused(const std::function<void(UnionFind&)>& call) {
+  UnionFind uf(10, UnionFind::quiet);
+  uf.unifyAll({{0, 1}, {2, 3}, {3, 1}});
+  const State before = stateOf(uf);
+  try {
+    call(uf);
+    std::cout << "nothing thrown\n";
+  } catch (const std::out_of_range& error) {
+    std::cout << "out_of_range: " << error.what() << '\n';
+  } catch (const std::invalid_argument& error) {
+    std::cout << "invalid_argument: " << error.what() << '\n';
+  }
+  std::cout << (stateOf(uf) == before ? "unchanged" : "changed") << '\n';
+}
+
+const std::map<std::string, std::function<void()>> kCases = {
+    {"unify-past-the-end",
+     [] { UnionFind(10, UnionFind::quiet).unify(3, 10); }},
+    {"isConnected-far-out",
+     [] { (void)UnionFind(10, UnionFind::quiet).isConnected(0, 100000000); }},
+    {"getGroup-of-minus-one",
+     [] { UnionFind(10, UnionFind::quiet).getGroup(-1); }},
+    {"unify-on-no-nodes", [] { UnionFind(0, UnionFind::quiet).unify(0, 0); }},
+    {"negative-count",
+     [] {
+       try {
+         UnionFind uf(-1);
+       } catch (const std::invalid_argument& error) {
+         std::cout << "invalid_argument: " << error.what() << '\n';
+       }
+     }},
+    {"unifyAll-out-of-range",
+     [] { refused([](UnionFind& uf) {
+            uf.unifyAll({{0, 1}, {2, 1000}});
+          }); }},
+    {"isConnectedAll-out-of-range",
+     [] {
+       refused([](UnionFind& uf) {
+         (void)uf.isConnectedAll({{0, 1}, {-7, 1}});
+       });
+     }},
+    {"isConnectedAll-short-answers",
+     [] {
+       refused([](UnionFind& uf) {
+         bool answer[2] = {false, false};
+         const std::pair<int, int> pairs[] = {{0, 2}, {4, 5}};
+         try {
+           uf.isConnectedAll(pairs, std::span(answer, 1));
+         } catch (...) {
+           std::cout << (answer[0] || answer[1] ? "written\n"
+                                                : "not written\n");
+           throw;
+         }
+       });
+     }},
+    {"isConnectedAll-braced",
+     [] {
+       UnionFind uf(4, UnionFind::quiet);
+       uf.unify(0, 1);
+       for (bool connected : uf.isConnectedAll({{1, 2}, {0, 1}}))
+         std::cout << connected;
+       std::cout << '\n';
+     }},
+    {"quiet",
+     [] {
+       UnionFind uf(3, UnionFind::quiet);
+       uf.unify(2, 1);
+       uf.printParents();
+       uf.printGroups();
+       uf.printGroups(std::cout);
+     }},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto found = argc == 2 ? kCases.find(argv[1]) : kCases.end();
+  if (found == kCases.end()) {
+    std::fprintf(stderr, "usage: misuse CASE\n");
+    return 2;
+  }
+  found->second();
+  return 0;
+}
