@@ -6,22 +6,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Waiting.h"
+#include "DescriptorWriting.h"
 
 DescriptorBuffer::DescriptorBuffer(int fd) : fd_(fd) {
   setp(buffer_, buffer_ + sizeof buffer_);
 }
 
 bool DescriptorBuffer::writeAll(const char* text, std::size_t size) {
-  while (!failed_ && size > 0) {
-    const ssize_t wrote = ::write(fd_, text, size);
-    if (wrote >= 0) {
-      text += wrote;
-      size -= static_cast<std::size_t>(wrote);
-    } else if (!waitAndRetry(fd_, POLLOUT, errno)) {
-      failed_ = true;
-    }
-  }
+  if (!failed_ && !::writeAll(fd_, text, size)) failed_ = true;
   return !failed_;
 }
 

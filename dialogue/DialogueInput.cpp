@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "Messages.h"
 #include "Transcript.h"
 
 namespace {
@@ -48,9 +49,7 @@ NodeRead readNode(TokenReader& in, int n, int& node) {
 }  // namespace
 
 void reportProblem(std::string_view message, int error) {
-  std::cerr << "unionfind: " << message;
-  if (error != 0) std::cerr << ": " << std::strerror(error);
-  std::cerr << std::endl;
+  reportError("unionfind", message, error);
 }
 
 bool outputWritten() {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "ChunkReader.h"
+#include "Messages.h"
 #include "Report.h"
 #include "TemporaryFolder.h"
 
@@ -22,7 +23,8 @@ int scratchFile() {
   std::string name = temporaryFolder() + "/unionfind-draw.XXXXXX";
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
-    report("cannot make a temporary file in " + name.substr(0, name.rfind('/')),
+    report("cannot make a temporary file in " +
+               quote(name.substr(0, name.rfind('/'))),
            errno);
     return -1;
   }
@@ -170,10 +172,10 @@ int runDraw(const DrawOptions& options, int input, const std::string& inputName,
   }
   const bool read =
       readTranscript(*lesson, in, inputName, text, spool ? &*spool : nullptr);
-  // A transcript that contradicts itself still went through whole; a failed
-  // read or write leaves a file as it was.
+  // A transcript that contradicts itself still went through whole, but a
+  // failed run, that one included, leaves a file as it was.
   bool ok = read && !lesson->failed();
-  if (text != nullptr && (text->failed() || (read && !text->commit())))
+  if (text != nullptr && (text->failed() || (ok && !text->commit())))
     ok = false;
   if (page != nullptr) {
     const bool drawn = read && lesson->drawing() && !body->failed() &&

@@ -21,9 +21,14 @@ class Output final : public TextSink {
 
   // Writes to path instead. A regular file or a new one is written through
   // a temporary file in its folder (following a symbolic link to the file it
-  // names); anything else, such as a device, is written directly. Returns
-  // false after reporting a failure.
+  // names), refused at once where the folder would not let it be replaced;
+  // anything else, such as a device, is written directly, and an open
+  // descriptor named as /dev/stdout or /dev/fd/N is written through, in
+  // place. Returns false after reporting a failure.
   bool open(const std::string& path);
+
+  // The open descriptor path names, as /dev/stdout names 1, or -1.
+  static int descriptorNamedBy(const std::string& path);
 
   // Writes all of text, waiting for a non-blocking descriptor. After a
   // failure, which is reported once, every write does nothing.

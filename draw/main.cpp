@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "DrawFilter.h"
+#include "Messages.h"
 #include "Output.h"
 #include "Report.h"
 
@@ -100,7 +101,7 @@ std::string readNumber(const NumberOption& option, long& value) {
       value <= option.max)
     return "";
   return std::string(option.name) + " wants " + option.what + " from 1 to " +
-         std::to_string(option.max) + ", not '" + optarg + "'";
+         std::to_string(option.max) + ", not " + quote(optarg);
 }
 
 // A program started with one of its standard descriptors closed would open
@@ -196,14 +197,15 @@ std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
       case kVersion:
         return printOut("unionfind-draw " UNIONFIND_VERSION "\n");
       case ':':
-        return usageError("option '" + refusedOption(argv) + "' needs a value");
+        return usageError("option " + quote(refusedOption(argv)) +
+                          " needs a value");
       default:
         // getopt_long gives a long option's own value for one that was
         // given a value it takes none of.
         if (optopt >= kHtml)
-          return usageError("option '" + refusedOption(argv) +
-                            "' doesn't allow an argument");
-        return usageError("unknown option '" + refusedOption(argv) + "'");
+          return usageError("option " + quote(refusedOption(argv)) +
+                            " doesn't allow an argument");
+        return usageError("unknown option " + quote(refusedOption(argv)));
     }
   }
   if (argc - optind > 1) return usageError("only one FILE may be given");
@@ -218,7 +220,7 @@ int draw(CommandLine& command) {
   std::string inputName = "standard input";
   int input = STDIN_FILENO;
   if (command.inputPath != nullptr) {
-    inputName = command.inputPath;
+    inputName = quote(command.inputPath);
     input = open(command.inputPath, O_RDONLY | O_CLOEXEC);
     if (input < 0) {
       report("cannot open " + inputName, errno);
@@ -227,12 +229,14 @@ int draw(CommandLine& command) {
   }
   // A page named with -o leaves standard output to the text drawing, so
   // that a session recorded as a page is seen live as well.
+  // Standard output named as a file, as /dev/stdout, is standard output.
   const std::string& outputPath = command.outputPath;
-  const bool hasOutput = !outputPath.empty();
+  const bool hasOutput = !outputPath.empty() &&
+                         Output::descriptorNamedBy(outputPath) != STDOUT_FILENO;
   Output standardOutput, file;
   if (hasOutput) {
     if (isSameFile(outputPath, input)) {
-      report("cannot write to " + outputPath + ": it is the input");
+      report("cannot write to " + quote(outputPath) + ": it is the input");
       return 1;
     }
     if (!file.open(outputPath)) return 1;

@@ -29,6 +29,7 @@ SessionParser::Event SessionParser::readEvent(std::string_view text, bool cut) {
       return fail("the group listing is longer than " + std::to_string(nodes_) +
                   " nodes allow");
     }
+    if (state_ == State::kListed) return failTurnless();
     groups_ = text;
     state_ = State::kGroups;
     return kNothing;
@@ -46,6 +47,11 @@ SessionParser::Event SessionParser::fail(const std::string& reason) {
   state_ = State::kStopped;
   error_ = "line " + std::to_string(lineNumber_) + ": " + reason;
   return kError;
+}
+
+// The dialogue lists the forest once a turn, before asking for its pair.
+SessionParser::Event SessionParser::failTurnless() {
+  return fail("the listings follow the turn's listings with no pair between");
 }
 
 SessionParser::Event SessionParser::tooLarge() {
@@ -83,10 +89,20 @@ SessionParser::Event SessionParser::readParents(std::string_view text,
     return fail("the parent listing is longer than " + std::to_string(nodes_) +
                 " nodes allow");
   }
+  if (state_ == State::kListed) return failTurnless();
   if (state_ != State::kGroups) groups_.clear();
   Forest next;
   const std::string problem = readListings(groups_, text, nodes_, next);
   if (!problem.empty()) return fail(problem);
+  if (session_ > 0 && turn_ == 0) {
+    // The first listing of a session shows the forest just made.
+    for (int node = 0; node < next.nodes(); ++node) {
+      if (next.parent[node] != node)
+        return fail("node " + std::to_string(node) + " has parent " +
+                    std::to_string(next.parent[node]) +
+                    ", but the construction line made every node a root");
+    }
+  }
   if (!steps_.empty()) {
     // The turn's result is known: the class replayed on the pair.
     const Forest& left = steps_.back().after;

@@ -8,10 +8,12 @@
 // line a state does not name, changes nothing):
 //
 //   kIdle      no session yet: a construction line or a listing starts one
-//   kCreated   a construction line: the listings of the first turn follow
+//   kCreated   a construction line: the listings of the first turn follow,
+//              and must show every node a root
 //   kGroups    a group listing waits for its parent listing; any other
 //              marked line is a contradiction
-//   kListed    a turn's listings: its pair follows, or the closing line
+//   kListed    a turn's listings: its pair follows, or the closing line;
+//              another listing is a contradiction
 //   kPaired    the turn's pair: the next listings follow, or the closing line
 //   kFinished  the closing line: only a construction line counts
 //   kStopped   a contradiction, or a session too large: nothing counts
@@ -78,6 +80,7 @@ class SessionParser {
 
  private:
   Event readConstruction(std::string_view text);
+  Event failTurnless();
   Event readParents(std::string_view text, bool cut);
   Event readPair(std::string_view text);
   Event readEvent(std::string_view text, bool cut);

@@ -126,7 +126,13 @@ ChildProcess::~ChildProcess() {
   }
 }
 
-void ChildProcess::send(std::string_view input) { pending_.append(input); }
+void ChildProcess::send(std::string_view input) {
+  if (sent_ == pending_.size()) {
+    pending_.clear();
+    sent_ = 0;
+  }
+  pending_.append(input);
+}
 
 void ChildProcess::closeInput() { closeWhenSent_ = true; }
 
@@ -135,10 +141,11 @@ bool ChildProcess::pump(std::chrono::steady_clock::time_point deadline,
                         Done done) {
   char buffer[1 << 16];
   while (!done()) {
-    if (pending_.empty() && closeWhenSent_) closeFd(in_);
+    const bool sentAll = sent_ == pending_.size();
+    if (sentAll && closeWhenSent_) closeFd(in_);
     pollfd fds[3] = {{outFd_, POLLIN, 0},
                      {errFd_, POLLIN, 0},
-                     {pending_.empty() ? -1 : in_, POLLOUT, 0}};
+                     {sentAll ? -1 : in_, POLLOUT, 0}};
     if (outFd_ < 0 && errFd_ < 0) return done();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -146,10 +153,13 @@ bool ChildProcess::pump(std::chrono::steady_clock::time_point deadline,
     if (poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR)
       return false;
     if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
-      const ssize_t n = write(in_, pending_.data(), pending_.size());
-      if (n > 0) pending_.erase(0, static_cast<std::size_t>(n));
+      // Moving past what is written, not erasing it, keeps a large input
+      // linear in its size.
+      const ssize_t n =
+          write(in_, pending_.data() + sent_, pending_.size() - sent_);
+      if (n > 0) sent_ += static_cast<std::size_t>(n);
       if (n < 0 && errno == EPIPE) {
-        pending_.clear();
+        sent_ = pending_.size();
         closeFd(in_);
       }
     }

@@ -85,7 +85,8 @@ class ChildProcess {
   int outFd_ = -1;
   int errFd_ = -1;
   bool closeWhenSent_ = false;
-  std::string pending_;
+  std::string pending_;  // bytes for the child's input, sent_ of them written
+  std::size_t sent_ = 0;
   std::string out_;
   std::string err_;
 };

@@ -70,6 +70,11 @@ std::string threeNodes(const std::string& listings) {
   return kOpening + created(3) + listings + kClosing;
 }
 
+// A transcript cut from the middle of a session, which starts at a turn.
+std::string midSession(const std::string& listings) {
+  return listings + kClosing;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Listings, BadTranscriptTest,
     ::testing::Values(
@@ -190,12 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
             "line 4: group id 3 is not a node"},
         BadTranscriptCase{
             "GroupListingWithARootTooMany",
-            threeNodes("printGroups(id:size): 0:2, 2:1, \n"
+            midSession("printGroups(id:size): 0:2, 2:1, \n"
                        "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
                        "Unifying 2 with 0...\n"
                        "printGroups(id:size): 0:3, \n"
                        "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
-            "line 7: the group listing gives root 0 size 3, but the parents "
+            "line 5: the group listing gives root 0 size 3, but the parents "
             "give it 2"},
         BadTranscriptCase{
             "PairFirstEqualToN",
@@ -221,12 +226,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadTranscriptCase{
             "ListingContradictsItsTurn",
             // 0 and 1 are already one group, yet 0 moves under 2.
-            threeNodes("printGroups(id:size): 0:2, 2:1, \n"
+            midSession("printGroups(id:size): 0:2, 2:1, \n"
                        "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
                        "Unifying 0 with 1...\n"
                        "printGroups(id:size): 2:3, \n"
                        "printParents(node#:parent#): 0:2, 1:0, 2:2, \n"),
-            "line 7: node 0 has parent 2, but the turn left it at 0"},
+            "line 5: node 0 has parent 2, but the turn left it at 0"},
+        BadTranscriptCase{
+            "FirstListingNotTheForestMade",
+            threeNodes("printGroups(id:size): 0:2, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+            "line 4: node 1 has parent 0, but the construction line made "
+            "every node a root"},
+        BadTranscriptCase{
+            "TwoListingsWithNoPairBetween",
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:2, \n"
+                       "printGroups(id:size): 0:2, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"),
+            "line 5: the listings follow the turn's listings with no pair "
+            "between"},
         BadTranscriptCase{
             "CountOfTwentyDigits",
             kOpening +
@@ -272,18 +291,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileErrorCase{"Missing",
                       {"/nonexistent/saved.txt"},
-                      "cannot open /nonexistent/saved.txt: No such file or "
+                      "cannot open '/nonexistent/saved.txt': No such file or "
                       "directory"},
-        FileErrorCase{"Directory", {"/"}, "cannot read /: Is a directory"},
+        FileErrorCase{"Directory", {"/"}, "cannot read '/': Is a directory"},
         FileErrorCase{"FullOutput",
                       {"-o", "/dev/full"},
-                      "cannot write to /dev/full: No space left on device"},
+                      "cannot write to '/dev/full': No space left on device"},
         FileErrorCase{"FullPage",
                       {"--html", "-o", "/dev/full"},
-                      "cannot write to /dev/full: No space left on device"},
+                      "cannot write to '/dev/full': No space left on device"},
         FileErrorCase{"UnwritableOutput",
                       {"--html", "-o", "/nonexistent/page.html"},
-                      "cannot write in /nonexistent: No such file or "
+                      "cannot write in '/nonexistent': No such file or "
                       "directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 

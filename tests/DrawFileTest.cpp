@@ -8,12 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "DialogueSession.h"
+#include "DrawSupport.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -49,8 +53,8 @@ TEST_P(SameFileTest, IsRefusedAndTheInputKept) {
     options.arguments.push_back(session);
   }
   const ChildResult result = runProgram(kDraw, "", options);
-  EXPECT_EQ(result.err, "unionfind-draw: cannot write to " + output +
-                            ": it is the input\n");
+  EXPECT_EQ(result.err, "unionfind-draw: cannot write to '" + output +
+                            "': it is the input\n");
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(scratch.read("s.txt"), kExampleOutput);
 }
@@ -175,7 +179,7 @@ TEST_P(OutputIsInputTest, IsRefusedAndTheFileKept) {
   }
   const ChildResult result = runProgram(kDraw, "", options);
   close(out);
-  const std::string shown = c.fromStandardInput ? "" : " " + session;
+  const std::string shown = c.fromStandardInput ? "" : " '" + session + "'";
   EXPECT_EQ(result.err, "unionfind-draw: " + c.message + shown + "\n");
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(scratch.read("s.txt"), kExampleOutput);
@@ -347,8 +351,8 @@ TEST(DrawFileTest, TheOutputFileKeepsWhatItReplaces) {
   std::filesystem::create_symlink("loop", loop);
   options.arguments = {"-o", loop, "-"};
   EXPECT_EQ(runProgram(kDraw, kExampleOutput, options).err,
-            "unionfind-draw: cannot write to " + loop +
-                ": Too many levels of symbolic links\n");
+            "unionfind-draw: cannot write to '" + loop +
+                "': Too many levels of symbolic links\n");
   EXPECT_TRUE(std::filesystem::is_symlink(loop));
 
   const std::string longest(255, 'a');
@@ -379,9 +383,9 @@ TEST(DrawFileTest, WhatTheUserMayNotWriteIsRefused) {
     std::string message;
   };
   for (const Case& c :
-       {Case{locked, "cannot write to " + locked + ": Permission denied"},
+       {Case{locked, "cannot write to '" + locked + "': Permission denied"},
         Case{folder + "/out.html",
-             "cannot write in " + folder + ": Permission denied"}}) {
+             "cannot write in '" + folder + "': Permission denied"}}) {
     ChildOptions options;
     options.arguments = {"--html", "-o", c.output, "-"};
     options.unprivileged = true;
@@ -391,6 +395,96 @@ TEST(DrawFileTest, WhatTheUserMayNotWriteIsRefused) {
   }
   EXPECT_EQ(scratch.read("locked.html"), "old\n");
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A name that leads to an open descriptor, as /dev/stdout and /dev/fd/N
+// do, is written through it, in place: appended where it was opened for
+// appending, and straight into a pipe.
+TEST(DrawFileTest, ANamedDescriptorIsWrittenInPlace) {
+  const ScratchFolder scratch;
+  const std::string log = scratch.write("log.txt", "OLD\n");
+  const int appending = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(appending, 0);
+  ChildOptions options;
+  options.stdoutFd = appending;
+  options.arguments = {"-o", "/dev/stdout", "-"};
+  const ChildResult appended = runProgram(kDraw, kExampleOutput, options);
+  close(appending);
+  EXPECT_EQ(appended.exitCode, 0) << appended.err;
+  EXPECT_EQ(scratch.read("log.txt"), "OLD\n" + kExampleDrawn);
+
+  // Standard output named is standard output: the page alone, in the pipe.
+  ChildOptions piped;
+  piped.arguments = {"--html", "-o", "/dev/stdout", "-"};
+  const ChildResult page = runProgram(kDraw, kExampleOutput, piped);
+  EXPECT_EQ(page.exitCode, 0) << page.err;
+  EXPECT_TRUE(page.out.starts_with("<!DOCTYPE html>"))
+      << page.out.substr(0, 80);
+  EXPECT_TRUE(page.out.ends_with("</html>\n"));
+
+  ChildOptions other;
+  other.arguments = {"-o", "/dev/fd/2", "-"};
+  const ChildResult toError = runProgram(kDraw, kExampleOutput, other);
+  EXPECT_EQ(toError.exitCode, 0);
+  EXPECT_EQ(toError.out, "");
+  EXPECT_EQ(toError.err, kExampleDrawn);
+}
+
+// A run that fails, on a transcript that contradicts itself, leaves the
+// file named by -o as it was, as text or as a page, and no file beside it.
+TEST(DrawFileTest, AFailedRunLeavesTheFileAsItWas) {
+  const std::string contradiction =
+      "printGroups(id:size): 0:2, 2:1, \n"
+      "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
+      "Unifying 0 with 1...\n"
+      "printGroups(id:size): 2:3, \n"
+      "printParents(node#:parent#): 0:2, 1:0, 2:2, \n";
+  for (const bool page : {false, true}) {
+    const ScratchFolder scratch;
+    const std::string kept = scratch.write("keep.txt", "OLD\n");
+    ChildOptions options;
+    options.arguments = {"-o", kept, "-"};
+    if (page) options.arguments.insert(options.arguments.begin(), "--html");
+    const ChildResult result = runProgram(kDraw, contradiction, options);
+    EXPECT_EQ(result.exitCode, 1) << page;
+    EXPECT_EQ(result.err,
+              "unionfind-draw: standard input: line 5: node 0 has parent 2, "
+              "but the turn left it at 0\n");
+    EXPECT_EQ(scratch.read("keep.txt"), "OLD\n") << page;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
+}
+
+// In a folder with the sticky bit, such as /tmp, a file of another user
+// that one may write but not replace is refused before the session, not
+// after it.
+TEST(DrawFileTest, AFileThatCannotBeReplacedIsRefusedAtTheStart) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+  const ScratchFolder scratch;
+  chmod(scratch.path().c_str(), 0777);
+  const std::string sticky = scratch.file("sticky");
+  std::filesystem::create_directory(sticky);
+  chmod(sticky.c_str(), 01777);
+  const std::string shared = sticky + "/shared.html";
+  { std::ofstream(shared) << "old\n"; }
+  chmod(shared.c_str(), 0666);
+  const std::string draw = scratch.file("unionfind-draw");
+  std::filesystem::copy_file(kDraw, draw);
+  chmod(draw.c_str(), 0755);
+  ChildOptions options;
+  options.arguments = {"--html", "-o", shared, "-"};
+  options.unprivileged = true;
+  ChildProcess child(draw, options);
+  // Refused with the input still open: nothing of the session is awaited.
+  const ChildResult result = child.wait(std::chrono::seconds(20));
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.err, "unionfind-draw: cannot replace '" + shared +
+                            "': Operation not permitted\n");
+  EXPECT_EQ(result.exitCode, 1);
+  std::ifstream file(shared);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old\n");
 }
 
 }  // namespace

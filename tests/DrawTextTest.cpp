@@ -43,7 +43,6 @@ TEST(DrawTextTest, DrawsTheExampleSessionExactly) {
 // nodes left alone are not.
 TEST(DrawTextTest, MarksMergedAndCompressedLinks) {
   const std::string transcript =
-      created(5) +
       "printGroups(id:size): 0:4, 4:1, \n"
       "printParents(node#:parent#): 0:0, 1:0, 2:1, 3:2, 4:4, \n"
       "Unifying 3 with 4...\n"
@@ -154,7 +153,7 @@ TEST(DrawTextTest, PassesLargeSessionsThroughUndrawn) {
   toFile.arguments = {"-o", "/dev/full"};
   const ChildResult full = runProgram(kDraw, "", toFile);
   EXPECT_EQ(full.err, note +
-                          "unionfind-draw: cannot write to /dev/full: No space "
+                          "unionfind-draw: cannot write to '/dev/full': No space "
                           "left on device\n");
   EXPECT_EQ(full.exitCode, 1);
 }
@@ -187,28 +186,26 @@ TEST(DrawTextTest, DrawsAfterAnUnterminatedLastLine) {
 // isConnected, after unify hung its root 2 under 0).
 TEST(DrawTextTest, DrawsGrandchildrenAndTheClosingChecksCompression) {
   const std::string transcript =
-      created(4) +
       "printGroups(id:size): 0:2, 2:2, \n"
       "printParents(node#:parent#): 0:0, 1:0, 2:2, 3:2, \n"
       "Unifying 0 with 3...\n" +
       kClosing;
   const ChildResult result = runProgram(kDraw, transcript);
   EXPECT_EQ(result.out,
-            created(4) +
-                "printGroups(id:size): 0:2, 2:2, \n"
-                "printParents(node#:parent#): 0:0, 1:0, 2:2, 3:2, \n"
-                "  turn 1: 2 groups\n"
-                "  0 (size 2)\n"
-                "  \u2514\u2500\u2500 1\n"
-                "  2 (size 2)\n"
-                "  \u2514\u2500\u2500 3\n"
-                "Unifying 0 with 3...\n"
-                "  find 0: 0 is a root; find 3: 3 \u2192 2 (1 link)\n"
-                "  union: root 2 (size 2) goes under root 0 (size 2), "
-                "a tie, won by the first node's root; the group has 4 "
-                "nodes\n"
-                "  check: find 0: 0 is a root; find 3: 3 \u2192 2 "
-                "\u2192 0 (2 links); compression re-points 3 at 0\n" +
+            "printGroups(id:size): 0:2, 2:2, \n"
+            "printParents(node#:parent#): 0:0, 1:0, 2:2, 3:2, \n"
+            "  turn 1: 2 groups\n"
+            "  0 (size 2)\n"
+            "  \u2514\u2500\u2500 1\n"
+            "  2 (size 2)\n"
+            "  \u2514\u2500\u2500 3\n"
+            "Unifying 0 with 3...\n"
+            "  find 0: 0 is a root; find 3: 3 \u2192 2 (1 link)\n"
+            "  union: root 2 (size 2) goes under root 0 (size 2), "
+            "a tie, won by the first node's root; the group has 4 "
+            "nodes\n"
+            "  check: find 0: 0 is a root; find 3: 3 \u2192 2 "
+            "\u2192 0 (2 links); compression re-points 3 at 0\n" +
                 kClosing +
                 "  final forest: 1 group (* marks 0 and 3, just "
                 "unified)\n"
@@ -218,7 +215,6 @@ TEST(DrawTextTest, DrawsGrandchildrenAndTheClosingChecksCompression) {
                 "  \u2514\u2500\u2500 3*  \u2190 compressed\n");
 
   const std::string nested =
-      created(5) +
       "printGroups(id:size): 0:5, \n"
       "printParents(node#:parent#): 0:0, 1:0, 2:1, 3:0, 4:3, \n";
   EXPECT_EQ(runProgram(kDraw, nested).out,
@@ -234,39 +230,36 @@ TEST(DrawTextTest, DrawsGrandchildrenAndTheClosingChecksCompression) {
 // A pair already in one group merges nothing, and the account says so.
 TEST(DrawTextTest, TellsOfAPairAlreadyInOneGroup) {
   const std::string transcript =
-      created(3) +
       "printGroups(id:size): 0:2, 2:1, \n"
       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
       "Unifying 1 with 0...\n"
       "printGroups(id:size): 0:2, 2:1, \n"
       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n";
   EXPECT_EQ(runProgram(kDraw, transcript).out,
-            created(3) +
-                "printGroups(id:size): 0:2, 2:1, \n"
-                "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
-                "  turn 1: 2 groups\n"
-                "  0 (size 2)\n"
-                "  \u2514\u2500\u2500 1\n"
-                "  2 (size 1)\n"
-                "Unifying 1 with 0...\n"
-                "  find 1: 1 \u2192 0 (1 link); find 0: 0 is a root\n"
-                "  union: 1 and 0 are already in one group (root 0, size 2); "
-                "nothing is merged\n"
-                "  check: find 1: 1 \u2192 0 (1 link); find 0: 0 is a root\n"
-                "printGroups(id:size): 0:2, 2:1, \n"
-                "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
-                "  turn 2: 2 groups (* marks 1 and 0, already in one group)\n"
-                "  0* (size 2)\n"
-                "  \u2514\u2500\u2500 1*\n"
-                "  2 (size 1)\n");
+            "printGroups(id:size): 0:2, 2:1, \n"
+            "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
+            "  turn 1: 2 groups\n"
+            "  0 (size 2)\n"
+            "  \u2514\u2500\u2500 1\n"
+            "  2 (size 1)\n"
+            "Unifying 1 with 0...\n"
+            "  find 1: 1 \u2192 0 (1 link); find 0: 0 is a root\n"
+            "  union: 1 and 0 are already in one group (root 0, size 2); "
+            "nothing is merged\n"
+            "  check: find 1: 1 \u2192 0 (1 link); find 0: 0 is a root\n"
+            "printGroups(id:size): 0:2, 2:1, \n"
+            "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
+            "  turn 2: 2 groups (* marks 1 and 0, already in one group)\n"
+            "  0* (size 2)\n"
+            "  \u2514\u2500\u2500 1*\n"
+            "  2 (size 1)\n");
 }
 
 // A chain as deep as its node count: every line stays short, shows its
 // depth past the indent limit, and the drawing grows linearly.
 TEST(DrawTextTest, DrawsAVeryDeepChainWithABoundedIndent) {
   constexpr int n = 100'000;
-  std::string transcript = created(n) +
-                           "printGroups(id:size): 0:" + std::to_string(n) +
+  std::string transcript = "printGroups(id:size): 0:" + std::to_string(n) +
                            ", \nprintParents(node#:parent#): ";
   for (int i = 0; i < n; ++i)
     transcript +=

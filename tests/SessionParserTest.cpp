@@ -77,14 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"PairBeforeAnyListingIsIgnored",
                        {kCreate, kPair, kParents},
                        "session - listing listed"},
-        TransitionCase{"AfterTheClosingLineOnlyANewSessionCounts",
-                       {kCreate, kMergedParents, kLastPair, kDone, kGroups,
-                        kParents, kPair, kDone},
-                       "session listing pair final - - - - finished"},
-        TransitionCase{"ANewSessionAfterTheClosingLine",
-                       {kCreate, kMergedParents, kLastPair, kDone, kParents,
-                        kCreate, kParents},
-                       "session listing pair final - session listing listed"},
+        TransitionCase{
+            "AfterTheClosingLineOnlyANewSessionCounts",
+            {kMergedParents, kLastPair, kDone, kGroups, kParents, kPair, kDone},
+            "listing pair final - - - - finished"},
+        TransitionCase{
+            "ANewSessionAfterTheClosingLine",
+            {kMergedParents, kLastPair, kDone, kParents, kCreate, kParents},
+            "listing pair final - session listing listed"},
+        TransitionCase{"AFirstListingOtherThanTheForestMade",
+                       {kCreate, kMergedGroups, kMergedParents, kPair},
+                       "session - error - stopped"},
+        TransitionCase{
+            "TwoListingsWithNoPairBetween",
+            {kCreate, kGroups, kParents, kMergedGroups, kMergedParents},
+            "session - listing error - stopped"},
         TransitionCase{"OneNode",
                        {"UnionFind constructor: Creating 1 nodes ", kDone},
                        "session final finished"},
@@ -117,11 +124,10 @@ TEST(SessionParserTest, NothingCarriesOverFromOneListingToTheNext) {
   for (const Case& c :
        {Case{"printParents(node#:parent#): 0:0, 1:0, 2:0, ", ""},
         Case{"printParents(node#:parent#): 0:0, 1:0, 2:1, ",
-             "line 5: node 2 has parent 1, but the turn left it at 0"},
+             "line 4: node 2 has parent 1, but the turn left it at 0"},
         Case{"printParents(node#:parent#): 0:2, 1:2, 2:2, ",
-             "line 5: node 0 has parent 2, but the turn left it at 0"}}) {
+             "line 4: node 0 has parent 2, but the turn left it at 0"}}) {
     SessionParser parser(64);
-    parser.readLine(kCreate);
     parser.readLine(kMergedGroups);
     parser.readLine(kMergedParents);
     parser.readLine("Unifying 2 with 0...");
@@ -142,6 +148,7 @@ TEST(SessionParserTest, AGroupListingIsCheckedAgainstItsOwnParents) {
   second.readLine(kCreate);
   second.readLine(kGroups);
   second.readLine(kParents);
+  second.readLine(kPair);
   EXPECT_EQ(second.readLine(kMergedParents), SessionParser::kListing)
       << second.error();
   EXPECT_EQ(second.groupsLine(), "");
