@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # SPDX-License-Identifier: MIT
 # usage: build-preset.sh PRESET [BUILD_DIR]
 # Brings the build of PRESET (in BUILD_DIR, by default build/PRESET) up to
@@ -11,7 +11,11 @@
 # The web preset is configured through emcmake, which points CMake at the
 # toolchain of the Emscripten it belongs to (Debian's, or an emsdk's on the
 # PATH). Without Emscripten this exits 77.
-set -eu
+#
+# Everything it says goes to standard error, which make run leaves to the
+# build: standard output is the dialogue's. An up-to-date build says nothing.
+set -euo pipefail
+exec 1>&2
 source=$(cd "$(dirname "$0")/.." && pwd)
 preset=$1
 build=${2:-$source/build/$preset}
@@ -29,8 +33,7 @@ mkdir -p "$(dirname "$build")"
 exec 9>"$build.lock"
 flock 9
 if [ ! -f "$build/build.ninja" ] || [ "$source/CMakePresets.json" -nt "$build/CMakeCache.txt" ]; then
-  echo "Configuring $build"
   log=$build-configure.log
   (cd "$source" && $configure --preset "$preset" -B "$build") >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 fi
-cmake --build "$build" -- --quiet
+cmake --build "$build" -- --quiet | { grep -vx 'ninja: no work to do\.' || true; }

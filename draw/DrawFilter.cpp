@@ -166,8 +166,9 @@ int runDraw(const DrawOptions& options, int input, const std::string& inputName,
   if (page != nullptr) {
     if ((bodyFd = scratchFile()) < 0 || (contentsFd = scratchFile()) < 0)
       return 1;
-    body.emplace(bodyFd, "the temporary file of the page");
-    contents.emplace(contentsFd, "the temporary file of the page");
+    // The two fail together, on a full disk: said once, below.
+    body.emplace(bodyFd, "the temporary file of the page", false);
+    contents.emplace(contentsFd, "the temporary file of the page", false);
     spool.emplace(PageSinks{*contents, *body});
   }
   const bool read =
@@ -178,6 +179,12 @@ int runDraw(const DrawOptions& options, int input, const std::string& inputName,
   if (text != nullptr && (text->failed() || (ok && !text->commit())))
     ok = false;
   if (page != nullptr) {
+    for (const Output* spooled : {&*body, &*contents}) {
+      if (!spooled->failed()) continue;
+      report("cannot write to the temporary file of the page",
+             spooled->failure());
+      break;
+    }
     const bool drawn = read && lesson->drawing() && !body->failed() &&
                        !contents->failed() &&
                        writePage(*lesson, inputName, contentsFd, bodyFd, *page);

@@ -215,7 +215,8 @@ bool Output::open(const std::string& path) {
 void Output::fail(int error) {
   if (failed_) return;
   failed_ = true;
-  report("cannot write to " + name_, error);
+  failure_ = error;
+  if (reports_) report("cannot write to " + name_, error);
 }
 
 void Output::write(std::string_view text) {

@@ -12,9 +12,11 @@
 
 class Output final : public TextSink {
  public:
-  // Writes to fd, which stays open; name is what messages call it.
-  explicit Output(int fd = 1, std::string name = "standard output")
-      : fd_(fd), name_(std::move(name)) {}
+  // Writes to fd, which stays open; name is what messages call it. One that
+  // does not report leaves its failure, failure(), to its owner to tell.
+  explicit Output(int fd = 1, std::string name = "standard output",
+                  bool reports = true)
+      : fd_(fd), name_(std::move(name)), reports_(reports) {}
   ~Output();  // removes the temporary file unless commit() succeeded
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -40,6 +42,7 @@ class Output final : public TextSink {
   void fail(int error);
 
   bool failed() const { return failed_; }
+  int failure() const { return failure_; }  // the errno of the failure
 
   // Finishes the output: a temporary file is closed and renamed over its
   // target. Returns false after reporting a failure.
@@ -51,5 +54,7 @@ class Output final : public TextSink {
   std::string target_;     // the file a temporary one replaces
   std::string temporary_;  // empty when writing directly
   bool ownsFd_ = false;
+  bool reports_ = true;
   bool failed_ = false;
+  int failure_ = 0;
 };

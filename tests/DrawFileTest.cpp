@@ -99,6 +99,41 @@ TEST_P(ReplacementTest, HappensOnlyWhenTheOutputIsComplete) {
   EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
+// A page whose last piece cannot be written is no page: the file keeps
+// what it held. The limit lets the page's temporary files be written whole
+// and stops the page itself just short of its end.
+TEST(DrawFileTest, APageCutShortAtItsEndReplacesNothing) {
+  const ScratchFolder scratch;
+  const std::string target = scratch.write("out", "old\n");
+  ChildOptions options;
+  options.arguments = {"--html", "-"};
+  const std::size_t size =
+      runProgram(kDraw, kExampleOutput, options).out.size();
+  options.arguments = {"--html", "-o", target, "-"};
+  options.fileSizeLimit = size - 10;
+  const ChildResult failed = runProgram(kDraw, kExampleOutput, options);
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_TRUE(failed.err.ends_with("unionfind-draw: cannot write to '" +
+                                   target + "': File too large\n"))
+      << failed.err;
+  EXPECT_EQ(scratch.read("out"), "old\n");
+  EXPECT_EQ(scratch.listing(), "out ");
+}
+
+// The page's two temporary files fail together when the disk is full, or
+// the file-size limit reached: that is said once.
+TEST(DrawFileTest, AFullTemporaryFolderIsSaidOnce) {
+  ChildOptions options;
+  options.arguments = {"--html", "-"};
+  options.fileSizeLimit = 600;
+  const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err,
+            "unionfind-draw: cannot write to the temporary file of the page: "
+            "File too large\n");
+  EXPECT_EQ(result.out, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Outputs, ReplacementTest, ::testing::Bool(),
                          [](const auto& info) {
                            return std::string(info.param ? "Page" : "Filter");
