@@ -23,9 +23,12 @@ if(UNIONFIND_PROGRAMS)
   add_custom_target(unionfind_man_pages ALL DEPENDS ${man_pages})
   install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-  # The web edition is built by its own preset (make web). Its page goes in
-  # when that build is there and current; otherwise the install says so.
-  set(UNIONFIND_WEB_DIR "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH
+  # The web edition is built by its own preset (make web), in the folder
+  # beside this build's, as the presets lay them out wherever the builds lie.
+  # Its page goes in when that build is there and current; otherwise the
+  # install says so.
+  cmake_path(GET PROJECT_BINARY_DIR PARENT_PATH builds)
+  set(UNIONFIND_WEB_DIR "${builds}/web" CACHE PATH
       "Build folder of the web edition, whose page is installed when current")
   install(CODE "set(web_dir \"${UNIONFIND_WEB_DIR}\")
     set(web_destination \"${CMAKE_INSTALL_DATADIR}/unionfind\")

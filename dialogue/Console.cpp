@@ -11,9 +11,7 @@
 
 int runConsoleDialogue(bool trace) {
   std::signal(SIGXFSZ, SIG_IGN);
-  DescriptorBuffer standardOutput(STDOUT_FILENO);
-  std::streambuf* const saved = std::cout.rdbuf(&standardOutput);
-  const int status = runDialogue(trace, STDIN_FILENO);
-  std::cout.rdbuf(saved);  // the stream outlives this buffer
-  return status;
+  DescriptorBuffer buffer(STDOUT_FILENO);
+  std::ostream standardOutput(&buffer);
+  return runDialogue(trace, STDIN_FILENO, standardOutput);
 }

@@ -19,7 +19,8 @@
 // the web build lets this function alone catch, which keeps the dialogue's
 // reads free of exception handling that cannot wait for input. It has C
 // linkage so that the web build names it plainly, whatever its parameters.
-extern "C" UnionFind* unionfind_build_structure(int n, bool trace) {
+extern "C" UnionFind* unionfind_build_structure(int n, bool trace,
+                                                std::ostream* out) {
 #ifndef __EMSCRIPTEN__
   // An allocation the machine cannot back would succeed and then get the
   // process killed, mid-listing, as its pages are touched.
@@ -27,20 +28,21 @@ extern "C" UnionFind* unionfind_build_structure(int n, bool trace) {
     return nullptr;
 #endif
   try {
-    return new UnionFind(n, trace);
+    return new UnionFind(n, trace, *out);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 
-int runDialogue(bool trace, int input) {
+int runDialogue(bool trace, int input, std::ostream& out) {
   TokenReader in(input);
-  std::cout << transcript::kBanner << '\n';
-  const CountAnswer count = askCount(in);
+  out << transcript::kBanner << '\n';
+  const CountAnswer count = askCount(in, out);
   if (!count.ok) return 1;
   const int N = count.count;
 
-  const std::unique_ptr<UnionFind> built(unionfind_build_structure(N, trace));
+  const std::unique_ptr<UnionFind> built(
+      unionfind_build_structure(N, trace, &out));
   if (!built) {
     reportProblem("cannot create " + std::to_string(N) +
                   " nodes: out of memory");
@@ -51,10 +53,10 @@ int runDialogue(bool trace, int input) {
   while (myUF.countGroups() > 1) {
     myUF.printGroups();
     myUF.printParents();
-    const PairAnswer pair = askPair(in, N);
+    const PairAnswer pair = askPair(in, N, out);
     if (!pair.ok) return 1;
-    std::cout << transcript::kUnifying << pair.first << transcript::kWith
-              << pair.second << transcript::kEllipsis << std::endl;
+    out << transcript::kUnifying << pair.first << transcript::kWith
+        << pair.second << transcript::kEllipsis << std::endl;
     myUF.unify(pair.first, pair.second);
     if (!myUF.isConnected(pair.first, pair.second)) {
       std::cerr << __FILE__ << ":" << __LINE__
@@ -64,6 +66,6 @@ int runDialogue(bool trace, int input) {
       std::abort();
     }
   }
-  std::cout << transcript::kClosing << std::endl;
-  return outputWritten() ? 0 : 1;
+  out << transcript::kClosing << std::endl;
+  return outputWritten(out) ? 0 : 1;
 }

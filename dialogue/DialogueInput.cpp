@@ -27,10 +27,10 @@ enum class NodeRead { kValid, kRejected, kStopped };
 
 // Reads one node into node. A rejected token takes the rest of its line with
 // it; the end of input or a read error ends the output line and is reported.
-NodeRead readNode(TokenReader& in, int n, int& node) {
+NodeRead readNode(TokenReader& in, int n, int& node, std::ostream& out) {
   const Token token = in.next();
   if (token.kind != Token::kWord) {
-    std::cout << std::endl;
+    out << std::endl;
     if (token.kind == Token::kReadError) {
       reportProblem(kReadFailure, token.error);
     } else {
@@ -52,8 +52,8 @@ void reportProblem(std::string_view message, int error) {
   reportError("unionfind", message, error);
 }
 
-bool outputWritten() {
-  if (std::cout.flush()) return true;
+bool outputWritten(std::ostream& out) {
+  if (out.flush()) return true;
   // The write that failed set errno, and nothing since has failed to change
   // it: formatting and flushing a stream in a failed state make no calls.
   const int error = errno;
@@ -63,9 +63,9 @@ bool outputWritten() {
   return false;
 }
 
-CountAnswer askCount(TokenReader& in) {
-  std::cout << transcript::kCountPrompt;
-  if (!outputWritten()) return {};
+CountAnswer askCount(TokenReader& in, std::ostream& out) {
+  out << transcript::kCountPrompt;
+  if (!outputWritten(out)) return {};
   const Token token = in.next();
   if (token.kind == Token::kReadError) {
     reportProblem(kReadFailure, token.error);
@@ -80,13 +80,13 @@ CountAnswer askCount(TokenReader& in) {
   return {true, static_cast<int>(token.value)};
 }
 
-PairAnswer askPair(TokenReader& in, int n) {
+PairAnswer askPair(TokenReader& in, int n, std::ostream& out) {
   for (;;) {
-    std::cout << transcript::kNodePrompt << n - 1 << transcript::kNodePromptEnd;
-    if (!outputWritten()) return {};
+    out << transcript::kNodePrompt << n - 1 << transcript::kNodePromptEnd;
+    if (!outputWritten(out)) return {};
     PairAnswer pair{true, 0, 0};
-    NodeRead read = readNode(in, n, pair.first);
-    if (read == NodeRead::kValid) read = readNode(in, n, pair.second);
+    NodeRead read = readNode(in, n, pair.first, out);
+    if (read == NodeRead::kValid) read = readNode(in, n, pair.second, out);
     if (read == NodeRead::kValid) return pair;
     if (read == NodeRead::kStopped) return {};
   }

@@ -4,6 +4,7 @@
 // discarded before the prompt is asked again.
 #pragma once
 
+#include <ostream>
 #include <string_view>
 
 #include "TokenReader.h"
@@ -12,19 +13,19 @@
 // when it is not 0, then a newline.
 void reportProblem(std::string_view message, int error = 0);
 
-// Flushes std::cout and reports on std::cerr if any write to it has failed.
-// Returns whether all output so far was written.
-bool outputWritten();
+// Flushes out, standard output, and reports on std::cerr if any write to it
+// has failed. Returns whether all output so far was written.
+bool outputWritten(std::ostream& out);
 
 struct CountAnswer {
   bool ok = false;  // false: the reason is already on std::cerr
   int count = 0;
 };
 
-// Prompts for the node count and reads it. A count that is not a number, or
-// no input at all, is 0. A negative count, one beyond 2147483647, a read error
-// or a failed write of the prompt is reported and gives ok == false.
-CountAnswer askCount(TokenReader& in);
+// Prompts for the node count on out and reads it. A count that is not a number,
+// or no input at all, is 0. A negative count, one beyond 2147483647, a read
+// error or a failed write of the prompt is reported and gives ok == false.
+CountAnswer askCount(TokenReader& in, std::ostream& out);
 
 struct PairAnswer {
   bool ok = false;  // false: the reason is already on std::cerr
@@ -32,9 +33,9 @@ struct PairAnswer {
   int second = 0;
 };
 
-// Prompts for two nodes of 0 … n-1 until it reads a valid pair. Each token is
-// checked as soon as it is read, the first before the second is read; an
-// invalid one is reported, the rest of the line it ends on is discarded and
+// Prompts on out for two nodes of 0 … n-1 until it reads a valid pair. Each
+// token is checked as soon as it is read, the first before the second is read;
+// an invalid one is reported, the rest of the line it ends on is discarded and
 // the prompt is asked again. The end of input or a read error ends the output
 // line and gives ok == false, as does a failed write of the prompt.
-PairAnswer askPair(TokenReader& in, int n);
+PairAnswer askPair(TokenReader& in, int n, std::ostream& out);

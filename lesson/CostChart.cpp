@@ -93,15 +93,9 @@ Columns columnsOf(const SessionCost& cost) {
   return columns;
 }
 
-std::string chartSvg(const SessionCost& cost) {
+// The <svg> tag: its data, its size and what a screen reader hears of it.
+std::string openingTag(const SessionCost& cost, const Columns& columns) {
   const std::size_t turns = cost.links.size();
-  const double logN = cost.nodes > 1 ? std::log2(cost.nodes) : 0;
-  const Columns columns = columnsOf(cost);
-  double most = std::max(1.0, std::ceil(logN));
-  for (std::size_t column = 0; column < columns.links.size(); ++column)
-    most = std::max({most, columns.links[column], columns.naive[column]});
-  const Scale scale{columns.links.size(), most};
-
   std::string svg = "<svg class=\"cost\" data-links=\"" + numbers(cost.links) +
                     "\" data-naive-links=\"" + numbers(cost.naiveLinks) + "\"";
   appendAttribute(svg, "width", kWidth);
@@ -118,8 +112,11 @@ std::string chartSvg(const SessionCost& cost) {
   } else if (columns.turnsEach > 1) {
     svg += ", a column for every " + std::to_string(columns.turnsEach);
   }
-  svg += "\">";
-  // The axes, with the largest value and the turns at either end.
+  return svg + "\">";
+}
+
+// The axes, with the largest value and the turns at either end.
+void appendAxes(std::string& svg, const Scale& scale, std::size_t turns) {
   const double bottom = scale.y(0);
   svg += "<path class=\"axis\" d=\"M";
   appendNumber(svg, kLeft);
@@ -131,12 +128,16 @@ std::string chartSvg(const SessionCost& cost) {
   appendNumber(svg, kWidth - kRight);
   svg += "\"/>";
   appendText(svg, "tick", kLeft - 4, kTop + 4,
-             std::to_string(static_cast<std::int64_t>(most)));
+             std::to_string(static_cast<std::int64_t>(scale.most)));
   appendText(svg, "tick", kLeft - 4, bottom + 4, "0");
   appendText(svg, "tick turn", scale.x(0), bottom + 16, "turn 1");
   if (scale.columns > 1)
     appendText(svg, "tick turn", scale.x(scale.columns - 1), bottom + 16,
                std::to_string(turns));
+}
+
+void appendBars(std::string& svg, const Columns& columns, const Scale& scale) {
+  const double bottom = scale.y(0);
   for (std::size_t column = 0; column < scale.columns; ++column) {
     const double width = std::max(1.0, scale.slot() * 0.6);
     const double top = scale.y(columns.links[column]);
@@ -147,15 +148,32 @@ std::string chartSvg(const SessionCost& cost) {
     appendAttribute(svg, "height", bottom - top);
     svg += "/>";
   }
+}
+
+// The line of log2 n, with its label.
+void appendLogLine(std::string& svg, const Scale& scale, double logN) {
   svg += "<line class=\"log\"";
   appendAttribute(svg, "x1", kLeft);
   appendAttribute(svg, "y1", scale.y(logN));
   appendAttribute(svg, "x2", kWidth - kRight);
   appendAttribute(svg, "y2", scale.y(logN));
   svg += "/>";
-  std::string logLabel = "log\u2082 n = ";
-  appendNumber(logLabel, logN);
-  appendText(svg, "log-label", kLeft + 4, scale.y(logN) - 4, logLabel);
+  std::string label = "log\u2082 n = ";
+  appendNumber(label, logN);
+  appendText(svg, "log-label", kLeft + 4, scale.y(logN) - 4, label);
+}
+
+std::string chartSvg(const SessionCost& cost) {
+  const double logN = cost.nodes > 1 ? std::log2(cost.nodes) : 0;
+  const Columns columns = columnsOf(cost);
+  double most = std::max(1.0, std::ceil(logN));
+  for (std::size_t column = 0; column < columns.links.size(); ++column)
+    most = std::max({most, columns.links[column], columns.naive[column]});
+  const Scale scale{columns.links.size(), most};
+  std::string svg = openingTag(cost, columns);
+  appendAxes(svg, scale, cost.links.size());
+  appendBars(svg, columns, scale);
+  appendLogLine(svg, scale, logN);
   appendPolyline(svg, "naive", columns.naive, scale);
   appendPolyline(svg, "average", columns.average, scale);
   return svg + "</svg>\n";

@@ -102,12 +102,13 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                 seed = browser.evaluate("document.getElementById('seed').textContent")
                 check(seed.startswith("seed "), f"the random example shows {seed!r}")
                 check(given.startswith("16\n"), f"the random example is {given!r}")
-        # Paced, a line at a time: the tie rule's four lines take seconds.
+        # Paced, a line at a time: the tie rule's four lines take seconds,
+        # however busy the machine (only the least time is checked).
         started = time.monotonic()
         choose_example(browser, 1, False)
         check(status(browser, 30) == "exit 0", "the paced example did not end")
         took = time.monotonic() - started
-        check(2 <= took <= 10, f"the paced example took {took:.1f} s")
+        check(took >= 2, f"the paced example took {took:.1f} s")
 
         # Predicting: a random 10-node session answered by a model, the first
         # answer wrong and every other right.
