@@ -62,7 +62,10 @@ std::string turnQuestions(const PageSection& section) {
     reasons += (reasons.empty() ? "" : "; ") + describe(step);
   }
   if (!repointed.empty()) {
+    // A set of nodes: the two finds may re-point one node each.
     std::sort(repointed.begin(), repointed.end());
+    repointed.erase(std::unique(repointed.begin(), repointed.end()),
+                    repointed.end());
     std::string below;
     const int rootA = forest.rootOf(a), rootB = forest.rootOf(b);
     for (int node = 0; node < forest.nodes(); ++node) {

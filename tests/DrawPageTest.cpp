@@ -27,7 +27,9 @@
 #include "MemoryFile.h"
 #include "Output.h"
 #include "PageMarkup.h"
+#include "Questions.h"
 #include "ReferenceForest.h"
+#include "TurnSteps.h"
 #include "ScratchFolder.h"
 #include "StreamRedirect.h"
 
@@ -376,6 +378,32 @@ TEST(DrawPageTest, ASessionOfNoNodesHasAPage) {
             std::string::npos);
   EXPECT_EQ(runProgram(kDraw, transcript).out,
             transcript + "  final forest: no nodes\n");
+}
+
+// A question's answer is one a learner can give: when both finds of a turn
+// re-point the same node, the set of re-pointed nodes names it once, and
+// the roots are no choice.
+TEST(QuestionsTest, TheRepointedNodesAreASet) {
+  UnionFind uf(9, UnionFind::quiet);
+  uf.unifyAll({{0, 1}, {2, 3}, {0, 2}, {4, 5}, {4, 6}, {4, 7}, {4, 8}});
+  PageSection section;
+  section.nodes = 9;
+  section.forest.parent.assign(uf.parents.get(), uf.parents.get() + 9);
+  section.forest.size.assign(uf.groupSize.get(), uf.groupSize.get() + 9);
+  section.pair = Pair{3, 4};
+  section.steps = stepsOfTurn(section.forest, 3, 4);
+  const std::string questions = turnQuestions(section);
+  const std::size_t form = questions.find("data-kind=\"repointed\"");
+  ASSERT_NE(form, std::string::npos) << questions;
+  const std::size_t answer = questions.find("data-answer=\"", form) + 13;
+  EXPECT_EQ(questions.substr(answer, questions.find('"', answer) - answer),
+            "3");
+  const std::size_t end = questions.find("</form>", form);
+  for (const int root : {0, 4})
+    EXPECT_EQ(questions.substr(form, end - form)
+                  .find("data-value=\"" + std::to_string(root) + "\""),
+              std::string::npos)
+        << root;
 }
 
 }  // namespace

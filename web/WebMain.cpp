@@ -108,14 +108,27 @@ class WebLesson {
 };
 
 // The lesson page unionfind-draw --html makes of transcript, by the same
-// builder with the same options; "" where it would make none.
-std::string lessonPageOf(std::string_view transcript) {
+// builder with the same options; "", with why in problem, where it would
+// make none.
+std::string lessonPageOf(std::string_view transcript, std::string& problem) {
   StringSink contents, sections;
   PageSinks sinks{contents, sections};
   LessonBuilder lesson({.text = false, .page = true});
   lesson.add(transcript, &sinks, [](std::size_t) {});
   lesson.endInput(&sinks);
-  if (!lesson.drawing() || lesson.page().sections() == 0) return "";
+  using State = LessonBuilder::State;
+  if (lesson.state() == State::kTooLarge) {
+    problem = "it has more than " + std::to_string(kMaxDrawnNodes) +
+              " nodes, which a page does not draw";
+  } else if (lesson.state() == State::kPageFull) {
+    problem = "its page would pass " + std::to_string(kMaxPageBytes >> 20) +
+              " MiB";
+  } else if (!lesson.drawing()) {
+    problem = lesson.problem();
+  } else if (lesson.page().sections() == 0) {
+    problem = "it has no listing";
+  }
+  if (!problem.empty()) return "";
   std::string page;
   const auto take = [&page](StringSink& sink) {
     return [&page, &sink] {
@@ -164,12 +177,16 @@ EMSCRIPTEN_KEEPALIVE const char* drawnVariants(int turns) {
   return lesson.variants(static_cast<std::size_t>(std::max(0, turns))).c_str();
 }
 
-// The lesson page of a whole transcript, for the learner to save.
+// The lesson page of a whole transcript, for the learner to save; "" where
+// there is none, and then lessonProblem() says why.
+std::string problem;
 EMSCRIPTEN_KEEPALIVE const char* lessonPage(const char* bytes, int length) {
   static std::string page;
-  page = lessonPageOf({bytes, static_cast<std::size_t>(length)});
+  problem.clear();
+  page = lessonPageOf({bytes, static_cast<std::size_t>(length)}, problem);
   return page.c_str();
 }
+EMSCRIPTEN_KEEPALIVE const char* lessonProblem() { return problem.c_str(); }
 
 // The input of a random session of nodes nodes, from seed.
 EMSCRIPTEN_KEEPALIVE const char* randomSession(int nodes, unsigned seed) {

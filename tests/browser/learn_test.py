@@ -261,6 +261,50 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
               "the console does not replay the saved input")
         drawn = subprocess.run([draw, "--html"], input=transcript, capture_output=True).stdout
         check(lesson_page == drawn, "the saved lesson page differs from unionfind-draw --html")
+
+        # Undo takes back the last pair the dialogue read, wherever the lines
+        # broke: the input replayed is the one typed without its two numbers,
+        # and without a line they leave blank.
+        for typed, kept in [(["3", "0 1", "2", "1"], "3\n0 1\n"),
+                            (["4", "0 1", "2 3 1 3"], "4\n0 1\n2 3  \n"),
+                            (["3 0 1", "2 1"], "3 0 1\n"),
+                            (["3", "0 9 x", "0 1"], "3\n0 9 x\n")]:
+            browser.evaluate("document.getElementById('restart').click()")
+            check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+            for text in typed:
+                enter(browser, text)
+            browser.evaluate("document.getElementById('undo').click()")
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and browser.evaluate(
+                    "window.unionfind.input()", await_promise=True) != kept:
+                time.sleep(0.05)
+            got = browser.evaluate("window.unionfind.input()", await_promise=True)
+            check(got == kept, f"undo after {typed} left {got!r}, not {kept!r}")
+
+        # A long session keeps the newest turns drawn, and says so.
+        browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        enter(browser, "3")
+        browser.evaluate("(() => { const d = new DataTransfer(); d.setData('text/plain',"
+                         " '0 0\\n'.repeat(150)); document.getElementById('line').dispatchEvent("
+                         "new ClipboardEvent('paste', {clipboardData: d, bubbles: true,"
+                         " cancelable: true})); })()")
+        check(browser.wait_until("(document.querySelector('#drawings .turns-note')?.textContent"
+                                 " || '').startsWith('The first ')", timeout=30),
+              "a long session does not say which turns it no longer draws")
+        shown = browser.evaluate("document.querySelectorAll('#drawings > section.turn').length")
+        check(shown == 100, f"a session of 151 turns keeps {shown} drawn")
+
+        # A session with no lesson page says why when it is saved.
+        browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        enter(browser, "100")
+        check(wait_for_output(browser, "(between 0 & 99) ? "), "the 100-node session did not start")
+        browser.evaluate("document.getElementById('save-lesson').click()")
+        said = browser.wait_until("document.getElementById('save-note').textContent") or ""
+        check(said == "This session has no lesson page: it has more than 64 nodes, which a "
+                      "page does not draw.", f"saving a 100-node lesson says {said!r}")
+
         others = [u for u in browser.requested() if u != url and not u.startswith(("data:", "blob:"))]
         check(not others, f"the page fetched {others}")
     finally:

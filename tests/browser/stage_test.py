@@ -190,6 +190,19 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
               "presenting leaves its title, caption, array or timeline off the screen")
         if shots:
             browser.screenshot(os.path.join(shots, "lesson-present.png"))
+        # Presenting, the ends hold: End, then back one stop; Play near the
+        # end stops at the final forest and stays there.
+        check(press(browser, "End", 35)["stop"] == "final", "End while presenting is not the end")
+        before = press(browser, "ArrowLeft", 37)["index"]
+        check(before == len(want) - 2, f"back from the end while presenting went to {before}")
+        browser.evaluate("document.getElementById('speed').value = '0.3'")
+        browser.press(" ", code="Space", key_code=32)
+        check(browser.wait_until("document.getElementById('play').getAttribute('aria-pressed')"
+                                 " === 'false'"), "Play runs on past the last stop")
+        time.sleep(0.7)
+        shown = browser.evaluate(READ)
+        check((shown["stop"], shown["index"]) == ("final", len(want) - 1),
+              f"Play ended at {shown['stop']} ({shown['index']}), not at the final forest")
         browser.press("Escape", key_code=27)
         check(browser.evaluate("!document.body.classList.contains('presenting')"), "Escape does not leave")
 
@@ -209,6 +222,17 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         mouse("mouseReleased", 0.6)
         dragged = browser.evaluate(READ)["index"]
         check(dragged > pressed + 0.2 * len(want), f"a drag from {pressed} went to {dragged}")
+
+        # An address that is no stop, and not even valid percent-encoding,
+        # is ignored: the keys still move the stage.
+        reopen(browser, url + "#%zz")
+        browser.evaluate("window.__stageErrors = []; addEventListener('error', e =>"
+                         " window.__stageErrors.push(e.message))")
+        first = browser.evaluate(READ)["index"]
+        moved = press(browser, "ArrowRight", 39)["index"]
+        check(moved == first + 1, f"after #%zz the stage went from {first} to {moved}")
+        errors = browser.evaluate("window.__stageErrors")
+        check(not errors, f"after #%zz the keys threw {errors}")
 
         # Play and pause: the stage moves on by itself, and stops.
         browser.evaluate("document.getElementById('speed').value = '0.3'")

@@ -128,6 +128,15 @@ try:
               f"{count}: the dialogue went on")
         check(browser.evaluate("document.getElementById('line').disabled"),
               f"{count}: the field stays open")
+    # The same count ended by the end of input, Ctrl-D, with no Enter.
+    restart(browser)
+    browser.evaluate("(() => { const l = document.getElementById('line'); l.value = '3000000';"
+                     " l.dispatchEvent(new KeyboardEvent('keydown', {key: 'd', ctrlKey: true,"
+                     " bubbles: true})); })()")
+    check(browser.wait_until("document.getElementById('status').textContent") == "refused",
+          "3000000 and Ctrl-D was not refused")
+    check(stream(browser, "stdout") == "Union Find\nHow many nodes would you like? ",
+          "3000000 and Ctrl-D: the dialogue went on")
     check(browser.evaluate("document.querySelector('[data-limit=drawn]').textContent") == "64",
           "the page does not show the drawing limit")
 

@@ -31,7 +31,7 @@ Stream.prototype.blob = function () {
 // What the console is yet to show, newest last, at most kConsoleBytes;
 // nothing in the write path reads the layout.
 var queued = [], queuedBytes = 0, shownBytes = 0, hiddenBytes = 0;
-var frame = 0, hiddenNote = null, fieldWanted = false, drawn = false;
+var frame = 0, hiddenNote = null, fieldWanted = false, drawn = false, costWanted = false;
 function clearConsole() {
   consoleBox.textContent = "";
   hiddenNote = document.createElement("span");
@@ -92,6 +92,10 @@ function render() {
         " bytes of earlier output are not shown\n" : "";
   consoleBox.scrollTop = consoleBox.scrollHeight;
   say(text);
+  if (costWanted && current && current.drawing) {
+    costWanted = false;
+    current.drawing.drawCost();
+  }
   if (drawn) {  // new drawings since the last frame
     drawn = false;
     if (window.lessonStage) window.lessonStage.refresh();

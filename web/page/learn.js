@@ -29,17 +29,55 @@ $("examples").addEventListener("change", function () {
     line.focus();
   });
 });
-// The last line that holds a pair: two tokens after the count.
-function lastPairLine() {
-  for (var i = lines.length - 1; i >= 1; i--)
-    if (/^[ \t\r\v\f]*\S+[ \t\r\v\f]+\S+[ \t\r\v\f]*$/.test(lines[i])) return i;
-  return -1;
+// The pairs the dialogue read from the lines typed, as it reads them: the
+// count, then two node numbers a turn wherever the lines break, a token it
+// rejects taking the rest of its line with it, until one group is left.
+// Each pair is its two tokens, each {line, start, end} in lines.
+function pairsRead() {
+  var tokens = [];
+  lines.forEach(function (text, i) {
+    for (var found, word = /[^ \t\r\v\f]+/g; (found = word.exec(text));)
+      tokens.push({ line: i, start: found.index, end: word.lastIndex, text: found[0] });
+  });
+  // A number as the dialogue reads it: an optional sign, then digits.
+  function number(token) { return /^[+-]?[0-9]+$/.test(token.text) ? Number(token.text) : NaN; }
+  var count = tokens.length ? number(tokens[0]) : NaN;
+  if (!(count >= 2 && count <= 2147483647)) return [];
+  // Which groups the pairs merge, to know when the dialogue stops reading.
+  var parent = new Map(), groups = count, pairs = [], at = 1;
+  function root(node) {
+    while (parent.has(node)) node = parent.get(node);
+    return node;
+  }
+  function node(token) {
+    var value = number(token);
+    if (value >= 0 && value < count) return true;
+    while (at < tokens.length && tokens[at].line === token.line) at++;
+    return false;
+  }
+  while (groups > 1 && at + 1 < tokens.length) {
+    var first = tokens[at++];
+    if (!node(first)) continue;
+    var second = tokens[at++];
+    if (!node(second)) continue;
+    pairs.push([first, second]);
+    var a = root(number(first)), b = root(number(second));
+    if (a !== b) { parent.set(b, a); groups--; }
+  }
+  return pairs;
 }
-function updateUndo() { $("undo").disabled = lastPairLine() < 0; }
+function updateUndo() { $("undo").disabled = !pairsRead().length; }
+// Undo takes back the last pair read: its two numbers leave the lines they
+// stand on, a line left blank goes, and the rest is typed again.
 $("undo").addEventListener("click", function () {
-  var at = lastPairLine();
-  if (at < 0) return;
-  var kept = lines.slice(0, at).concat(lines.slice(at + 1));
+  var pairs = pairsRead();
+  if (!pairs.length) return;
+  var kept = lines.slice(), emptied = {};
+  pairs[pairs.length - 1].slice().reverse().forEach(function (t) {
+    kept[t.line] = kept[t.line].slice(0, t.start) + kept[t.line].slice(t.end);
+    if (!/[^ \t\r\v\f]/.test(kept[t.line])) emptied[t.line] = true;
+  });
+  kept = kept.filter(function (l, i) { return !emptied[i]; });
   play(kept.map(function (l) { return l + "\n"; }).join(""), false);
   line.focus();
 });

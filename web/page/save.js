@@ -16,16 +16,26 @@ $("save-transcript").addEventListener("click", function () {
 $("save-input").addEventListener("click", function () {
   download(new Blob([typedInput()], { type: "text/plain" }), "input.txt");
 });
+// The lesson page is made in the page's memory, from a copy of the
+// transcript: one too large for it is refused, saying so, before it is
+// copied.
 $("save-lesson").addEventListener("click", function () {
-  var module = current.module;
+  var module = current.module, note = $("save-note");
   current.streams[1].blob().arrayBuffer().then(function (buffer) {
-    var bytes = new Uint8Array(buffer);
-    var at = module._malloc(Math.max(1, bytes.length));
+    var bytes = new Uint8Array(buffer), mebibytes = Math.ceil(bytes.length / 1048576);
+    var fits = bytes.length <= module._memoryMiBLimit() * 1048576 / 4;
+    var at = fits ? module._malloc(Math.max(1, bytes.length)) : 0;
+    if (!at) {
+      note.textContent = "The lesson page cannot be made here: its transcript, " +
+          mebibytes + " MiB, does not fit in this page's " + module._memoryMiBLimit() +
+          " MiB. Save the transcript and run unionfind-draw --html on it.";
+      return;
+    }
     module.HEAPU8.set(bytes, at);
     var page = module.UTF8ToString(module._lessonPage(at, bytes.length));
     module._free(at);
-    $("save-note").textContent = page ? "" : "This session has no lesson " +
-        "page: it has no listing, or more than " + module._drawnNodesLimit() + " nodes.";
+    note.textContent = page ? "" : "This session has no lesson page: " +
+        module.UTF8ToString(module._lessonProblem()) + ".";
     if (page) download(new Blob([page], { type: "text/html" }), "unionfind-lesson.html");
   });
 });

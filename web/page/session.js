@@ -33,27 +33,44 @@ function end(text) {
 
 // The lesson the C++ draws of the output: the sections complete so far,
 // then the current one as it stands, the cost chart and the questions.
+// The page keeps the drawings of the newest turns only, so that what it
+// holds, and what a turn costs it, stay bounded however long the session;
+// the saved lesson page has every turn.
+var kShownTurns = 100;
 function Drawing(module) {
   this.module = module;
   this.drawings = $("drawings");
-  this.drawings.innerHTML = "<div class=\"live\"></div>";
-  this.live = this.drawings.firstChild;
+  this.drawings.innerHTML = "<p class=\"turns-note\" hidden></p><div class=\"live\"></div>";
+  this.note = this.drawings.firstChild;
+  this.live = this.drawings.lastChild;
   this.draft = "";
   this.cost = "";
+  this.dropped = 0;
 }
+// Drops the oldest turns beyond kShownTurns, and says so.
+Drawing.prototype.prune = function () {
+  var turns = this.drawings.querySelectorAll(":scope > section.turn");
+  var extra = turns.length - kShownTurns;
+  if (extra <= 0) return;
+  for (var i = 0; i < extra; ++i) turns[i].remove();
+  this.dropped += extra;
+  this.note.hidden = false;
+  this.note.textContent = "The first " + this.dropped.toLocaleString("en") + " turns are " +
+      "no longer drawn here, nor on the stage; the lesson page you save draws every turn.";
+};
 Drawing.prototype.add = function (pointer, length) {
   var module = this.module;
   var html = module.UTF8ToString(module._drawOutput(pointer, length));
   if (html) {
     this.live.insertAdjacentHTML("beforebegin", html);
+    this.prune();
     // The stage says why it stays empty.
     var tooLarge = this.drawings.querySelector("[data-too-large]");
     if (tooLarge) $("stage-empty").textContent = tooLarge.textContent;
   }
   var asking = module.UTF8ToString(module._drawnQuestions());
   if (asking && $("predict").checked) ask(asking);
-  var cost = module.UTF8ToString(module._drawnCost());
-  if (cost !== this.cost) $("cost").innerHTML = this.cost = cost;
+  if (html) costWanted = true;  // drawn once a frame, in render()
   var draft = module.UTF8ToString(module._drawnDraft());
   if (html || draft !== this.draft) {
     this.live.innerHTML = this.draft = draft;
@@ -61,6 +78,11 @@ Drawing.prototype.add = function (pointer, length) {
     schedule();
   }
   hideAwaited();
+};
+// The cost chart of every turn so far.
+Drawing.prototype.drawCost = function () {
+  var cost = this.module.UTF8ToString(this.module._drawnCost());
+  if (cost !== this.cost) $("cost").innerHTML = this.cost = cost;
 };
 
 // What the page gives the dialogue to read: the bytes typed, then the end.
@@ -146,27 +168,34 @@ function startSession() {
       if (!countRead) {
         typed += text;
         var token = typed.match(/^[ \t\n\r\v\f]*([^ \t\n\r\v\f]+)[ \t\n\r\v\f]/);
-        if (token) {
-          countRead = true;
-          var refused = refusal(module, token[1]);
-          if (refused) {
-            show(refused, "note");
-            id = -1;  // what this dialogue does from here is not shown
-            end("refused");
-            return;
-          }
-        }
+        if (token && refuseCount(token[1])) return;
       }
       input.pending.push(encoder.encode(text));
       input.deliver();
     },
-    endInput: function () { input.ended = true; input.deliver(); }
+    endInput: function () {
+      // The count ended by the end of input, not by a space, is checked too.
+      var token = !countRead && typed.match(/^[ \t\n\r\v\f]*([^ \t\n\r\v\f]+)$/);
+      if (token && refuseCount(token[1])) return;
+      input.ended = true;
+      input.deliver();
+    }
   };
+  // Reads the count: one the page cannot run ends the session unread.
+  function refuseCount(count) {
+    countRead = true;
+    var refused = refusal(module, count);
+    if (!refused) return false;
+    show(refused, "note");
+    id = -1;  // what this dialogue does from here is not shown
+    end("refused");
+    return true;
+  }
   current.ready = createUnionFind(module);
   current.ready.then(function () {
     if (id !== session) return;
     furnish(module);
-    drawing = new Drawing(module);
+    drawing = current.drawing = new Drawing(module);
     if (window.lessonStage) window.lessonStage.refresh();
     openLink();
     return module.ccall("runSession", "number", ["number"],
