@@ -61,43 +61,35 @@ void appendText(std::string& svg, const char* className, double x, double y,
   svg += '>' + escape(text) + "</text>";
 }
 
-// What the chart draws: one column a turn, or, for a long session, one for
-// each run of turns, with their mean, so that the chart stays the same
-// size however many turns there are.
+// What the chart draws: a column a turn or, for a long session, one for
+// each run of turns (SessionCost), with their mean, so that the chart stays
+// the same size however many turns there are.
 struct Columns {
-  std::size_t turnsEach = 1;
   std::vector<double> links, naive;
   std::vector<double> average;  // per find, up to the column's last turn
 };
 
 Columns columnsOf(const SessionCost& cost) {
-  constexpr std::size_t kMostColumns = 240;
-  const std::size_t turns = cost.links.size();
   Columns columns;
-  columns.turnsEach = (turns + kMostColumns - 1) / kMostColumns;
-  std::int64_t total = 0;
-  for (std::size_t first = 0; first < turns; first += columns.turnsEach) {
-    const std::size_t end = std::min(turns, first + columns.turnsEach);
-    double links = 0, naive = 0;
-    for (std::size_t turn = first; turn < end; ++turn) {
-      links += static_cast<double>(cost.links[turn]);
-      naive += static_cast<double>(cost.naiveLinks[turn]);
-      total += cost.links[turn];
-    }
-    const double count = static_cast<double>(end - first);
-    columns.links.push_back(links / count);
-    columns.naive.push_back(naive / count);
-    columns.average.push_back(static_cast<double>(total) /
-                              (4.0 * static_cast<double>(end)));
+  for (std::size_t column = 0; column < cost.links.size(); ++column) {
+    const auto count = static_cast<double>(cost.turnsIn(column));
+    const auto turns = static_cast<double>(column * cost.turnsEach) + count;
+    columns.links.push_back(static_cast<double>(cost.links[column]) / count);
+    columns.naive.push_back(static_cast<double>(cost.naiveLinks[column]) /
+                            count);
+    columns.average.push_back(static_cast<double>(cost.linksBefore[column]) /
+                              (4.0 * turns));
   }
   return columns;
 }
 
 // The <svg> tag: its data, its size and what a screen reader hears of it.
-std::string openingTag(const SessionCost& cost, const Columns& columns) {
-  const std::size_t turns = cost.links.size();
+std::string openingTag(const SessionCost& cost) {
+  const std::size_t turns = cost.turns;
   std::string svg = "<svg class=\"cost\" data-links=\"" + numbers(cost.links) +
                     "\" data-naive-links=\"" + numbers(cost.naiveLinks) + "\"";
+  if (cost.turnsEach > 1)
+    svg += " data-turns-each=\"" + std::to_string(cost.turnsEach) + "\"";
   appendAttribute(svg, "width", kWidth);
   appendAttribute(svg, "height", kHeight);
   svg += " viewBox=\"0 0 ";
@@ -106,11 +98,11 @@ std::string openingTag(const SessionCost& cost, const Columns& columns) {
   appendNumber(svg, kHeight);
   svg += "\" role=\"img\" aria-label=\"Links the finds followed in each of " +
          std::to_string(turns) + " turns";
-  if (columns.turnsEach == 1 && turns <= 64) {
+  if (cost.turnsEach == 1 && turns <= 64) {
     svg += ": " + numbers(cost.links) +
            "; without the techniques: " + numbers(cost.naiveLinks);
-  } else if (columns.turnsEach > 1) {
-    svg += ", a column for every " + std::to_string(columns.turnsEach);
+  } else if (cost.turnsEach > 1) {
+    svg += ", a column for every " + std::to_string(cost.turnsEach);
   }
   return svg + "\">";
 }
@@ -170,8 +162,8 @@ std::string chartSvg(const SessionCost& cost) {
   for (std::size_t column = 0; column < columns.links.size(); ++column)
     most = std::max({most, columns.links[column], columns.naive[column]});
   const Scale scale{columns.links.size(), most};
-  std::string svg = openingTag(cost, columns);
-  appendAxes(svg, scale, cost.links.size());
+  std::string svg = openingTag(cost);
+  appendAxes(svg, scale, cost.turns);
   appendBars(svg, columns, scale);
   appendLogLine(svg, scale, logN);
   appendPolyline(svg, "naive", columns.naive, scale);
@@ -197,12 +189,10 @@ std::string fillIn(
 }  // namespace
 
 std::string costChart(const SessionCost& cost) {
-  if (cost.links.empty()) return "";
-  const std::int64_t total =
-      std::accumulate(cost.links.begin(), cost.links.end(), std::int64_t{0});
-  const std::int64_t naiveTotal = std::accumulate(
-      cost.naiveLinks.begin(), cost.naiveLinks.end(), std::int64_t{0});
-  const std::size_t finds = 4 * cost.links.size();
+  if (cost.turns == 0) return "";
+  const std::int64_t total = cost.totalLinks;
+  const std::int64_t naiveTotal = cost.totalNaiveLinks;
+  const std::size_t finds = 4 * cost.turns;
   std::string average;
   appendNumber(average,
                static_cast<double>(total) / static_cast<double>(finds));
@@ -210,11 +200,10 @@ std::string costChart(const SessionCost& cost) {
   return "<figure class=\"cost-figure\" tabindex=\"0\">\n<h3>What the finds "
          "cost</h3>\n" +
          chartSvg(cost) +
-         fillIn(kCostChartProse,
-                {{"{finds}", std::to_string(finds)},
-                 {"{turns}", std::to_string(cost.links.size())},
-                 {"{total}", std::to_string(total)},
-                 {"{average}", average},
-                 {"{naive}", std::to_string(naiveTotal)}}) +
+         fillIn(kCostChartProse, {{"{finds}", std::to_string(finds)},
+                                  {"{turns}", std::to_string(cost.turns)},
+                                  {"{total}", std::to_string(total)},
+                                  {"{average}", average},
+                                  {"{naive}", std::to_string(naiveTotal)}}) +
          "</figure>\n";
 }

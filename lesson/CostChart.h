@@ -10,6 +10,7 @@
 #include "SessionCosts.h"
 
 // A <figure class="cost-figure"> holding <svg class="cost"
-// data-links="l1 l2 …" data-naive-links="…">, one number a turn, and the
-// paragraph. Empty for a session without turns.
+// data-links="l1 l2 …" data-naive-links="…">, one number a column (a turn,
+// or the data-turns-each="k" turns of each column of a long session), and
+// the paragraph. Empty for a session without turns.
 std::string costChart(const SessionCost& cost);

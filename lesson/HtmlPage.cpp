@@ -224,19 +224,16 @@ PageWriter::PageWriter(std::size_t maxBytes, bool variants)
 
 std::string PageWriter::sessionEnd(const PageSection& section) const {
   if (!section.costs) return "";
-  // The session's input, as its turns show it: a link types it again.
+  // The first line of the session's input; its turns' data-pair hold the
+  // rest, and a link types it all again.
   std::string text = "<pre class=\"session-input\" data-session=\"" +
                      std::to_string(section.session) + "\" hidden>" +
-                     std::to_string(section.nodes) + "\n";
-  for (const auto& [a, b] : section.costs->pairs())
-    text += std::to_string(a) + " " + std::to_string(b) + "\n";
-  text += "</pre>\n";
+                     std::to_string(section.nodes) + "\n</pre>\n";
   if (section.costs->empty()) return text;
   text += costChart(section.costs->cost());
-  if (variants_)
-    text +=
-        variantsPanel(idPrefix(section.session) + "variants", section.nodes,
-                      section.costs->pairs(), section.costs->pairs().size());
+  if (variants_ && section.costs->variants())
+    text += variantsPanel(idPrefix(section.session) + "variants",
+                          *section.costs->variants());
   return text;
 }
 

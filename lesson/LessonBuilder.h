@@ -30,6 +30,9 @@ struct DrawOptions {
   bool questions = false;  // questions about each turn, for takeQuestions()
   bool variants =
       true;  // each session's pairs under the other rules, on the page
+  // Every pair of the session kept, for costs().pairs(); otherwise what the
+  // builder holds is bounded whatever the number of turns.
+  bool keepsPairs = false;
   int maxNodes = kMaxDrawnNodes;
   std::size_t maxPageBytes = kMaxPageBytes;
 };

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "RuleModel.h"
 #include "TurnSteps.h"
 
 namespace {
@@ -19,26 +18,15 @@ struct Outcome {
 
 }  // namespace
 
-std::string variantsPanel(const std::string& id, int nodes,
-                          const std::vector<std::pair<int, int>>& pairs,
-                          std::size_t turns) {
-  turns = std::min(turns, pairs.size());
+std::string variantsPanel(const std::string& id, const RuleVariants& variants) {
+  const std::size_t turns = variants.turns();
   std::vector<Outcome> outcomes;
-  for (const auto& u : kUnionRules) {
-    for (const auto& f : kFindRules) {
-      RuleModel model(nodes, u.rule, f.rule);
-      Outcome outcome{.unionRule = &u,
-                      .findRule = &f,
-                      .links = 0,
-                      .height = 0,
-                      .parents = {}};
-      for (std::size_t turn = 0; turn < turns; ++turn)
-        outcome.links += model.turn(pairs[turn].first, pairs[turn].second);
-      outcome.height = model.height();
-      outcome.parents = model.parents();
-      outcomes.push_back(std::move(outcome));
-    }
-  }
+  for (const RuleVariants::Pairing& p : variants.pairings())
+    outcomes.push_back({.unionRule = p.unionRule,
+                        .findRule = p.findRule,
+                        .links = p.links,
+                        .height = p.model.height(),
+                        .parents = p.model.parents()});
   // Cheapest first; the class's own pairing first among equals.
   std::stable_sort(
       outcomes.begin(), outcomes.end(),

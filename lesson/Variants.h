@@ -5,18 +5,15 @@
 // and the tallest marked, and what that shows.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <utility>
-#include <vector>
 
-// After the first turns pairs of a session of nodes nodes: <section
+#include "RuleVariants.h"
+
+// After the turns variants has played: <section
 // class="variants" id="id"> holding, cheapest first, a <figure
 // class="variant" data-union="size|rank|naive"
 // data-find="compress|halve|split|none" data-links="l" data-height="h"
 // data-parents="p0 p1 …"> a pairing, classed cheapest or tallest where it
 // is; the page's script draws each forest from its data-parents. The row of
 // size with compression is the class itself.
-std::string variantsPanel(const std::string& id, int nodes,
-                          const std::vector<std::pair<int, int>>& pairs,
-                          std::size_t turns);
+std::string variantsPanel(const std::string& id, const RuleVariants& variants);

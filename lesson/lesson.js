@@ -555,10 +555,16 @@
   // teacher to hand out beside unionfind.html.
   function webLink() {
     var id = shownStop ? shownStop.id : "", session = /^session-(\d+)-/.exec(id);
-    var input = document.querySelector("pre.session-input[data-session='" +
-                                       (session ? session[1] : 1) + "']");
+    var number = session ? session[1] : "1";
+    var input = document.querySelector("pre.session-input[data-session='" + number + "']");
     if (!input) return "";
-    return "unionfind.html#input=" + encodeURIComponent(input.textContent) +
+    // The count, then each turn's pair, from the session's turns.
+    var prefix = session ? "session-" + number + "-turn-" : "turn-", text = input.textContent;
+    [].forEach.call(document.querySelectorAll("section.turn[data-pair]"), function (turn) {
+      if (turn.id.startsWith(prefix) && /^\d+$/.test(turn.id.slice(prefix.length)))
+        text += turn.dataset.pair + "\n";
+    });
+    return "unionfind.html#input=" + encodeURIComponent(text) +
            (id ? "&at=" + id.replace(/^session-\d+-/, "") : "");
   }
   if (document.querySelector("pre.session-input")) {

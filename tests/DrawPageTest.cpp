@@ -29,9 +29,9 @@
 #include "PageMarkup.h"
 #include "Questions.h"
 #include "ReferenceForest.h"
-#include "TurnSteps.h"
 #include "ScratchFolder.h"
 #include "StreamRedirect.h"
+#include "TurnSteps.h"
 
 namespace {
 
@@ -240,14 +240,24 @@ TEST(DrawPageTest, HoldsEachSessionsInputAndTheOtherRules) {
     return std::to_string(
         std::accumulate(links.begin(), links.end(), std::int64_t{0}));
   };
+  // Each session's input: its count first, then each turn's pair.
+  std::map<std::string, std::string> inputs;
+  for (const Tag& tag : readTags(page)) {
+    if (tag.name == "section" && tag.hasClass("turn") && tag.has("data-pair"))
+      inputs[tag["id"].starts_with("session-2-") ? "2" : "1"] +=
+          tag["data-pair"] + "\n";
+  }
   for (const Session* session : {&first, &second}) {
     const std::string index = session == &first ? "1" : "2";
     const std::string start =
         "<pre class=\"session-input\" data-session=\"" + index + "\" hidden>";
     const std::size_t at = page.find(start);
     ASSERT_NE(at, std::string::npos) << "no input for session " << index;
-    EXPECT_EQ(page.substr(at + start.size(), session->input.size() + 6),
-              session->input + "</pre>");
+    const std::size_t count = page.find('\n', at + start.size()) + 1;
+    EXPECT_EQ(page.substr(count, 6), "</pre>");
+    EXPECT_EQ(page.substr(at + start.size(), count - at - start.size()) +
+                  inputs[index],
+              session->input);
   }
   std::vector<std::map<std::string, std::string>> variants;
   for (const Tag& tag : readTags(page)) {
@@ -324,8 +334,10 @@ TEST(DrawPageTest, ItsLimitBoundsMemory) {
 }
 
 // The page keeps no more in memory for a session of many turns than for
-// one of a few: its contents list is spooled like its sections. The peak is
-// read once the whole transcript is drawn: when the page starts to come out.
+// one of a few: its contents list is spooled like its sections, its chart
+// folds its columns, the other rules play the turns as they come and each
+// turn's pair is on its section. The peak is read once the whole transcript
+// is drawn: when the page starts to come out.
 TEST(DrawPageTest, ItsMemoryDoesNotGrowWithTheTurns) {
   const std::string release = UNIONFIND_RELEASE_DIR;
   const ScratchFolder scratch;
@@ -336,7 +348,7 @@ TEST(DrawPageTest, ItsMemoryDoesNotGrowWithTheTurns) {
     ChildOptions options;
     options.stdinPath = scratch.write(
         "session.txt", runProgram(release + "/unionfind", input).out);
-    options.arguments = {"--html"};
+    options.arguments = {"--html", "--max-page-size=1048576"};
     int ends[2];
     EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
     options.stdoutFd = ends[1];
@@ -356,10 +368,11 @@ TEST(DrawPageTest, ItsMemoryDoesNotGrowWithTheTurns) {
     EXPECT_EQ(child.wait().exitCode, 0);
     return peak;
   };
-  const long few = peakKiB(1000), many = peakKiB(40000);
+  const long few = peakKiB(25000), many = peakKiB(100000);
   ASSERT_GT(few, 0);
-  EXPECT_LT(many - few, 2048)
-      << few << " KiB for 1000 turns, " << many << " KiB for 40000";
+  // 30 bytes a turn would be 2.2 MB more.
+  EXPECT_LT(many - few, 512)
+      << few << " KiB for 25000 turns, " << many << " KiB for 100000";
 }
 
 // Read without its script, the page names the links that step through it,
@@ -378,6 +391,40 @@ TEST(DrawPageTest, ASessionOfNoNodesHasAPage) {
             std::string::npos);
   EXPECT_EQ(runProgram(kDraw, transcript).out,
             transcript + "  final forest: no nodes\n");
+}
+
+// The chart keeps a column a turn up to 240 turns; beyond, each two
+// neighbours fold into one, so that it never has more than 240 columns and
+// every column but the last holds a power of two of turns, and the links it
+// counts still add up to every turn's.
+TEST(DrawPageTest, TheChartFoldsItsColumns) {
+  struct Case {
+    int turns;
+    std::size_t columns;
+    const char* turnsEach;  // "" for a column a turn
+  };
+  for (const Case& c : {Case{240, 240, ""}, Case{241, 121, "2"},
+                        Case{481, 121, "4"}, Case{1000, 125, "8"}}) {
+    // The first turn's check follows one link; every turn of 1 1 after it
+    // follows one in each of its four finds.
+    std::string input = "3\n0 1\n";
+    for (int turn = 1; turn < c.turns; ++turn) input += "1 1\n";
+    const std::string page = pageOf(runProgram(kProgram, input).out);
+    const auto tags = readTags(page);
+    const auto chart = std::find_if(tags.begin(), tags.end(), [](const Tag& t) {
+      return t.name == "svg" && t.hasClass("cost");
+    });
+    ASSERT_NE(chart, tags.end()) << c.turns;
+    std::istringstream links((*chart)["data-links"]);
+    std::vector<long> columns{std::istream_iterator<long>(links), {}};
+    EXPECT_EQ(columns.size(), c.columns) << c.turns;
+    EXPECT_EQ(std::accumulate(columns.begin(), columns.end(), 0L),
+              4L * (c.turns - 1) + 1)
+        << c.turns;
+    EXPECT_EQ(chart->has("data-turns-each") ? (*chart)["data-turns-each"] : "",
+              c.turnsEach)
+        << c.turns;
+  }
 }
 
 // A question's answer is one a learner can give: when both finds of a turn

@@ -80,10 +80,12 @@ class WebLesson {
   // The session's first turns pairs under the other rules.
   const std::string& variants(std::size_t turns) {
     const SessionCosts& costs = lesson_.costs();
-    return variants_ = costs.empty()
-                           ? ""
-                           : variantsPanel("variants", costs.cost().nodes,
-                                           costs.pairs(), turns);
+    if (costs.empty()) return variants_ = "";
+    RuleVariants played(costs.cost().nodes);
+    for (std::size_t turn = 0; turn < std::min(turns, costs.pairs().size());
+         ++turn)
+      played.turn(costs.pairs()[turn].first, costs.pairs()[turn].second);
+    return variants_ = variantsPanel("variants", played);
   }
 
  private:
@@ -92,6 +94,7 @@ class WebLesson {
                          .page = true,
                          .questions = true,
                          .variants = false,
+                         .keepsPairs = true,
                          .maxPageBytes = std::size_t{64} << 20}};
   StringSink contentsSink_, sectionSink_;
   PageSinks sinks_{contentsSink_, sectionSink_};
@@ -121,8 +124,8 @@ std::string lessonPageOf(std::string_view transcript, std::string& problem) {
     problem = "it has more than " + std::to_string(kMaxDrawnNodes) +
               " nodes, which a page does not draw";
   } else if (lesson.state() == State::kPageFull) {
-    problem = "its page would pass " + std::to_string(kMaxPageBytes >> 20) +
-              " MiB";
+    problem =
+        "its page would pass " + std::to_string(kMaxPageBytes >> 20) + " MiB";
   } else if (!lesson.drawing()) {
     problem = lesson.problem();
   } else if (lesson.page().sections() == 0) {
