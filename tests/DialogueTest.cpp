@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "ChildProcess.h"
 #include "DialogueSession.h"
 #include "LoopbackConnection.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -156,7 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"AfterARejection", "2\nx",
                     kOpening + created(2) + freshListings(2) + prompt(2) +
                         prompt(2) + "\n",
-                    1, rejected("\"x\"", "not a number", 2) + kEnded}),
+                    1, rejected("\"x\"", "not a number", 2) + kEnded},
+        // Listings larger than the output's buffer come out in their place,
+        // after the lines buffered before them and before the prompt.
+        SessionCase{"AfterListingsLargerThanTheBuffer", "20000\n",
+                    kOpening + created(20000) + freshListings(20000) +
+                        prompt(20000) + "\n",
+                    1, kEnded}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The user answers each prompt only after it has arrived, over a pipe that
@@ -282,6 +290,44 @@ TEST(ReleaseBuildTest, CountTooLargeForMemoryIsRefused) {
     EXPECT_EQ(result.err, "unionfind: cannot create " + std::string(count) +
                               " nodes: out of memory\n");
     EXPECT_EQ(result.exitCode, 1);
+  }
+}
+
+// Memory the machine says it cannot back is refused before it is asked
+// for, even where the allocation itself would succeed: the dialogue sees a
+// machine of 6 MiB free, through a /proc/meminfo of its own, and 10^6
+// nodes need 8 MB.
+TEST(ReleaseBuildTest, CountBeyondTheFreeMemoryIsRefusedBeforeAllocating) {
+  REQUIRE_RELEASE_BUILD(program);
+  const char* unshare = "/usr/bin/unshare";
+  ChildOptions probe;
+  probe.arguments = {"--mount", "true"};
+  if (geteuid() != 0 || access(unshare, X_OK) != 0 ||
+      runProgram(unshare, "", probe).exitCode != 0)
+    GTEST_SKIP() << "needs root and unshare, for a /proc/meminfo of its own";
+  const ScratchFolder scratch;
+  const std::string meminfo = scratch.write(
+      "meminfo",
+      "MemTotal: 1000000 kB\nMemAvailable: 6144 kB\nSwapFree: 0 kB\n");
+  ChildOptions options;
+  options.arguments = {
+      "--mount", "--propagation",
+      "private", "sh",
+      "-c",      "mount --bind \"$1\" /proc/meminfo && exec \"$2\"",
+      "sh",      meminfo,
+      program};
+  for (const auto& [count, refused] :
+       {std::pair{"1000000", true}, std::pair{"500000", false}}) {
+    const ChildResult result =
+        runProgram(unshare, std::string(count) + "\n", options);
+    if (refused) {
+      EXPECT_EQ(result.out, kOpening) << count;
+      EXPECT_EQ(result.err, "unionfind: cannot create " + std::string(count) +
+                                " nodes: out of memory\n");
+      EXPECT_EQ(result.exitCode, 1);
+    } else {
+      EXPECT_TRUE(result.out.starts_with(kOpening + created(500000))) << count;
+    }
   }
 }
 

@@ -178,6 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
             "line 2: the construction line creates -5 nodes, not a "
             "count from 0 to 2147483647"},
         BadTranscriptCase{
+            "CountOfMinusOne", kOpening + created(-1) + kClosing,
+            "line 2: the construction line creates -1 nodes, not a "
+            "count from 0 to 2147483647"},
+        BadTranscriptCase{
             "CountBeyond32Bits",
             kOpening + "UnionFind constructor: Creating 2147483648 nodes \n" +
                 freshListings(3),
@@ -324,6 +328,13 @@ TEST(DrawOptionsTest, HelpVersionAndWrongOptions) {
   };
   for (const Wrong& wrong : {
            Wrong{{"--bogus"}, "unknown option '--bogus'"},
+           // What was typed is quoted, and its bytes cannot drive the
+           // terminal.
+           Wrong{{"--max-nodes=\x1b[31mRED"},
+                 "--max-nodes wants a number from 1 to 1000000, not "
+                 "''$'\\033''[31mRED'"},
+           Wrong{{"--bo\agus"}, "unknown option '--bo'$'\\007''gus'"},
+           Wrong{{"--it's"}, "unknown option '--it'\\''s'"},
            Wrong{{"-ab"}, "unknown option '-a'"},
            Wrong{{"--max-nodes", "0"},
                  "--max-nodes wants a number from 1 to 1000000, not '0'"},

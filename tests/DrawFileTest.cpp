@@ -4,7 +4,9 @@
 // it starts with are never confused with the files it opens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -520,6 +523,128 @@ TEST(DrawFileTest, AFileThatCannotBeReplacedIsRefusedAtTheStart) {
   EXPECT_EQ(result.exitCode, 1);
   std::ifstream file(shared);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old\n");
+}
+
+// A new file gets the mode the umask leaves, as the shell's > gives it.
+TEST(DrawFileTest, ANewFileTakesTheUmasksMode) {
+  const ScratchFolder scratch;
+  const mode_t saved = umask(027);
+  ChildOptions options;
+  options.arguments = {"-o", scratch.file("new.txt"), "-"};
+  const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+  umask(saved);
+  EXPECT_EQ(result.exitCode, 0);
+  struct stat status;
+  ASSERT_EQ(stat(scratch.file("new.txt").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+// The page's scratch files go in TMPDIR, or /tmp when it is empty, and
+// nothing of them is left there, nor beside the output.
+TEST(DrawFileTest, ThePagesScratchFilesAreLeftNowhere) {
+  // TMPDIR as the test sets it, and as it was once the test is done.
+  struct TemporaryFolderSetting {
+    const char* saved = getenv("TMPDIR");
+    std::string before = saved ? saved : "";
+    ~TemporaryFolderSetting() {
+      if (saved) {
+        setenv("TMPDIR", before.c_str(), 1);
+      } else {
+        unsetenv("TMPDIR");
+      }
+    }
+  } setting;
+  const ScratchFolder scratch, temporary;
+  for (const std::string& folder : {temporary.path(), std::string()}) {
+    setenv("TMPDIR", folder.c_str(), 1);
+    ChildOptions options;
+    options.arguments = {"--html", "-o", scratch.file("page.html"), "-"};
+    const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+    EXPECT_EQ(result.exitCode, 0) << "TMPDIR=" << folder << ": " << result.err;
+    EXPECT_EQ(temporary.listing(), "");
+    EXPECT_EQ(scratch.listing(), "page.html ");
+  }
+}
+
+// Writes all of text to fd, waiting whenever a non-blocking fd is full.
+void sendAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t wrote = write(fd, text.data(), text.size());
+    if (wrote > 0) {
+      text.remove_prefix(static_cast<std::size_t>(wrote));
+      continue;
+    }
+    pollfd room{.fd = fd, .events = POLLOUT, .revents = 0};
+    ASSERT_EQ(poll(&room, 1, 10'000), 1);
+  }
+}
+
+// What passes through undrawn arrives whole, however the input and the
+// output behave: a non-blocking pipe that is slow to fill, a socket, which
+// neither splice nor sendfile takes into a file, and a non-blocking output
+// that is slow to drain.
+TEST(DrawFileTest, PassingThroughLosesNothing) {
+  std::string session = "400\n";
+  for (int i = 1; i < 400; ++i) session += "0 " + std::to_string(i) + "\n";
+  const std::string transcript = runProgram(kProgram, session).out;
+  const ScratchFolder scratch;
+  const std::string out = scratch.file("out.txt");
+
+  int input[2];
+  ASSERT_EQ(pipe2(input, O_CLOEXEC | O_NONBLOCK), 0);
+  ChildOptions slowInput;
+  slowInput.stdinFd = input[0];
+  slowInput.stdoutPath = out;
+  {
+    ChildProcess child(kDraw, slowInput);
+    close(input[0]);
+    // The first half, then, once the program waits for more, the rest.
+    const std::size_t half = transcript.size() / 2;
+    sendAll(input[1], std::string_view(transcript).substr(0, half));
+    EXPECT_TRUE(child.waitUntilPolling());
+    sendAll(input[1], std::string_view(transcript).substr(half));
+    close(input[1]);
+    EXPECT_EQ(child.wait().exitCode, 0);
+  }
+  EXPECT_EQ(scratch.read("out.txt"), transcript) << "non-blocking input";
+
+  int sockets[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
+  ChildOptions fromSocket;
+  fromSocket.stdinFd = sockets[0];
+  fromSocket.stdoutPath = out;
+  {
+    ChildProcess child(kDraw, fromSocket);
+    close(sockets[0]);
+    sendAll(sockets[1], transcript);
+    close(sockets[1]);
+    EXPECT_EQ(child.wait().exitCode, 0);
+  }
+  EXPECT_EQ(scratch.read("out.txt"), transcript) << "a socket's input";
+
+  int output[2];
+  ASSERT_EQ(pipe2(output, O_CLOEXEC | O_NONBLOCK), 0);
+  ChildOptions slowOutput;
+  slowOutput.stdinPath = scratch.write("in.txt", transcript);
+  slowOutput.stdoutFd = output[1];
+  ChildProcess child(kDraw, slowOutput);
+  close(output[1]);
+  std::string received;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(output[0], buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got > 0) {
+      received.append(buffer, static_cast<std::size_t>(got));
+      if (received.size() < 8192) child.waitUntilPolling();  // it waits
+      continue;
+    }
+    pollfd ready{.fd = output[0], .events = POLLIN, .revents = 0};
+    poll(&ready, 1, 1000);
+  }
+  close(output[0]);
+  EXPECT_EQ(child.wait().exitCode, 0);
+  EXPECT_EQ(received, transcript) << "a non-blocking output";
 }
 
 }  // namespace

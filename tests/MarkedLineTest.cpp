@@ -50,6 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         MarkedCase{"TheLastOfTwoMarkers",
                    "Unifying 0 with 1...Unifying 2 with 3...",
                    "Unifying 2 with 3..."},
+        // The longest marker, the closing line's 55 bytes, found whole
+        // however it is split.
+        MarkedCase{"TheClosingLine",
+                   "Unifying 1 with 2...Done - all groups have nodes are part "
+                   "of the same group",
+                   "Done - all groups have nodes are part of the same group"},
         MarkedCase{"NoMarker", "What nodes two would you like ? Unifyin", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
