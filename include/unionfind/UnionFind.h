@@ -49,9 +49,11 @@ class UnionFind {
   std::ostream& out;  // where the construction line, listings and trace go
 
   // Builds n one-node groups and prints "UnionFind constructor: Creating n
-  // nodes " to _out. A negative n is refused before anything is allocated
-  // (see Contracts above); std::bad_alloc is thrown, having printed
-  // nothing, if the arrays cannot be allocated.
+  // nodes " to _out. Contract: n >= 0; a negative n is refused before
+  // anything is allocated: the caller's debug or hardened build aborts,
+  // naming it, and otherwise std::invalid_argument is thrown.
+  // std::bad_alloc is thrown, having printed nothing, if the arrays cannot
+  // be allocated.
   explicit UnionFind(int n, bool _debug = false,
                      std::ostream& _out = std::cout);
 
@@ -68,17 +70,24 @@ class UnionFind {
 
   // Returns the root of a's group, adds the number of links walked to
   // getParentCount and points every node on the walked path at the root.
+  // Contract: 0 <= a < N, checked in the caller's debug or hardened build.
   int getGroup(int a);
 
   // Points every node on the path from a up to its root rootA at rootA.
+  // Contract: a and rootA in 0 … N-1, checked in the caller's debug or
+  // hardened build; rootA must be a's root, which is not checked.
   void doCompress(int a, int rootA);
 
   // Merges the groups of a and b, hanging the smaller root under the larger
   // (a's root wins a tie), and returns the root of the merged group. If a and
   // b already share a group, only the two finds' compression happens.
+  // Contract: a and b in 0 … N-1, checked in the caller's debug or hardened
+  // build.
   int unify(int a, int b);
 
   // Returns whether a and b share a group; a's find is made first.
+  // Contract: a and b in 0 … N-1, checked in the caller's debug or hardened
+  // build.
   [[nodiscard]] bool isConnected(int a, int b);
 
   // Unifies every pair, in order, with exactly the result of calling unify
@@ -112,7 +121,7 @@ class UnionFind {
   }
 
   // Returns the number of roots by scanning every node; adds N to
-  // compareCount.
+  // compareCount. No contract to check.
   [[nodiscard]] int countGroups();
 
   // Prints "printParents(node#:parent#): " and "x:parent, " for every node,
