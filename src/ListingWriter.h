@@ -89,9 +89,16 @@ class ListingWriter {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+  // Straight to the stream's buffer, as write() does but for the checks it
+  // makes of a good stream on every call, which a small buffer would pay
+  // thousands of times a listing.
   void drain() {
-    out_.write(buf_, static_cast<std::streamsize>(used_));
+    std::streambuf* const buffer = out_.rdbuf();
+    const auto size = static_cast<std::streamsize>(used_);
     used_ = 0;
+    if (size == 0 || !out_.good()) return;
+    if (buffer == nullptr || buffer->sputn(buf_, size) != size)
+      out_.setstate(std::ios::badbit);
   }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
