@@ -110,7 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "large - stopped"},
         TransitionCase{"TooLargeWithoutConstructionLine",
                        {listingOf(65), kCreate},
-                       "large - stopped"}),
+                       "large - stopped"},
+        // The limits themselves: as many entries as may be drawn, and the
+        // largest count a construction line may have.
+        TransitionCase{
+            "AsManyEntriesAsMayBeDrawn", {listingOf(64)}, "listing listed"},
+        TransitionCase{"TheLargestCount",
+                       {"UnionFind constructor: Creating 2147483647 nodes "},
+                       "large stopped"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A turn's pair, and a group listing waiting for its parents, never carry
