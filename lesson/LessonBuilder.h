@@ -83,6 +83,8 @@ class LessonBuilder {
 
   // What the current session's finds cost so far, as a chart.
   std::string costChart() const { return ::costChart(costs_.cost()); }
+  // The current session, from 1, one per construction line.
+  std::int64_t session() const { return parser_.session(); }
   // The current session's turns so far: their pairs and costs.
   const SessionCosts& costs() const { return costs_; }
 

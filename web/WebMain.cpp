@@ -77,15 +77,21 @@ class WebLesson {
   const std::string& questions() {
     return questions_ = lesson_.takeQuestions();
   }
-  // The session's first turns pairs under the other rules.
+  // The session's first turns pairs under the other rules. The stage
+  // mostly moves on by a turn: the pairings played so far go on from where
+  // they are, and start again only for an earlier turn or a new session.
   const std::string& variants(std::size_t turns) {
     const SessionCosts& costs = lesson_.costs();
     if (costs.empty()) return variants_ = "";
-    RuleVariants played(costs.cost().nodes);
-    for (std::size_t turn = 0; turn < std::min(turns, costs.pairs().size());
-         ++turn)
-      played.turn(costs.pairs()[turn].first, costs.pairs()[turn].second);
-    return variants_ = variantsPanel("variants", played);
+    turns = std::min(turns, costs.pairs().size());
+    if (!played_ || played_->turns() > turns ||
+        played_->nodes() != costs.cost().nodes ||
+        playedSession_ != lesson_.session())
+      played_.emplace(costs.cost().nodes);
+    playedSession_ = lesson_.session();
+    for (std::size_t turn = played_->turns(); turn < turns; ++turn)
+      played_->turn(costs.pairs()[turn].first, costs.pairs()[turn].second);
+    return variants_ = variantsPanel("variants", *played_);
   }
 
  private:
@@ -105,6 +111,8 @@ class WebLesson {
     cost_ = lesson_.costChart();
   }
 
+  std::optional<RuleVariants> played_;
+  std::int64_t playedSession_ = 0;
   bool toldTooLarge_ = false;
   std::uint64_t drawnAt_ = 0;
   std::string sections_, draft_, cost_, questions_, variants_;

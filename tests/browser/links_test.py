@@ -23,7 +23,7 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import pairings, session  # noqa: E402
-from webpage import page_or_skip, stream  # noqa: E402
+from webpage import enter, page_or_skip, stream  # noqa: E402
 
 draw, program = sys.argv[1:3]
 web = page_or_skip(os.path.abspath(sys.argv[3]))
@@ -116,6 +116,19 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         class_links = browser.evaluate("+document.querySelector('#variants figure[data-union=size]"
                                        "[data-find=compress]').dataset.links")
         check(class_links == total, f"the class's pairing followed {class_links} links, the chart {total}")
+        # A new session of as many nodes, typed on the same page, starts the
+        # other rules afresh.
+        other = session(10, 12, 7)
+        browser.evaluate("document.getElementById('restart').click()")
+        for typed in other.splitlines():
+            enter(browser, typed)
+        check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
+              "the second session did not end")
+        browser.press("End", key_code=35)
+        browser.wait_until("document.getElementById('variants')?.dataset.turns === '%d'"
+                           % (len(other.splitlines()) - 1))
+        check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(other),
+                       "web, a second session")
 
         # An input that does not end the session: it waits where the console
         # would read the end; a last line without its newline stays typed.
