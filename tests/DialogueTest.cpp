@@ -300,22 +300,26 @@ TEST(ReleaseBuildTest, CountTooLargeForMemoryIsRefused) {
 TEST(ReleaseBuildTest, CountBeyondTheFreeMemoryIsRefusedBeforeAllocating) {
   REQUIRE_RELEASE_BUILD(program);
   const char* unshare = "/usr/bin/unshare";
-  ChildOptions probe;
-  probe.arguments = {"--mount", "true"};
-  if (geteuid() != 0 || access(unshare, X_OK) != 0 ||
-      runProgram(unshare, "", probe).exitCode != 0)
-    GTEST_SKIP() << "needs root and unshare, for a /proc/meminfo of its own";
   const ScratchFolder scratch;
-  const std::string meminfo = scratch.write(
-      "meminfo",
-      "MemTotal: 1000000 kB\nMemAvailable: 6144 kB\nSwapFree: 0 kB\n");
-  ChildOptions options;
-  options.arguments = {
-      "--mount", "--propagation",
-      "private", "sh",
-      "-c",      "mount --bind \"$1\" /proc/meminfo && exec \"$2\"",
-      "sh",      meminfo,
-      program};
+  const std::string meminfo =
+      scratch.write("meminfo",
+                    "MemTotal: 1000000 kB\nMemAvailable: 6144 kB\nSwapFree: "
+                    "0 kB\n");
+  // A mount namespace of its own, where that file is /proc/meminfo.
+  auto seeing = [&](const std::string& run) {
+    ChildOptions options;
+    const std::string script =
+        "mount --bind \"$1\" /proc/meminfo && exec \"$2\"";
+    options.arguments = {"--mount", "--propagation", "private", "sh",
+                         "-c",      script,          "sh",      meminfo,
+                         run};
+    return options;
+  };
+  if (geteuid() != 0 || access(unshare, X_OK) != 0 ||
+      runProgram(unshare, "", seeing("/bin/true")).exitCode != 0)
+    GTEST_SKIP() << "needs root, unshare and mount, for a /proc/meminfo of "
+                    "its own";
+  const ChildOptions options = seeing(program);
   for (const auto& [count, refused] :
        {std::pair{"1000000", true}, std::pair{"500000", false}}) {
     const ChildResult result =
