@@ -23,7 +23,7 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import pairings, session  # noqa: E402
-from webpage import enter, page_or_skip, stream  # noqa: E402
+from webpage import enter, page_or_skip, stream, wait_for_output  # noqa: E402
 
 draw, program = sys.argv[1:3]
 web = page_or_skip(os.path.abspath(sys.argv[3]))
@@ -120,13 +120,16 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         # other rules afresh.
         other = session(10, 12, 7)
         browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? ", 30),
+              "the second session did not start")
         for typed in other.splitlines():
             enter(browser, typed)
-        check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
-              "the second session did not end")
+        check(browser.wait_until("document.getElementById('status').textContent === 'exit 0'",
+                                 timeout=30), "the second session did not end")
         browser.press("End", key_code=35)
-        browser.wait_until("document.getElementById('variants')?.dataset.turns === '%d'"
-                           % (len(other.splitlines()) - 1))
+        check(browser.wait_until("document.getElementById('variants')?.dataset.turns === '%d'"
+                                 % (len(other.splitlines()) - 1), timeout=30),
+              "the other rules do not follow the second session")
         check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(other),
                        "web, a second session")
 

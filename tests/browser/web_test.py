@@ -128,6 +128,16 @@ try:
               f"{count}: the dialogue went on")
         check(browser.evaluate("document.getElementById('line').disabled"),
               f"{count}: the field stays open")
+    # Lines typed at once, before the new session's C++ is ready, wait for
+    # it: none is lost, and the count is still checked.
+    browser.evaluate("(() => { document.getElementById('restart').click();"
+                     " const l = document.getElementById('line');"
+                     " for (const t of ['3', '0 1', '2 1']) { l.value = t; l.form.requestSubmit(); } })()")
+    check(browser.wait_until("document.getElementById('status').textContent === 'exit 0'",
+                             timeout=30), "lines typed before the session was ready were lost")
+    check(stream(browser, "stdout") == native(program, ["3", "0 1", "2 1"], "")[0],
+          "lines typed before the session was ready: the streams differ")
+
     # The same count ended by the end of input, Ctrl-D, with no Enter.
     restart(browser)
     browser.evaluate("(() => { const l = document.getElementById('line'); l.value = '3000000';"

@@ -162,9 +162,13 @@ function startSession() {
     print: function () {},
     printErr: function () {}
   };
+  // What is typed before the C++ is ready waits for it: the count is
+  // checked by the C++.
+  var ready = false, early = [];
   current = {
     streams: streams, module: module,
     send: function (text) {
+      if (!ready) { early.push(["send", text]); return; }
       if (!countRead) {
         typed += text;
         var token = typed.match(/^[ \t\n\r\v\f]*([^ \t\n\r\v\f]+)[ \t\n\r\v\f]/);
@@ -174,6 +178,7 @@ function startSession() {
       input.deliver();
     },
     endInput: function () {
+      if (!ready) { early.push(["endInput"]); return; }
       // The count ended by the end of input, not by a space, is checked too.
       var token = !countRead && typed.match(/^[ \t\n\r\v\f]*([^ \t\n\r\v\f]+)$/);
       if (token && refuseCount(token[1])) return;
@@ -192,11 +197,14 @@ function startSession() {
     return true;
   }
   current.ready = createUnionFind(module);
+  var typing = current;
   current.ready.then(function () {
     if (id !== session) return;
     furnish(module);
     drawing = current.drawing = new Drawing(module);
     if (window.lessonStage) window.lessonStage.refresh();
+    ready = true;
+    early.splice(0).forEach(function (call) { typing[call[0]](call[1]); });
     openLink();
     return module.ccall("runSession", "number", ["number"],
                         [$("trace").checked ? 1 : 0], { async: true });
