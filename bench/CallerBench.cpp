@@ -14,7 +14,8 @@
 // Built a third time at -O2 with UNIONFIND_HARDENED, for what the hardened
 // mode's checks cost the loops.
 // Each repetition times every contender once, in an order that alternates,
-// from a fresh structure built outside the timing. Prints one JSON object:
+// from fresh structures built outside the timing, as many rounds of each as
+// make the class's shorter loop last 20 ms. Prints one JSON object:
 // each contender's median ns per pair, and the medians of the
 // per-repetition ratios.
 #include <unionfind/UnionFind.h>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <boost/pending/disjoint_sets.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -42,55 +44,76 @@ using Boost = boost::disjoint_sets_with_storage<>;
 volatile long sink;
 
 // Each contender's run, as a caller writes it: a structure of its own, built
-// outside the timing, then each part timed. Returns the parts' seconds.
+// outside the timing, then each part timed; rounds times over, each round on
+// a fresh structure, so that a repetition of a small n lasts long enough for
+// its time to mean something. Returns the parts' seconds, summed.
 using Times = std::vector<double>;
+int rounds = 1;
 
 Times ourLoops(int n, const Pairs& unions, const Pairs& queries) {
-  UnionFind uf(n, UnionFind::quiet);
-  Times times;
-  times.push_back(secondsOf([&] {
-    for (auto [a, b] : unions) uf.unify(a, b);
-  }));
-  times.push_back(secondsOf([&] {
-    long connected = 0;
-    for (auto [a, b] : queries) connected += uf.isConnected(a, b);
-    sink = connected;
-  }));
+  Times times(2, 0.0);
+  for (int round = 0; round < rounds; ++round) {
+    UnionFind uf(n, UnionFind::quiet);
+    times[0] += secondsOf([&] {
+      for (auto [a, b] : unions) uf.unify(a, b);
+    });
+    times[1] += secondsOf([&] {
+      long connected = 0;
+      for (auto [a, b] : queries) connected += uf.isConnected(a, b);
+      sink = connected;
+    });
+  }
   return times;
 }
 
 Times ourBulk(int n, const Pairs& unions, const Pairs& queries) {
-  UnionFind uf(n, UnionFind::quiet);
   const auto answers = std::make_unique<bool[]>(queries.size());
-  Times times;
-  times.push_back(secondsOf([&] { uf.unifyAll(unions); }));
-  times.push_back(secondsOf([&] {
-    uf.isConnectedAll(queries, std::span(answers.get(), queries.size()));
-  }));
+  Times times(2, 0.0);
+  for (int round = 0; round < rounds; ++round) {
+    UnionFind uf(n, UnionFind::quiet);
+    times[0] += secondsOf([&] { uf.unifyAll(unions); });
+    times[1] += secondsOf([&] {
+      uf.isConnectedAll(queries, std::span(answers.get(), queries.size()));
+    });
+  }
   sink = answers[0];
   return times;
 }
 
 // The bulk members' check of their pairs, alone: what it adds to them.
 Times ourChecks(int n, const Pairs& unions, const Pairs& queries) {
-  return {
-      secondsOf([&] { unionfind_detail::checkPairs("unifyAll", unions, n); }),
-      secondsOf(
-          [&] { unionfind_detail::checkPairs("isConnectedAll", queries, n); })};
+  Times times(2, 0.0);
+  for (int round = 0; round < rounds; ++round) {
+    times[0] +=
+        secondsOf([&] { unionfind_detail::checkPairs("unifyAll", unions, n); });
+    times[1] += secondsOf(
+        [&] { unionfind_detail::checkPairs("isConnectedAll", queries, n); });
+  }
+  return times;
 }
 
 Times boostLoops(int n, const Pairs& unions, const Pairs& queries) {
-  Boost ds(static_cast<std::size_t>(n));
-  Times times;
-  times.push_back(secondsOf([&] {
-    for (auto [a, b] : unions) ds.union_set(a, b);
-  }));
-  times.push_back(secondsOf([&] {
-    long connected = 0;
-    for (auto [a, b] : queries) connected += ds.find_set(a) == ds.find_set(b);
-    sink = connected;
-  }));
+  Times times(2, 0.0);
+  for (int round = 0; round < rounds; ++round) {
+    Boost ds(static_cast<std::size_t>(n));
+    times[0] += secondsOf([&] {
+      for (auto [a, b] : unions) ds.union_set(a, b);
+    });
+    times[1] += secondsOf([&] {
+      long connected = 0;
+      for (auto [a, b] : queries) connected += ds.find_set(a) == ds.find_set(b);
+      sink = connected;
+    });
+  }
   return times;
+}
+
+// The rounds that make the shorter of the class's two loops last at least
+// 20 ms a repetition, judged from one run.
+int roundsFor(int n, const Pairs& unions, const Pairs& queries) {
+  const Times once = ourLoops(n, unions, queries);
+  const double shortest = std::max(1e-9, std::min(once[0], once[1]));
+  return static_cast<int>(std::clamp(std::ceil(0.020 / shortest), 1.0, 1e6));
 }
 
 struct Contender {
@@ -119,7 +142,9 @@ void compare(const std::vector<Contender>& contenders, int n,
       std::vector<double> seconds;
       for (const Times& rep : times[c]) seconds.push_back(rep[part]);
       json << comma << "\"" << contenders[c].name << "." << parts[part]
-           << "_ns\": " << median(seconds) / unions.size() * 1e9;
+           << "_ns\": "
+           << median(seconds) / static_cast<double>(unions.size()) / rounds *
+                  1e9;
       comma = ", ";
     }
   }
@@ -136,7 +161,7 @@ void compare(const std::vector<Contender>& contenders, int n,
            << "_high\": " << *std::max_element(ratios.begin(), ratios.end());
     }
   }
-  json << "}\n";
+  json << ", \"rounds\": " << rounds << "}\n";
   std::fputs(json.str().c_str(), stdout);
 }
 
@@ -153,6 +178,7 @@ int main(int argc, char** argv) {
   const auto count = static_cast<std::size_t>(n);
   const Pairs unions = randomPairs(n, count, 1),
               queries = randomPairs(n, count, 2);
+  rounds = roundsFor(n, unions, queries);
   if (mode == "operations") {
     compare({{"unionfind", ourLoops}, {"boost", boostLoops}}, n, unions,
             queries, repetitions);
