@@ -71,14 +71,15 @@ struct Columns {
 
 Columns columnsOf(const SessionCost& cost) {
   Columns columns;
+  std::int64_t linksSoFar = 0;
   for (std::size_t column = 0; column < cost.links.size(); ++column) {
+    linksSoFar += cost.links[column];
     const auto count = static_cast<double>(cost.turnsIn(column));
     const auto turns = static_cast<double>(column * cost.turnsEach) + count;
     columns.links.push_back(static_cast<double>(cost.links[column]) / count);
     columns.naive.push_back(static_cast<double>(cost.naiveLinks[column]) /
                             count);
-    columns.average.push_back(static_cast<double>(cost.linksBefore[column]) /
-                              (4.0 * turns));
+    columns.average.push_back(static_cast<double>(linksSoFar) / (4.0 * turns));
   }
   return columns;
 }
@@ -190,8 +191,10 @@ std::string fillIn(
 
 std::string costChart(const SessionCost& cost) {
   if (cost.turns == 0) return "";
-  const std::int64_t total = cost.totalLinks;
-  const std::int64_t naiveTotal = cost.totalNaiveLinks;
+  const std::int64_t total =
+      std::accumulate(cost.links.begin(), cost.links.end(), std::int64_t{0});
+  const std::int64_t naiveTotal = std::accumulate(
+      cost.naiveLinks.begin(), cost.naiveLinks.end(), std::int64_t{0});
   const std::size_t finds = 4 * cost.turns;
   std::string average;
   appendNumber(average,

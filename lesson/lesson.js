@@ -561,8 +561,7 @@
     // The count, then each turn's pair, from the session's turns.
     var prefix = session ? "session-" + number + "-turn-" : "turn-", text = input.textContent;
     [].forEach.call(document.querySelectorAll("section.turn[data-pair]"), function (turn) {
-      if (turn.id.startsWith(prefix) && /^\d+$/.test(turn.id.slice(prefix.length)))
-        text += turn.dataset.pair + "\n";
+      if (turn.id.startsWith(prefix)) text += turn.dataset.pair + "\n";
     });
     return "unionfind.html#input=" + encodeURIComponent(text) +
            (id ? "&at=" + id.replace(/^session-\d+-/, "") : "");

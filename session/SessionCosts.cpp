@@ -21,12 +21,9 @@ void SessionCosts::addTurn(int nodes, int a, int b,
 
 void SessionCosts::addColumn(std::int64_t links, std::int64_t naiveLinks) {
   SessionCost& c = cost_;
-  c.totalLinks += links;
-  c.totalNaiveLinks += naiveLinks;
   if (c.turns % c.turnsEach != 0) {  // the last column has room
     c.links.back() += links;
     c.naiveLinks.back() += naiveLinks;
-    c.linksBefore.back() = c.totalLinks;
     ++c.turns;
     return;
   }
@@ -35,16 +32,13 @@ void SessionCosts::addColumn(std::int64_t links, std::int64_t naiveLinks) {
     for (std::size_t i = 0; i < SessionCost::kMostColumns / 2; ++i) {
       c.links[i] = c.links[2 * i] + c.links[2 * i + 1];
       c.naiveLinks[i] = c.naiveLinks[2 * i] + c.naiveLinks[2 * i + 1];
-      c.linksBefore[i] = c.linksBefore[2 * i + 1];
     }
     c.links.resize(SessionCost::kMostColumns / 2);
     c.naiveLinks.resize(SessionCost::kMostColumns / 2);
-    c.linksBefore.resize(SessionCost::kMostColumns / 2);
     c.turnsEach *= 2;
   }
   c.links.push_back(links);
   c.naiveLinks.push_back(naiveLinks);
-  c.linksBefore.push_back(c.totalLinks);
   ++c.turns;
 }
 

@@ -27,9 +27,6 @@ struct SessionCost {
   std::size_t turnsEach = 1;
   std::vector<std::int64_t> links;       // each column's, by the class
   std::vector<std::int64_t> naiveLinks;  // each column's, by quick-union
-  std::vector<std::int64_t>
-      linksBefore;  // the class's, up to each column's end
-  std::int64_t totalLinks = 0, totalNaiveLinks = 0;
 
   // The turns column holds.
   std::size_t turnsIn(std::size_t column) const;

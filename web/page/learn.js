@@ -66,7 +66,14 @@ function pairsRead() {
   }
   return pairs;
 }
-function updateUndo() { $("undo").disabled = !pairsRead().length; }
+// Undo is offered once two numbers follow the count: found without reading
+// the whole input again at every line, which a long session would pay for.
+function updateUndo() {
+  var words = 0;
+  for (var i = 0; i < lines.length && words < 3; ++i)
+    words += (lines[i].match(/[^ \t\r\v\f]+/g) || []).length;
+  $("undo").disabled = words < 3;
+}
 // Undo takes back the last pair read: its two numbers leave the lines they
 // stand on, a line left blank goes, and the rest is typed again.
 $("undo").addEventListener("click", function () {
