@@ -208,8 +208,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                     continue
                 check(browser.wait_until("document.querySelector('#questions form.question')"),
                       f"{width} px: no question after {text}")
-                browser.frames()
-                seen = browser.evaluate(
+                seen = browser.wait_until(
                     "(() => { const r = document.querySelector('#questions form.question')"
                     ".getBoundingClientRect(); return r.top >= 0 && r.bottom <= innerHeight; })()")
                 check(seen, f"{width} px: the question after {text} is out of view")

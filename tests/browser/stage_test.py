@@ -91,6 +91,12 @@ def reopen(browser, url):
     browser.open(url)
 
 
+# A link to a stop scrolls the stage into view once the page has loaded
+# and drawn a frame; this waits for it.
+STAGE_IN_VIEW = """(() => { const r = document.getElementById('stage').getBoundingClientRect();
+  return r.top >= 0 && r.bottom <= innerHeight; })()"""
+
+
 def press(browser, key, code):
     browser.press(key, key_code=code)
     return browser.evaluate(READ)
@@ -116,8 +122,7 @@ def sizes(browser):
       return {width: (right - left) / box.width, height: (bottom - top) / box.height,
         circle: Math.min(...[...document.querySelectorAll('#stage circle')].map(c => c.getBoundingClientRect().width)),
         caption: parseFloat(getComputedStyle(document.getElementById('stage-caption')).fontSize),
-        digits: parseFloat(getComputedStyle(document.querySelector('#stage-array td')).fontSize),
-        inView: box.top >= 0 && box.bottom <= innerHeight};
+        digits: parseFloat(getComputedStyle(document.querySelector('#stage-array td')).fontSize)};
     })()""")
 
 
@@ -174,9 +179,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             reopen(browser, url + "#" + stop)
             shown = browser.evaluate(READ)
             check(shown["hash"] == "#" + stop, f"#{stop} opened at {shown['hash']}")
-            check(browser.evaluate("(() => { const r = document.getElementById('stage')"
-                                   ".getBoundingClientRect(); return r.top >= 0 && r.top < innerHeight; })()"),
-                  f"#{stop} opened with the stage out of view")
+            check(browser.wait_until(STAGE_IN_VIEW), f"#{stop} opened with the stage out of view")
         reopen(browser, url + "#turn-12")
         browser.press("p", code="KeyP", key_code=80)
         shown = browser.evaluate(READ)
@@ -276,13 +279,13 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             browser.resize(width, height)
             for stop in ("turn-1", "turn-12-step-2", "final"):
                 reopen(browser, url + "#" + stop)
+                check(browser.wait_until(STAGE_IN_VIEW), f"{width} px, {stop}: the stage is not in view")
                 got = sizes(browser)
                 check(got["width"] >= 0.9 or got["height"] >= 0.7,
                       f"{width} px, {stop}: the drawing fills {got['width']:.2f} of the width, {got['height']:.2f} of the height")
                 check(got["circle"] >= circle, f"{width} px, {stop}: circles are {got['circle']:.1f} px")
                 check(got["caption"] >= 20, f"{width} px: the caption is {got['caption']} px")
                 check(got["digits"] >= 14, f"{width} px: the array's digits are {got['digits']} px")
-                check(got["inView"], f"{width} px, {stop}: the stage is not in view")
         browser.resize(360, 740)
         for stop in ("turn-1", "turn-12-step-2", "final"):
             reopen(browser, url + "#" + stop)

@@ -163,7 +163,7 @@ try:
           "a pasted session differs from the console's")
     # After the end the field is closed and the status is in view.
     check(browser.evaluate("document.getElementById('line').disabled"), "the field stays open")
-    check(browser.evaluate("(() => { const r = document.getElementById('status')"
+    check(browser.wait_until("(() => { const r = document.getElementById('status')"
                            ".getBoundingClientRect(); return r.top >= 0 && r.bottom <= innerHeight; })()"),
           "the status is out of view at the end")
 
@@ -194,12 +194,12 @@ try:
         # Ten Enters, the last of which ends the session.
         for text in ["8", "0 1", "2 3", "0 2", "4 5", "6 7", "4 6", "x", "9", "3 7"]:
             enter(browser, text)
-            browser.frames()
-            seen = browser.evaluate(
-                "(() => { const l = document.getElementById('line'), r = l.getBoundingClientRect();"
-                " return [r.top >= 0 && r.bottom <= innerHeight, document.activeElement === l]; })()")
-            if seen != [True, True] and text != "3 7":
-                blind.append((text, seen))
+            if text == "3 7":
+                continue  # the last Enter closes the field
+            field = ("(() => { const l = document.getElementById('line'), r = l.getBoundingClientRect();"
+                     " return [r.top >= 0 && r.bottom <= innerHeight, document.activeElement === l]; })()")
+            if not browser.wait_until(field + ".every(Boolean)", timeout=5):
+                blind.append((text, browser.evaluate(field)))
         check(not blind, f"at {width} px the field was out of view or unfocused: {blind}")
         page_width = browser.evaluate("document.documentElement.scrollWidth")
         check(page_width <= width, f"the page is {page_width} px wide at {width} px")
