@@ -10,7 +10,8 @@
 //               isConnected calls, each timed on its own
 //   bulk        unifyAll and isConnectedAll on those pairs, m = N, against
 //               Boost's loops and the class's own loops; and the check of
-//               the pairs the bulk members make first, alone
+//               the pairs the bulk members make first, alone; then, on a
+//               second line, the pointer-chase floor at n
 // Built a third time at -O2 with UNIONFIND_HARDENED, for what the hardened
 // mode's checks cost the loops.
 // Each repetition times every contender once, in an order that alternates,
@@ -116,6 +117,130 @@ int roundsFor(int n, const Pairs& unions, const Pairs& queries) {
   return static_cast<int>(std::clamp(std::ceil(0.020 / shortest), 1.0, 1e6));
 }
 
+// The memory system's pace at n nodes: the ns a load takes when it waits
+// for the one before (chains = 1) and when that many independent chains
+// are walked at once, through a cycle over n ints in random order (as
+// large as the parent array), each load a miss once the array outgrows
+// the caches.
+double chaseNs(int n, int chains) {
+  std::vector<int> next(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) next[i] = i;
+  std::mt19937 random(3);
+  for (int i = n - 1; i > 0; --i)  // Sattolo's shuffle: one cycle
+    std::swap(next[i],
+              next[std::uniform_int_distribution<int>(0, i - 1)(random)]);
+  std::vector<int> at(static_cast<std::size_t>(chains));
+  for (int c = 0; c < chains; ++c)
+    at[c] = static_cast<int>(static_cast<long long>(n) * c / chains);
+  const long loads = std::max<long>(4'000'000, n / 2);
+  const long steps = loads / chains;
+  const double seconds = secondsOf([&] {
+    for (long step = 0; step < steps; ++step)
+      for (int& node : at) node = next[node];
+  });
+  long sum = 0;
+  for (int node : at) sum += node;
+  sink = sum;
+  return seconds / static_cast<double>(steps * chains) * 1e9;
+}
+
+// Every load the loops make, in their order: each node whose parent link
+// a find reads, as its index, and each group size a merge reads, as n plus
+// its index. Kept by a loop of the class's own rules on copies of the
+// arrays; the queries are made on the forest the unions leave.
+struct LoopLoads {
+  std::vector<int> unions, queries;
+};
+
+LoopLoads loadsOf(int n, const Pairs& unions, const Pairs& queries) {
+  std::vector<int> parent(static_cast<std::size_t>(n)), size(parent.size(), 1);
+  for (int i = 0; i < n; ++i) parent[i] = i;
+  LoopLoads loads;
+  auto find = [&](int a, std::vector<int>& trace) {
+    int root = a;
+    trace.push_back(root);
+    while (parent[root] != root) {
+      root = parent[root];
+      trace.push_back(root);
+    }
+    for (int node = a; parent[node] != root;) {
+      const int next = parent[node];
+      parent[node] = root;
+      node = next;
+    }
+    return root;
+  };
+  for (auto [a, b] : unions) {
+    int rootA = find(a, loads.unions), rootB = find(b, loads.unions);
+    if (rootA == rootB) continue;
+    loads.unions.push_back(n + rootA);
+    loads.unions.push_back(n + rootB);
+    if (size[rootA] < size[rootB]) std::swap(rootA, rootB);
+    parent[rootB] = rootA;
+    size[rootA] += size[rootB];
+    size[rootB] = 0;
+  }
+  for (auto [a, b] : queries) {
+    find(a, loads.queries);
+    find(b, loads.queries);
+  }
+  return loads;
+}
+
+// Each replayed load is prefetched this many loads before it is made: at
+// 10^7 nodes 16 took 23.1 ns a query, 32 took 18.7, 64 took 18.3 and 128
+// 18.9.
+constexpr std::size_t kReplayAhead = 64;
+
+// The seconds it takes to make the given loads, in order, from arrays of
+// n ints each, none waiting for another.
+double replaySeconds(int n, const std::vector<int>& loads) {
+  const auto arrays = std::make_unique<int[]>(2 * static_cast<std::size_t>(n));
+  const int* base = arrays.get();
+  long sum = 0;
+  const std::size_t count = loads.size();
+  const double seconds = secondsOf([&] {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kReplayAhead < count)
+        __builtin_prefetch(base + loads[i + kReplayAhead]);
+      sum += base[loads[i]];
+    }
+  });
+  sink = sum;
+  return seconds;
+}
+
+// The floor a bulk member could reach: the loops' own loads (not their
+// stores), made in their order with none waiting for another, as the
+// memory system would serve them if every link were known in advance.
+// Printed per pair, with the loads a pair makes and the ns of a load that
+// waits for the one before (one chain) and of one among 32 chains walked
+// at once.
+void printFloor(int n, const Pairs& unions, const Pairs& queries,
+                int repetitions) {
+  const LoopLoads loads = loadsOf(n, unions, queries);
+  std::vector<double> one, wide, unionFloor, queryFloor;
+  constexpr int kWide = 32;
+  for (int rep = 0; rep < repetitions; ++rep) {
+    one.push_back(chaseNs(n, 1));
+    wide.push_back(chaseNs(n, kWide));
+    unionFloor.push_back(replaySeconds(n, loads.unions));
+    queryFloor.push_back(replaySeconds(n, loads.queries));
+  }
+  const auto perPair = [](double seconds, const Pairs& pairs) {
+    return seconds / static_cast<double>(pairs.size()) * 1e9;
+  };
+  std::printf(
+      "{\"chase_1_ns\": %g, \"chase_%d_ns\": %g, \"unify_loads\": %g, "
+      "\"isConnected_loads\": %g, \"floor.unify_ns\": %g, "
+      "\"floor.isConnected_ns\": %g}\n",
+      median(one), kWide, median(wide),
+      static_cast<double>(loads.unions.size()) / unions.size(),
+      static_cast<double>(loads.queries.size()) / queries.size(),
+      perPair(median(unionFloor), unions),
+      perPair(median(queryFloor), queries));
+}
+
 struct Contender {
   const char* name;
   Times (*run)(int, const Pairs&, const Pairs&);
@@ -188,6 +313,7 @@ int main(int argc, char** argv) {
              {"boost", boostLoops},
              {"checks", ourChecks}},
             n, unions, queries, repetitions);
+    printFloor(n, unions, queries, repetitions);
   } else {
     std::fputs("caller_bench: the mode is operations or bulk\n", stderr);
     return 2;

@@ -134,7 +134,10 @@ def caller_bench(binary, mode, n, repetitions, label):
     out = subprocess.run([str(build / "bench" / binary), mode, str(n), str(repetitions)],
                          check=True, capture_output=True, text=True,
                          preexec_fn=lambda: os.sched_setaffinity(0, {cpu})).stdout
-    return json.loads(out)
+    result = {}
+    for line in out.splitlines():  # the bulk mode adds a line: the floor
+        result.update(json.loads(line))
+    return result
 
 
 def ratio(result, key):
@@ -165,8 +168,9 @@ table("Core operations, each loop timed apart: n random unify calls, then n rand
        "-O3 -march=native isConnected"], rows)
 
 bulk_sizes = [1_000_000] if quick else [1_000_000, 10_000_000, 30_000_000]
+floors = []
 rows = caller_rows("bulk", bulk_sizes, "n = m = {n:,}", "bulk members on m = n pairs",
-                   lambda r: [ratio(r, "unify_to_boost"), ratio(r, "isConnected_to_boost"),
+                   lambda r: floors.append(r) or [ratio(r, "unify_to_boost"), ratio(r, "isConnected_to_boost"),
                               f"{r['unify_to_loop']:.2f} / {r['isConnected_to_loop']:.2f}",
                               f"{100 * r['checks.unify_ns'] / r['bulk.unify_ns']:.1f}% / "
                               f"{100 * r['checks.isConnected_ns'] / r['bulk.isConnected_ns']:.1f}%"])
@@ -176,6 +180,26 @@ table("Bulk members on m = n random pairs (0.7-1 links a find): unifyAll and isC
       ["pairs", "-O2 unifyAll", "-O2 isConnectedAll", "-O2 to loop", "-O2 the pairs' check",
        "-O3 -march=native unifyAll", "-O3 -march=native isConnectedAll",
        "-O3 -march=native to loop", "-O3 -march=native the pairs' check"], rows)
+
+# How near the floor: each bulk member's ns a pair beside the loops' own
+# loads replayed with none waiting for another, measured in the same run.
+rows = []
+for i, n in enumerate(bulk_sizes):
+    row = [f"n = m = {n:,}"]
+    for r in floors[2 * i:2 * i + 2]:
+        row += [f"{r['chase_1_ns']:.0f} / {r['chase_32_ns']:.1f}",
+                f"{r['unify_loads']:.2f} / {r['isConnected_loads']:.2f}"]
+        for part in ("unify", "isConnected"):
+            row.append(f"{r['bulk.' + part + '_ns']:.1f} / {r['floor.' + part + '_ns']:.1f} / "
+                       f"{r['boost.' + part + '_ns']:.1f}")
+    rows.append(row)
+table("The bulk members beside the pointer-chase floor (same runs as above): ns a load with one "
+      "chain / with 32 chains at once; loads a pair (unify / query); ns a pair for the bulk member "
+      "/ the floor (the loop's own loads replayed, none waiting for another) / Boost's loop",
+      ["pairs", "-O2 chase", "-O2 loads a pair", "-O2 unifyAll / floor / Boost",
+       "-O2 isConnectedAll / floor / Boost", "-O3 -march=native chase",
+       "-O3 -march=native loads a pair", "-O3 -march=native unifyAll / floor / Boost",
+       "-O3 -march=native isConnectedAll / floor / Boost"], rows)
 
 # The hardened mode: the same loops, built with UNIONFIND_HARDENED, beside
 # the plain -O2 build, each against Boost in its own process.

@@ -71,28 +71,31 @@ void contractBroken(const char* member, int value, int n) {
   std::abort();
 }
 
-// The scan is one pass that only keeps the largest node, as unsigned so
-// that a negative one is largest, two pairs a step (a compiler at -O2 may
-// not vectorise it: at 10^7 pairs the scalar loop took 1.2 ns a pair, this
-// 0.7, which is the memory's pace); the
-// pair is looked for once the scan has found there is one.
+// The scan is one pass that only gathers, as unsigned so that a negative
+// node counts as too large, whether any node reaches n: four pairs a step,
+// in two vectors whose comparisons are independent, so that only an OR
+// carries from step to step (a compiler at -O2 may not vectorise it; a
+// scan that kept the largest node instead waited on its own maximum, 0.6 ns
+// a pair with the pairs in the cache, against 0.2). The pair is looked for
+// once the scan has found there is one.
 void checkPairs(const char* member, std::span<const std::pair<int, int>> pairs,
                 int n) {
   using Four [[gnu::vector_size(16), gnu::aligned(4), gnu::may_alias]] =
       unsigned;
   const auto limit = static_cast<unsigned>(n);
-  const std::size_t whole = pairs.size() - pairs.size() % 2;
-  Four largestFour = {0, 0, 0, 0};
-  for (std::size_t i = 0; i < whole; i += 2) {
-    const Four nodes = *reinterpret_cast<const Four*>(&pairs[i]);
-    largestFour = nodes > largestFour ? nodes : largestFour;
+  const Four limits = {limit, limit, limit, limit};
+  const std::size_t whole = pairs.size() - pairs.size() % 4;
+  Four over = {0, 0, 0, 0}, alsoOver = {0, 0, 0, 0};
+  for (std::size_t i = 0; i < whole; i += 4) {
+    over |= *reinterpret_cast<const Four*>(&pairs[i]) >= limits;
+    alsoOver |= *reinterpret_cast<const Four*>(&pairs[i + 2]) >= limits;
   }
-  unsigned largest = std::max(
-      {largestFour[0], largestFour[1], largestFour[2], largestFour[3]});
-  if (whole != pairs.size())
-    largest = std::max({largest, static_cast<unsigned>(pairs.back().first),
-                        static_cast<unsigned>(pairs.back().second)});
-  if (pairs.empty() || largest < limit) return;
+  over |= alsoOver;
+  bool found = (over[0] | over[1] | over[2] | over[3]) != 0;
+  for (std::size_t i = whole; i < pairs.size(); ++i)
+    found |= static_cast<unsigned>(pairs[i].first) >= limit ||
+             static_cast<unsigned>(pairs[i].second) >= limit;
+  if (!found) return;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const auto [a, b] = pairs[i];
     const int node = static_cast<unsigned>(a) >= limit ? a : b;
@@ -227,13 +230,75 @@ void visitLoadingAhead(const int* parent, const int* size, int nodes,
   }
 }
 
+// The forest as the untraced bulk members work on it: the arrays and the
+// counters held apart from the structure, and the counters written back
+// once at the end. A store through an int* or a bool* might change any
+// member of the structure, as far as the compiler knows, so the single
+// calls' members would be read and written again on every pair.
+class Forest {
+ public:
+  explicit Forest(UnionFind& uf)
+      : uf_(uf), parent_(uf.parents.get()), size_(uf.groupSize.get()) {}
+  Forest(const Forest&) = delete;
+  Forest& operator=(const Forest&) = delete;
+  ~Forest() {
+    uf_.getParentCount += links_;
+    uf_.groupCount -= merges_;
+  }
+
+  const int* parent() const { return parent_; }
+  const int* size() const { return size_; }
+
+  // As UnionFind::unify and UnionFind::isConnected, a's root found first.
+  void unify(int a, int b) {
+    const int rootA = unionfind_detail::findRoot(parent_, a, links_);
+    const int rootB = unionfind_detail::findRoot(parent_, b, links_);
+    if (rootA == rootB) return;
+    unionfind_detail::linkRoots(parent_, size_, rootA, rootB);
+    ++merges_;
+  }
+  bool isConnected(int a, int b) {
+    const int rootA = unionfind_detail::findRoot(parent_, a, links_);
+    return rootA == unionfind_detail::findRoot(parent_, b, links_);
+  }
+
+ private:
+  UnionFind& uf_;
+  int* parent_;
+  int* size_;
+  std::int64_t links_ = 0;
+  int merges_ = 0;
+};
+
+// Answers whether each pair is connected, in order, handing every answer to
+// answer(i, connected).
+template <typename Answer>
+void answerAll(UnionFind& uf, std::span<const std::pair<int, int>> pairs,
+               Answer answer) {
+  if (uf.debug) {
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+      answer(i, uf.isConnected(pairs[i].first, pairs[i].second));
+    return;
+  }
+  Forest forest(uf);
+  visitLoadingAhead<2, false>(
+      forest.parent(), forest.size(), uf.N, pairs, [&](std::size_t i) {
+        answer(i, forest.isConnected(pairs[i].first, pairs[i].second));
+      });
+}
+
 }  // namespace
 
 void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
   unionfind_detail::checkPairs("unifyAll", pairs, N);
+  if (debug) {
+    for (auto [a, b] : pairs) unify(a, b);
+    return;
+  }
+  Forest forest(*this);
   visitLoadingAhead<3, true>(
-      parents.get(), groupSize.get(), N, pairs,
-      [&](std::size_t i) { unify(pairs[i].first, pairs[i].second); });
+      forest.parent(), forest.size(), N, pairs,
+      [&](std::size_t i) { forest.unify(pairs[i].first, pairs[i].second); });
 }
 
 std::vector<bool> UnionFind::isConnectedAll(
@@ -243,14 +308,12 @@ std::vector<bool> UnionFind::isConnectedAll(
   // In blocks through a plain array, whose elements the loop can write.
   constexpr std::size_t kBlock = 1024;
   bool block[kBlock];
-  visitLoadingAhead<2, false>(
-      parents.get(), groupSize.get(), N, pairs, [&](std::size_t i) {
-        block[i % kBlock] = isConnected(pairs[i].first, pairs[i].second);
-        if (i % kBlock != kBlock - 1 && i + 1 != pairs.size()) return;
-        const std::size_t start = i - i % kBlock;
-        for (std::size_t j = start; j <= i; ++j)
-          connected[j] = block[j - start];
-      });
+  answerAll(*this, pairs, [&](std::size_t i, bool answer) {
+    block[i % kBlock] = answer;
+    if (i % kBlock != kBlock - 1 && i + 1 != pairs.size()) return;
+    const std::size_t start = i - i % kBlock;
+    std::copy(block, block + (i - start + 1), connected.begin() + start);
+  });
   return connected;
 }
 
@@ -262,10 +325,8 @@ void UnionFind::isConnectedAll(std::span<const std::pair<int, int>> pairs,
         " places for the answers to " + std::to_string(pairs.size()) +
         " pairs");
   unionfind_detail::checkPairs("isConnectedAll", pairs, N);
-  visitLoadingAhead<2, false>(
-      parents.get(), groupSize.get(), N, pairs, [&](std::size_t i) {
-        connected[i] = isConnected(pairs[i].first, pairs[i].second);
-      });
+  answerAll(*this, pairs,
+            [&](std::size_t i, bool answer) { connected[i] = answer; });
 }
 
 namespace unionfind_detail {

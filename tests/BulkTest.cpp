@@ -21,6 +21,7 @@ struct BulkCase {
   const char* name;
   int nodes;
   Pairs pairs;
+  Pairs queries = {};  // random ones when none are given
 };
 
 void PrintTo(const BulkCase& c, std::ostream* os) { *os << c.name; }
@@ -46,12 +47,53 @@ Pairs joinedTwice(int nodes) {
   return pairs;
 }
 
-// Beyond the caches the bulk members load ahead in stages: random pairs
-// over many nodes, then pairs among few of them, whose paths grow deep.
+// Beyond the caches (from 2^21 nodes) the bulk members load ahead in
+// stages: random pairs over many nodes, then pairs among few of them, whose
+// paths grow deep and whose roots change inside the stages' reach.
 Pairs farApart(int nodes) {
   Pairs pairs = randomPairs(nodes, 20000, 3);
   const Pairs near = randomPairs(3000, 20000, 4);
   pairs.insert(pairs.end(), near.begin(), near.end());
+  return pairs;
+}
+
+// Root-to-root merges of equal groups among span nodes spread stride apart
+// over all of them, the later group's root winning each tie: every merge
+// moves the root of a group whose nodes the next pairs name, and the last
+// node ends log2(span) links below the root.
+int strideOf(int nodes, int span) { return nodes / span; }
+Pairs balanced(int nodes, int span) {
+  const int stride = strideOf(nodes, span);
+  Pairs pairs;
+  for (int size = 1; size < span; size *= 2)
+    for (int i = 0; i + size < span; i += 2 * size)
+      pairs.emplace_back((i + size) * stride, i * stride);
+  return pairs;
+}
+
+// Queries of those nodes, each against its mirror, from the deepest first
+// and each pair twice: the second finds the path the first compressed.
+Pairs mirrored(int nodes, int span) {
+  const int stride = strideOf(nodes, span);
+  Pairs pairs;
+  for (int i = span - 1; i >= 0; --i)
+    for (int twice = 0; twice < 2; ++twice)
+      pairs.emplace_back(i * stride, (span - 1 - i) * stride);
+  return pairs;
+}
+
+// Random nodes over all of them hung onto one, then queried among
+// themselves: one group, every answer true.
+Pairs star(int nodes) {
+  Pairs pairs = randomPairs(nodes, 30000, 6);
+  for (auto& pair : pairs) pair.first = pairs.front().first;
+  return pairs;
+}
+Pairs withinTheStar(int nodes) {
+  const Pairs members = star(nodes);
+  Pairs pairs;
+  for (std::size_t i = 0; i + 1 < members.size(); i += 7)
+    pairs.emplace_back(members[i].second, members[i + 1].second);
   return pairs;
 }
 
@@ -78,7 +120,8 @@ class BulkTest : public ::testing::TestWithParam<std::tuple<BulkCase, bool>> {};
 TEST_P(BulkTest, DoesExactlyWhatTheLoopDoes) {
   const auto& [c, traced] = GetParam();
   // More queries than the returning form answers in one block.
-  const Pairs queries = randomPairs(c.nodes, 2500, 9);
+  const Pairs queries =
+      c.queries.empty() ? randomPairs(c.nodes, 2500, 9) : c.queries;
   CaptureStdout out;
 
   UnionFind looped(c.nodes, traced);
@@ -191,6 +234,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "10 nodes",
                    "UnionFind::isConnectedAll: pair 0 has node -1, out of "
                    "range for 10 nodes"},
+        // The scan takes four pairs at a time: a node is found in any place.
+        MisuseCase{"NegativeSecondNodeAmongMany",
+                   [] {
+                     Pairs p = randomPairs(10, 12, 2);
+                     p[7].second = -5;
+                     return p;
+                   }(),
+                   12,
+                   "UnionFind::unifyAll: pair 7 has node -5, out of range for "
+                   "10 nodes",
+                   "UnionFind::isConnectedAll: pair 7 has node -5, out of "
+                   "range for 10 nodes"},
+        MisuseCase{"NodeEqualToNAmongMany",
+                   [] {
+                     Pairs p = randomPairs(10, 8, 3);
+                     p[1].first = 10;
+                     return p;
+                   }(),
+                   8,
+                   "UnionFind::unifyAll: pair 1 has node 10, out of range for "
+                   "10 nodes",
+                   "UnionFind::isConnectedAll: pair 1 has node 10, out of "
+                   "range for 10 nodes"},
         MisuseCase{"LastOfMany",
                    [] {
                      Pairs p = randomPairs(10, 5000, 1);
@@ -227,7 +293,16 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"AlreadyJoined", 50, joinedTwice(50)},
             BulkCase{"RandomSmall", 20, randomPairs(20, 100, 1)},
             BulkCase{"RandomLarge", 5000, randomPairs(5000, 20000, 2)},
-            BulkCase{"BeyondTheCaches", 1 << 21, farApart(1 << 21)}),
+            BulkCase{"BeyondTheCaches", 1 << 21, farApart(1 << 21)},
+            BulkCase{"DeepPathsWhoseRootsMove", 1 << 21,
+                     balanced(1 << 21, 1 << 14), mirrored(1 << 21, 1 << 14)},
+            BulkCase{"DeepPathsInTheCaches", 1 << 14,
+                     balanced(1 << 14, 1 << 14), mirrored(1 << 14, 1 << 14)},
+            BulkCase{"AllInOneGroup", 1 << 21, star(1 << 21),
+                     withinTheStar(1 << 21)},
+            BulkCase{"RepeatedPairBeyondTheCaches", 1 << 22,
+                     Pairs(3000, {5, (1 << 22) - 1}),
+                     Pairs(3000, {(1 << 22) - 1, 5})}),
         ::testing::Bool()),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) +

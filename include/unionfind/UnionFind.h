@@ -222,16 +222,20 @@ inline RootPair findRoots(UnionFind& uf, int a, int b) {
 
 // Hangs the smaller of two different roots under the larger, the first on a
 // tie, and returns the root that stays.
-inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
-  int* size = uf.groupSize.get();
+inline int linkRoots(int* parent, int* size, int rootA, int rootB) {
   const bool swap = size[rootA] < size[rootB];
   const int winner = swap ? rootB : rootA;
   const int loser = swap ? rootA : rootB;
-  uf.parents[loser] = winner;
+  parent[loser] = winner;
   size[winner] += size[loser];
   size[loser] = 0;
-  --uf.groupCount;
   return winner;
+}
+
+// The same, one group fewer.
+inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
+  --uf.groupCount;
+  return linkRoots(uf.parents.get(), uf.groupSize.get(), rootA, rootB);
 }
 
 // The traced forms, kept out of line so the untraced paths stay small.
