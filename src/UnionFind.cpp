@@ -213,11 +213,16 @@ class StagedLoads {
 // Calls visit(i) for every pair i, in order, loading ahead as far as the
 // size of the arrays calls for: kStages levels up the paths of later pairs,
 // and their group sizes when kSizes, beyond the caches; one level below.
+// Always inlined, with its loop: otherwise what visit works on (the
+// bulk members' Forest) is reached through a pointer that a store to a
+// parent might change, and is read and written again on every pair (at
+// -O3 -march=native, unifyAll took 1.27 of the loop's time at 10^3 nodes
+// and 1.14 inlined; 0.97 and 0.85 at 10^6).
 template <std::size_t kStages, bool kSizes, typename Visit>
-void visitLoadingAhead(const int* parent, const int* size, int nodes,
-                       std::span<const std::pair<int, int>> pairs,
-                       Visit visit) {
-  auto run = [&](auto ahead) {
+[[gnu::always_inline]] inline void visitLoadingAhead(
+    const int* parent, const int* size, int nodes,
+    std::span<const std::pair<int, int>> pairs, Visit visit) {
+  auto run = [&](auto ahead) [[gnu::always_inline]] {
     for (std::size_t i = 0; i < pairs.size(); ++i) {
       ahead.advance(i);
       visit(i);
