@@ -210,6 +210,17 @@ class StagedLoads {
   Guess ring_[kRing];
 };
 
+// Calls visit(i) for every pair i of count, in order, ahead.advance(i)
+// first.
+template <typename Ahead, typename Visit>
+[[gnu::always_inline]] inline void visitEach(Ahead ahead, std::size_t count,
+                                             Visit& visit) {
+  for (std::size_t i = 0; i < count; ++i) {
+    ahead.advance(i);
+    visit(i);
+  }
+}
+
 // Calls visit(i) for every pair i, in order, loading ahead as far as the
 // size of the arrays calls for: kStages levels up the paths of later pairs,
 // and their group sizes when kSizes, beyond the caches; one level below.
@@ -222,16 +233,11 @@ template <std::size_t kStages, bool kSizes, typename Visit>
 [[gnu::always_inline]] inline void visitLoadingAhead(
     const int* parent, const int* size, int nodes,
     std::span<const std::pair<int, int>> pairs, Visit visit) {
-  auto run = [&](auto ahead) [[gnu::always_inline]] {
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-      ahead.advance(i);
-      visit(i);
-    }
-  };
   if (nodes >= kStagedFrom) {
-    run(StagedLoads<kStages, kSizes>(parent, size, pairs));
+    visitEach(StagedLoads<kStages, kSizes>(parent, size, pairs), pairs.size(),
+              visit);
   } else {
-    run(NearLoads(parent, pairs));
+    visitEach(NearLoads(parent, pairs), pairs.size(), visit);
   }
 }
 
