@@ -144,9 +144,19 @@ namespace {
 // Below kStagedFrom nodes the arrays mostly sit in the caches, where the
 // stages' own loads cost more than they save, and one prefetch of each
 // pair's parent links, kLookAhead pairs ahead, is what pays.
+// Below kNearFrom nodes both arrays fit in half the 1 MiB L2 cache, and
+// even that prefetch costs more than it saves (at 10^3 nodes, at
+// -O3 -march=native, unifyAll took 1.22 of the loop's time with it and
+// 1.09 without; isConnectedAll 1.12 and 0.75).
 constexpr std::size_t kDistance = 8;
 constexpr int kStagedFrom = 1 << 21;
 constexpr std::size_t kLookAhead = 16;
+constexpr int kNearFrom = 1 << 16;
+
+// Nothing loaded ahead.
+struct NoLoads {
+  void advance(std::size_t) const {}
+};
 
 // One prefetch of each pair's parent links, kLookAhead pairs ahead.
 class NearLoads {
@@ -223,7 +233,8 @@ template <typename Ahead, typename Visit>
 
 // Calls visit(i) for every pair i, in order, loading ahead as far as the
 // size of the arrays calls for: kStages levels up the paths of later pairs,
-// and their group sizes when kSizes, beyond the caches; one level below.
+// and their group sizes when kSizes, beyond the caches; one level below;
+// nothing where the arrays sit in the L2 cache.
 // Always inlined, with its loop: otherwise what visit works on (the
 // bulk members' Forest) is reached through a pointer that a store to a
 // parent might change, and is read and written again on every pair (at
@@ -236,8 +247,10 @@ template <std::size_t kStages, bool kSizes, typename Visit>
   if (nodes >= kStagedFrom) {
     visitEach(StagedLoads<kStages, kSizes>(parent, size, pairs), pairs.size(),
               visit);
-  } else {
+  } else if (nodes >= kNearFrom) {
     visitEach(NearLoads(parent, pairs), pairs.size(), visit);
+  } else {
+    visitEach(NoLoads(), pairs.size(), visit);
   }
 }
 

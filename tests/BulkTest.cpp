@@ -47,9 +47,10 @@ Pairs joinedTwice(int nodes) {
   return pairs;
 }
 
-// Beyond the caches (from 2^21 nodes) the bulk members load ahead in
-// stages: random pairs over many nodes, then pairs among few of them, whose
-// paths grow deep and whose roots change inside the stages' reach.
+// From 2^16 nodes the bulk members prefetch each pair's links, and beyond
+// the caches (from 2^21) they load ahead in stages: random pairs over many
+// nodes, then pairs among few of them, whose paths grow deep and whose
+// roots change inside the stages' reach.
 Pairs farApart(int nodes) {
   Pairs pairs = randomPairs(nodes, 20000, 3);
   const Pairs near = randomPairs(3000, 20000, 4);
@@ -293,6 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"AlreadyJoined", 50, joinedTwice(50)},
             BulkCase{"RandomSmall", 20, randomPairs(20, 100, 1)},
             BulkCase{"RandomLarge", 5000, randomPairs(5000, 20000, 2)},
+            BulkCase{"BeyondTheL2Cache", 1 << 17, farApart(1 << 17)},
             BulkCase{"BeyondTheCaches", 1 << 21, farApart(1 << 21)},
             BulkCase{"DeepPathsWhoseRootsMove", 1 << 21,
                      balanced(1 << 21, 1 << 14), mirrored(1 << 21, 1 << 14)},
