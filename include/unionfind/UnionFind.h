@@ -94,10 +94,11 @@ class UnionFind {
   // on each: the same arrays, groupCount, counters and, when tracing, trace
   // lines. Every pair is checked first, in any build: a node out of range
   // throws std::out_of_range, naming the pair's index and the node, and
-  // leaves the structure exactly as it was. It loads ahead while it works on
-  // the current pair: the parent links of a pair a little way ahead and, once
-  // the arrays outgrow the caches (from 2^21 nodes), a few links up the paths
-  // of pairs further ahead, which keeps many cache misses in flight.
+  // leaves the structure exactly as it was. From 2^16 nodes it loads ahead
+  // while it works on the current pair: the parent links of a pair a little
+  // way ahead and, once the arrays outgrow the caches (from 2^21 nodes), a
+  // few links up the paths of pairs further ahead, which keeps many cache
+  // misses in flight.
   void unifyAll(std::span<const std::pair<int, int> > pairs);
   // The same for pairs written in place: uf.unifyAll({{0, 1}, {2, 3}}).
   void unifyAll(std::initializer_list<std::pair<int, int> > pairs) {
