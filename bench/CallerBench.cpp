@@ -146,39 +146,29 @@ double chaseNs(int n, int chains) {
 
 // Every load the loops make, in their order: each node whose parent link
 // a find reads, as its index, and each group size a merge reads, as n plus
-// its index. Kept by a loop of the class's own rules on copies of the
-// arrays; the queries are made on the forest the unions leave.
+// its index. Read off a structure of the class's own as each find walks it
+// (before the find itself, so that the next sees the path compressed); the
+// queries are made on the forest the unions leave.
 struct LoopLoads {
   std::vector<int> unions, queries;
 };
 
 LoopLoads loadsOf(int n, const Pairs& unions, const Pairs& queries) {
-  std::vector<int> parent(static_cast<std::size_t>(n)), size(parent.size(), 1);
-  for (int i = 0; i < n; ++i) parent[i] = i;
+  UnionFind uf(n, UnionFind::quiet);
   LoopLoads loads;
   auto find = [&](int a, std::vector<int>& trace) {
-    int root = a;
-    trace.push_back(root);
-    while (parent[root] != root) {
-      root = parent[root];
-      trace.push_back(root);
+    for (int node = a;; node = uf.parents[node]) {
+      trace.push_back(node);
+      if (uf.parents[node] == node) break;
     }
-    for (int node = a; parent[node] != root;) {
-      const int next = parent[node];
-      parent[node] = root;
-      node = next;
-    }
-    return root;
+    return uf.getGroup(a);
   };
   for (auto [a, b] : unions) {
-    int rootA = find(a, loads.unions), rootB = find(b, loads.unions);
+    const int rootA = find(a, loads.unions), rootB = find(b, loads.unions);
     if (rootA == rootB) continue;
     loads.unions.push_back(n + rootA);
     loads.unions.push_back(n + rootB);
-    if (size[rootA] < size[rootB]) std::swap(rootA, rootB);
-    parent[rootB] = rootA;
-    size[rootA] += size[rootB];
-    size[rootB] = 0;
+    uf.unify(rootA, rootB);
   }
   for (auto [a, b] : queries) {
     find(a, loads.queries);

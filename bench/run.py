@@ -144,22 +144,23 @@ def ratio(result, key):
     return f"{result[key]:.2f} ({result[key + '_low']:.2f}-{result[key + '_high']:.2f})"
 
 
-def caller_rows(mode, sizes, name, what, cells):
+def caller_results(mode, sizes, what):
+    """For each size, each caller's result."""
+    return [[caller_bench(binary, mode, n, reps if n < 10_000_000 else min(reps, 5),
+                          f"[{i + 1}/{len(sizes)}] {what}, {flags}: n = {n:,}")
+             for binary, flags in CALLERS]
+            for i, n in enumerate(sizes)]
+
+
+def caller_rows(results, sizes, name, cells):
     """A row per size: the cells of each caller's result, side by side."""
-    rows = []
-    for i, n in enumerate(sizes):
-        row = [name.format(n=n)]
-        for binary, flags in CALLERS:
-            result = caller_bench(binary, mode, n, reps if n < 10_000_000 else min(reps, 5),
-                                  f"[{i + 1}/{len(sizes)}] {what}, {flags}: n = {n:,}")
-            row += cells(result)
-        rows.append(row)
-    return rows
+    return [[name.format(n=n)] + [cell for result in per_caller for cell in cells(result)]
+            for n, per_caller in zip(sizes, results)]
 
 
 big = [1_000, 100_000, 1_000_000] if quick else [1_000, 100_000, 1_000_000, 10_000_000, 30_000_000]
-rows = caller_rows("operations", big, "n = {n:,}", "unify and isConnected loops",
-                   lambda r: [ratio(r, "unify_to_boost"), ratio(r, "isConnected_to_boost")])
+rows = caller_rows(caller_results("operations", big, "unify and isConnected loops"), big,
+                   "n = {n:,}", lambda r: [ratio(r, "unify_to_boost"), ratio(r, "isConnected_to_boost")])
 table("Core operations, each loop timed apart: n random unify calls, then n random isConnected "
       "calls, construction not timed; ratio to Boost disjoint_sets_with_storage<> (std::size_t "
       "parents and ranks) in the same caller, median (lowest-highest); the class linked as the "
@@ -168,9 +169,9 @@ table("Core operations, each loop timed apart: n random unify calls, then n rand
        "-O3 -march=native isConnected"], rows)
 
 bulk_sizes = [1_000_000] if quick else [1_000_000, 10_000_000, 30_000_000]
-floors = []
-rows = caller_rows("bulk", bulk_sizes, "n = m = {n:,}", "bulk members on m = n pairs",
-                   lambda r: floors.append(r) or [ratio(r, "unify_to_boost"), ratio(r, "isConnected_to_boost"),
+bulk = caller_results("bulk", bulk_sizes, "bulk members on m = n pairs")
+rows = caller_rows(bulk, bulk_sizes, "n = m = {n:,}",
+                   lambda r: [ratio(r, "unify_to_boost"), ratio(r, "isConnected_to_boost"),
                               f"{r['unify_to_loop']:.2f} / {r['isConnected_to_loop']:.2f}",
                               f"{100 * r['checks.unify_ns'] / r['bulk.unify_ns']:.1f}% / "
                               f"{100 * r['checks.isConnected_ns'] / r['bulk.isConnected_ns']:.1f}%"])
@@ -183,16 +184,11 @@ table("Bulk members on m = n random pairs (0.7-1 links a find): unifyAll and isC
 
 # How near the floor: each bulk member's ns a pair beside the loops' own
 # loads replayed with none waiting for another, measured in the same run.
-rows = []
-for i, n in enumerate(bulk_sizes):
-    row = [f"n = m = {n:,}"]
-    for r in floors[2 * i:2 * i + 2]:
-        row += [f"{r['chase_1_ns']:.0f} / {r['chase_32_ns']:.1f}",
-                f"{r['unify_loads']:.2f} / {r['isConnected_loads']:.2f}"]
-        for part in ("unify", "isConnected"):
-            row.append(f"{r['bulk.' + part + '_ns']:.1f} / {r['floor.' + part + '_ns']:.1f} / "
-                       f"{r['boost.' + part + '_ns']:.1f}")
-    rows.append(row)
+rows = caller_rows(bulk, bulk_sizes, "n = m = {n:,}",
+                   lambda r: [f"{r['chase_1_ns']:.0f} / {r['chase_32_ns']:.1f}",
+                              f"{r['unify_loads']:.2f} / {r['isConnected_loads']:.2f}"]
+                   + [f"{r['bulk.' + part + '_ns']:.1f} / {r['floor.' + part + '_ns']:.1f} / "
+                      f"{r['boost.' + part + '_ns']:.1f}" for part in ("unify", "isConnected")])
 table("The bulk members beside the pointer-chase floor (same runs as above): ns a load with one "
       "chain / with 32 chains at once; loads a pair (unify / query); ns a pair for the bulk member "
       "/ the floor (the loop's own loads replayed, none waiting for another) / Boost's loop",

@@ -275,15 +275,14 @@ class Forest {
 
   // As UnionFind::unify and UnionFind::isConnected, a's root found first.
   void unify(int a, int b) {
-    const int rootA = unionfind_detail::findRoot(parent_, a, links_);
-    const int rootB = unionfind_detail::findRoot(parent_, b, links_);
-    if (rootA == rootB) return;
-    unionfind_detail::linkRoots(parent_, size_, rootA, rootB);
+    const auto roots = unionfind_detail::findRoots(parent_, a, b, links_);
+    if (roots.a == roots.b) return;
+    unionfind_detail::linkRoots(parent_, size_, roots.a, roots.b);
     ++merges_;
   }
   bool isConnected(int a, int b) {
-    const int rootA = unionfind_detail::findRoot(parent_, a, links_);
-    return rootA == unionfind_detail::findRoot(parent_, b, links_);
+    const auto roots = unionfind_detail::findRoots(parent_, a, b, links_);
+    return roots.a == roots.b;
   }
 
  private:

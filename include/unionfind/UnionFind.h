@@ -209,16 +209,22 @@ inline int findRoot(int* parent, int a, std::int64_t& links) {
   return root;
 }
 
-// The roots of a and b, a's found first, with one update of the counter.
+// The roots of a and b, a's found first, adding the links walked to links.
 struct RootPair {
   int a, b;
 };
+inline RootPair findRoots(int* parent, int a, int b, std::int64_t& links) {
+  const int rootA = findRoot(parent, a, links);
+  const int rootB = findRoot(parent, b, links);
+  return {rootA, rootB};
+}
+
+// The same, with one update of the structure's counter.
 inline RootPair findRoots(UnionFind& uf, int a, int b) {
   std::int64_t links = 0;
-  const int rootA = findRoot(uf.parents.get(), a, links);
-  const int rootB = findRoot(uf.parents.get(), b, links);
+  const RootPair roots = findRoots(uf.parents.get(), a, b, links);
   uf.getParentCount += links;
-  return {rootA, rootB};
+  return roots;
 }
 
 // Hangs the smaller of two different roots under the larger, the first on a
