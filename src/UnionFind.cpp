@@ -220,21 +220,25 @@ class StagedLoads {
   Guess ring_[kRing];
 };
 
-// Calls visit(i) for every pair i of count, in order, ahead.advance(i)
-// first.
-template <typename Ahead, typename Visit>
+// Where the arrays sit: in half the L2 cache (below kNearFrom nodes), in
+// the caches (below kStagedFrom), or beyond them.
+enum class Level { kL2, kCaches, kMemory };
+
+// Calls visit(i, level) for every pair i of count, in order,
+// ahead.advance(i) first, level a std::integral_constant.
+template <Level kLevel, typename Ahead, typename Visit>
 [[gnu::always_inline]] inline void visitEach(Ahead ahead, std::size_t count,
                                              Visit& visit) {
   for (std::size_t i = 0; i < count; ++i) {
     ahead.advance(i);
-    visit(i);
+    visit(i, std::integral_constant<Level, kLevel>());
   }
 }
 
-// Calls visit(i) for every pair i, in order, loading ahead as far as the
-// size of the arrays calls for: kStages levels up the paths of later pairs,
-// and their group sizes when kSizes, beyond the caches; one level below;
-// nothing where the arrays sit in the L2 cache.
+// Calls visit(i, level) for every pair i, in order, loading ahead as far
+// as the size of the arrays calls for: kStages levels up the paths of later
+// pairs, and their group sizes when kSizes, beyond the caches; one level
+// below; nothing where the arrays sit in the L2 cache.
 // Always inlined, with its loop: otherwise what visit works on (the
 // bulk members' Forest) is reached through a pointer that a store to a
 // parent might change, and is read and written again on every pair (at
@@ -245,12 +249,12 @@ template <std::size_t kStages, bool kSizes, typename Visit>
     const int* parent, const int* size, int nodes,
     std::span<const std::pair<int, int>> pairs, Visit visit) {
   if (nodes >= kStagedFrom) {
-    visitEach(StagedLoads<kStages, kSizes>(parent, size, pairs), pairs.size(),
-              visit);
+    visitEach<Level::kMemory>(StagedLoads<kStages, kSizes>(parent, size, pairs),
+                              pairs.size(), visit);
   } else if (nodes >= kNearFrom) {
-    visitEach(NearLoads(parent, pairs), pairs.size(), visit);
+    visitEach<Level::kCaches>(NearLoads(parent, pairs), pairs.size(), visit);
   } else {
-    visitEach(NoLoads(), pairs.size(), visit);
+    visitEach<Level::kL2>(NoLoads(), pairs.size(), visit);
   }
 }
 
@@ -273,19 +277,45 @@ class Forest {
   const int* parent() const { return parent_; }
   const int* size() const { return size_; }
 
-  // As UnionFind::unify and UnionFind::isConnected, a's root found first.
+  // As UnionFind::unify and UnionFind::isConnected, a's root found first,
+  // by findRootFlat when kFlat.
+  template <bool kFlat>
   void unify(int a, int b) {
-    const auto roots = unionfind_detail::findRoots(parent_, a, b, links_);
+    const auto roots = findRoots<kFlat>(a, b);
     if (roots.a == roots.b) return;
     unionfind_detail::linkRoots(parent_, size_, roots.a, roots.b);
     ++merges_;
   }
+  template <bool kFlat>
   bool isConnected(int a, int b) {
-    const auto roots = unionfind_detail::findRoots(parent_, a, b, links_);
+    const auto roots = findRoots<kFlat>(a, b);
     return roots.a == roots.b;
   }
 
  private:
+  template <bool kFlat>
+  unionfind_detail::RootPair findRoots(int a, int b) {
+    if (!kFlat) return unionfind_detail::findRoots(parent_, a, b, links_);
+    const int rootA = findRootFlat(a);
+    return {rootA, findRootFlat(b)};
+  }
+
+  // As findRoot, with a root and a node right under one taking the same
+  // path: a's parent's parent is the root then, and one branch, which a
+  // compressed forest rarely takes, leads to the general walk. Where the
+  // arrays sit in the caches, the second load costs less than the
+  // mispredictions of findRoot's branch on whether a is a root. Beyond
+  // them, that branch is what pays: predicted, it gives a root (being a)
+  // before its parent is in, and the next find's loads start at once.
+  int findRootFlat(int a) {
+    const int up = parent_[a];
+    const int root = parent_[up];
+    if (root != up) [[unlikely]]
+      return unionfind_detail::findRoot(parent_, a, links_);
+    links_ += up != a;
+    return root;
+  }
+
   UnionFind& uf_;
   int* parent_;
   int* size_;
@@ -305,8 +335,12 @@ void answerAll(UnionFind& uf, std::span<const std::pair<int, int>> pairs,
   }
   Forest forest(uf);
   visitLoadingAhead<2, false>(
-      forest.parent(), forest.size(), uf.N, pairs, [&](std::size_t i) {
-        answer(i, forest.isConnected(pairs[i].first, pairs[i].second));
+      forest.parent(), forest.size(), uf.N, pairs,
+      [&](std::size_t i, auto level) {
+        // Flat in the caches: at 10^5 nodes, 8.8 ns a query against 15.2;
+        // beyond them, 0.55 of the loop's time at 10^7 against 0.51.
+        answer(i, forest.isConnected<level != Level::kMemory>(pairs[i].first,
+                                                              pairs[i].second));
       });
 }
 
@@ -320,8 +354,12 @@ void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
   }
   Forest forest(*this);
   visitLoadingAhead<3, true>(
-      forest.parent(), forest.size(), N, pairs,
-      [&](std::size_t i) { forest.unify(pairs[i].first, pairs[i].second); });
+      forest.parent(), forest.size(), N, pairs, [&](std::size_t i, auto level) {
+        // Flat between kNearFrom and kStagedFrom only: at 10^5 nodes, 19.2
+        // ns a union against 20.9; at 10^3, where the unions start from
+        // roots, 5.4 against 5.0.
+        forest.unify<level == Level::kCaches>(pairs[i].first, pairs[i].second);
+      });
 }
 
 std::vector<bool> UnionFind::isConnectedAll(

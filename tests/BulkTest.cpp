@@ -298,6 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"BeyondTheCaches", 1 << 21, farApart(1 << 21)},
             BulkCase{"DeepPathsWhoseRootsMove", 1 << 21,
                      balanced(1 << 21, 1 << 14), mirrored(1 << 21, 1 << 14)},
+            BulkCase{"DeepPathsInTheL3Cache", 1 << 17,
+                     balanced(1 << 17, 1 << 14), mirrored(1 << 17, 1 << 14)},
             BulkCase{"DeepPathsInTheCaches", 1 << 14,
                      balanced(1 << 14, 1 << 14), mirrored(1 << 14, 1 << 14)},
             BulkCase{"AllInOneGroup", 1 << 21, star(1 << 21),
