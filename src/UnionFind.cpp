@@ -133,7 +133,7 @@ std::ostream& discarded() {
 
 namespace {
 
-// The bulk members load ahead in stages. A pair kDistance·s places ahead is
+// The bulk members load ahead in stages. A pair distance·s places ahead is
 // at stage s: at the last stage its nodes' parent links are prefetched, and
 // at each stage nearer the pair, the node guessed so far on each endpoint's
 // path to its root is advanced one link, reading the link fetched a stage
@@ -148,7 +148,13 @@ namespace {
 // even that prefetch costs more than it saves (at 10^3 nodes, at
 // -O3 -march=native, unifyAll took 1.22 of the loop's time with it and
 // 1.09 without; isConnectedAll 1.12 and 0.75).
-constexpr std::size_t kDistance = 8;
+// The distance is the unions' or the queries'. A query's finds take a
+// root by the flat path (see Forest), which waits for the root's own link,
+// so the queries fetch the second level further ahead (at 10^7 nodes, 0.42
+// of Boost's time against 0.47 at 8); the unions, whose finds are predicted
+// past a root, lose at 16 (0.51 against 0.48).
+constexpr std::size_t kUnionDistance = 8;
+constexpr std::size_t kQueryDistance = 16;
 constexpr int kStagedFrom = 1 << 21;
 constexpr std::size_t kLookAhead = 16;
 constexpr int kNearFrom = 1 << 16;
@@ -174,7 +180,7 @@ class NearLoads {
   std::span<const std::pair<int, int>> pairs_;
 };
 
-template <std::size_t kStages, bool kSizes>
+template <std::size_t kStages, bool kSizes, std::size_t kDistance>
 class StagedLoads {
  public:
   StagedLoads(const int* parent, const int* size,
@@ -244,13 +250,15 @@ template <Level kLevel, typename Ahead, typename Visit>
 // parent might change, and is read and written again on every pair (at
 // -O3 -march=native, unifyAll took 1.27 of the loop's time at 10^3 nodes
 // and 1.14 inlined; 0.97 and 0.85 at 10^6).
-template <std::size_t kStages, bool kSizes, typename Visit>
+template <std::size_t kStages, bool kSizes, std::size_t kDistance,
+          typename Visit>
 [[gnu::always_inline]] inline void visitLoadingAhead(
     const int* parent, const int* size, int nodes,
     std::span<const std::pair<int, int>> pairs, Visit visit) {
   if (nodes >= kStagedFrom) {
-    visitEach<Level::kMemory>(StagedLoads<kStages, kSizes>(parent, size, pairs),
-                              pairs.size(), visit);
+    visitEach<Level::kMemory>(
+        StagedLoads<kStages, kSizes, kDistance>(parent, size, pairs),
+        pairs.size(), visit);
   } else if (nodes >= kNearFrom) {
     visitEach<Level::kCaches>(NearLoads(parent, pairs), pairs.size(), visit);
   } else {
@@ -277,25 +285,25 @@ class Forest {
   const int* parent() const { return parent_; }
   const int* size() const { return size_; }
 
-  // As UnionFind::unify and UnionFind::isConnected, a's root found first,
-  // by findRootFlat when kFlat.
+  // As UnionFind::unify, a's root found first, by findRootFlat when kFlat.
   template <bool kFlat>
   void unify(int a, int b) {
-    const auto roots = findRoots<kFlat>(a, b);
+    const auto roots = kFlat
+                           ? findRootsFlat(a, b)
+                           : unionfind_detail::findRoots(parent_, a, b, links_);
     if (roots.a == roots.b) return;
     unionfind_detail::linkRoots(parent_, size_, roots.a, roots.b);
     ++merges_;
   }
-  template <bool kFlat>
+  // As UnionFind::isConnected, a's root found first, by findRootFlat (at
+  // 10^5 nodes, 8.8 ns a query against 15.2).
   bool isConnected(int a, int b) {
-    const auto roots = findRoots<kFlat>(a, b);
+    const auto roots = findRootsFlat(a, b);
     return roots.a == roots.b;
   }
 
  private:
-  template <bool kFlat>
-  unionfind_detail::RootPair findRoots(int a, int b) {
-    if (!kFlat) return unionfind_detail::findRoots(parent_, a, b, links_);
+  unionfind_detail::RootPair findRootsFlat(int a, int b) {
     const int rootA = findRootFlat(a);
     return {rootA, findRootFlat(b)};
   }
@@ -303,10 +311,10 @@ class Forest {
   // As findRoot, with a root and a node right under one taking the same
   // path: a's parent's parent is the root then, and one branch, which a
   // compressed forest rarely takes, leads to the general walk. Where the
-  // arrays sit in the caches, the second load costs less than the
-  // mispredictions of findRoot's branch on whether a is a root. Beyond
-  // them, that branch is what pays: predicted, it gives a root (being a)
-  // before its parent is in, and the next find's loads start at once.
+  // links are in the cache, the second load costs less than the
+  // mispredictions of findRoot's branch on whether a is a root. Where they
+  // may not be, that branch can pay: predicted, it gives a root (being a)
+  // before its link is in, and the next find's loads start at once.
   int findRootFlat(int a) {
     const int up = parent_[a];
     const int root = parent_[up];
@@ -334,13 +342,9 @@ void answerAll(UnionFind& uf, std::span<const std::pair<int, int>> pairs,
     return;
   }
   Forest forest(uf);
-  visitLoadingAhead<2, false>(
-      forest.parent(), forest.size(), uf.N, pairs,
-      [&](std::size_t i, auto level) {
-        // Flat in the caches: at 10^5 nodes, 8.8 ns a query against 15.2;
-        // beyond them, 0.55 of the loop's time at 10^7 against 0.51.
-        answer(i, forest.isConnected<level != Level::kMemory>(pairs[i].first,
-                                                              pairs[i].second));
+  visitLoadingAhead<2, false, kQueryDistance>(
+      forest.parent(), forest.size(), uf.N, pairs, [&](std::size_t i, auto) {
+        answer(i, forest.isConnected(pairs[i].first, pairs[i].second));
       });
 }
 
@@ -353,7 +357,7 @@ void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
     return;
   }
   Forest forest(*this);
-  visitLoadingAhead<3, true>(
+  visitLoadingAhead<3, true, kUnionDistance>(
       forest.parent(), forest.size(), N, pairs, [&](std::size_t i, auto level) {
         // Flat between kNearFrom and kStagedFrom only: at 10^5 nodes, 19.2
         // ns a union against 20.9; at 10^3, where the unions start from
