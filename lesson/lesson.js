@@ -405,11 +405,15 @@
   }
   // The address names the stop shown, a moment after it is reached: the
   // browser ignores an address changed many times a second, as a key held
-  // down would. What else it holds stays.
+  // down would. What else it holds stays, and an address changed in that
+  // moment (a link followed, which moves the stage once its hashchange
+  // comes) is not written over.
   var naming = 0;
   function nameInAddress(id) {
     clearTimeout(naming);
+    var was = location.hash;
     naming = setTimeout(function () {
+      if (location.hash !== was) return;
       var rest = address().items;
       var hash = "#" + (rest.length ? rest.concat("at=" + id).join("&") : id);
       if (location.hash !== hash) history.replaceState(null, "", hash);

@@ -105,8 +105,11 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         browser.press("End", key_code=35)
         browser.wait_until("document.getElementById('variants')?.dataset.turns > 0")
         check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(text), "web, final")
+        # At once, while the page is still to name the final stop in the
+        # address: the address followed must win.
         browser.evaluate("location.hash = '#turn-5-step-4'")
-        browser.wait_until("document.getElementById('variants')?.dataset.turns === '5'")
+        check(browser.wait_until("document.getElementById('variants')?.dataset.turns === '5'"),
+              "web: the stage did not follow the address to turn 5")
         check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(text, 5), "web, turn 5")
         # The class's own pairing pays what the cost chart says.
         chart = browser.evaluate("document.querySelector('#cost svg.cost').dataset.links")
