@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <string_view>
 
 #include "DescriptorWriting.h"
+#include "Destination.h"
 #include "Messages.h"
 #include "Report.h"
 #include "Waiting.h"
@@ -69,56 +69,6 @@ void removeOnSignals(const std::string& temporary) {
   catchFatalSignals(removeTemporaryAndDie);
 }
 
-// The descriptor that path names as /dev/fd/N or /proc/self/fd/N do, or -1.
-int namedDescriptor(const std::string& path) {
-  for (const std::string_view folder :
-       {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
-    if (!path.starts_with(folder)) continue;
-    const std::string_view number =
-        std::string_view(path).substr(folder.size());
-    int fd = 0;
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), fd);
-    if (error == std::errc() && end == number.data() + number.size() &&
-        !number.empty())
-      return fd;
-  }
-  return -1;
-}
-
-// Where path leads: the name that its symbolic links end at, which need
-// not exist yet (a link to a file still to be made is kept, and the file
-// made), or the open descriptor it names, such as /dev/stdout's.
-struct Destination {
-  std::string name;
-  int descriptor = -1;
-};
-Destination destinationOf(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    if (const int fd = namedDescriptor(path); fd >= 0) return {path, fd};
-    char target[PATH_MAX];
-    const ssize_t length = readlink(path.c_str(), target, sizeof target);
-    if (length <= 0 || length == sizeof target) return {path};
-    std::string next(target, static_cast<std::size_t>(length));
-    const std::size_t slash = path.rfind('/');
-    if (next[0] != '/' && slash != std::string::npos)
-      next = path.substr(0, slash + 1) + next;
-    path = std::move(next);
-  }
-  return {path};
-}
-
-// Whether renaming over the existing file in folder would be refused: a
-// folder with the sticky bit, such as /tmp, lets only the owner of a file,
-// of the folder, or a privileged user, replace it.
-bool replacingIsRefused(const std::string& folder, const struct stat& file) {
-  struct stat status;
-  if (stat(folder.c_str(), &status) != 0 || (status.st_mode & S_ISVTX) == 0)
-    return false;
-  const uid_t user = geteuid();
-  return user != 0 && user != file.st_uid && user != status.st_uid;
-}
-
 void forgetTemporary(std::string& temporary) {
   hasPendingTemporary = 0;
   temporary.clear();
@@ -134,33 +84,17 @@ Output::~Output() {
   }
 }
 
-int Output::descriptorNamedBy(const std::string& path) {
-  return destinationOf(path).descriptor;
-}
-
 bool Output::open(const std::string& path) {
   name_ = quote(path);
-  const Destination destination = destinationOf(path);
-  if (destination.descriptor >= 0) {
-    // Written in place, through the descriptor's own opening: where it was
-    // opened for appending, what it holds is kept and the output appended.
-    fd_ = fcntl(destination.descriptor, F_DUPFD_CLOEXEC, 3);
-    const int mode = fd_ < 0 ? -1 : fcntl(fd_, F_GETFL);
-    if (mode < 0 || (mode & O_ACCMODE) == O_RDONLY) {
-      report("cannot write to " + name_, mode < 0 ? errno : EBADF);
-      return false;
-    }
-    ownsFd_ = true;
-    return true;
-  }
-  target_ = destination.name;
-  struct stat existing;
-  if (lstat(target_.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
-    report("cannot write to " + name_, ELOOP);  // links that never end
+  Destination destination;
+  std::string message;
+  int error = 0;
+  if (!findDestination(path, destination, message, error)) {
+    report(message, error);
     return false;
   }
-  const bool exists = stat(target_.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) {
+  if (destination.descriptor >= 0) return writeThrough(destination.descriptor);
+  if (destination.exists && !S_ISREG(destination.status.st_mode)) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd_ < 0) {
       report("cannot open " + name_, errno);
@@ -169,38 +103,42 @@ bool Output::open(const std::string& path) {
     ownsFd_ = true;
     return true;
   }
-  // Replacing needs only the folder's permission; the file's own is kept
-  // too, as the shell keeps it.
-  if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+  return startTemporary(destination);
+}
+
+// Written in place, through the descriptor's own opening: where it was
+// opened for appending, what it holds is kept and the output appended.
+bool Output::writeThrough(int descriptor) {
+  fd_ = fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
+  if (fd_ < 0) {
     report("cannot write to " + name_, errno);
     return false;
   }
-  const std::size_t slash = target_.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                          : target_.substr(0, slash);
-  // Found out now, not once the whole session has been recorded.
-  if (exists && replacingIsRefused(folder, existing)) {
-    report("cannot replace " + name_, EPERM);
-    return false;
-  }
+  ownsFd_ = true;
+  return true;
+}
+
+bool Output::startTemporary(const Destination& destination) {
+  target_ = destination.file;
   // A short name of its own, so that any name the folder takes can be
   // replaced.
+  const std::size_t slash = target_.rfind('/');
   std::string temporary =
       (slash == std::string::npos ? std::string()
                                   : target_.substr(0, slash + 1)) +
       ".unionfind-draw.XXXXXX";
   fd_ = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd_ < 0) {
-    report("cannot write in " + quote(folder), errno);
+    report("cannot write in " + quote(destination.folder), errno);
     return false;
   }
   ownsFd_ = true;
   temporary_ = temporary;
   removeOnSignals(temporary_);
-  if (exists) {
+  if (destination.exists) {
     // The owner and group where the process may set them: a user may give a
     // file a group of theirs, only root another owner.
+    const struct stat& existing = destination.status;
     if (fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
       [[maybe_unused]] const int groupOnly =
           fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
@@ -270,7 +208,11 @@ bool Output::commit() {
   }
   if (temporary_.empty()) return true;
   if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    // Nothing of the session is lost: the finished output stays where it
+    // was written, under its own name.
     report("cannot replace " + name_, errno);
+    report("the output is kept in " + quote(temporary_));
+    forgetTemporary(temporary_);
     return false;
   }
   forgetTemporary(temporary_);

@@ -21,16 +21,13 @@ class Output final : public TextSink {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // Writes to path instead. A regular file or a new one is written through
-  // a temporary file in its folder (following a symbolic link to the file it
-  // names), refused at once where the folder would not let it be replaced;
-  // anything else, such as a device, is written directly, and an open
-  // descriptor named as /dev/stdout or /dev/fd/N is written through, in
-  // place. Returns false after reporting a failure.
+  // Writes to path instead. A name of a descriptor already open for
+  // writing, however it is spelled, is written through that descriptor, in
+  // place. A regular file or a new one is written through a temporary file
+  // in its folder (following symbolic links to the file they name), refused
+  // at once where it could not be replaced; anything else, such as a
+  // device, is written directly. Returns false after reporting a failure.
   bool open(const std::string& path);
-
-  // The open descriptor path names, as /dev/stdout names 1, or -1.
-  static int descriptorNamedBy(const std::string& path);
 
   // Writes all of text, waiting for a non-blocking descriptor. After a
   // failure, which is reported once, every write does nothing.
@@ -45,10 +42,16 @@ class Output final : public TextSink {
   int failure() const { return failure_; }  // the errno of the failure
 
   // Finishes the output: a temporary file is closed and renamed over its
-  // target. Returns false after reporting a failure.
+  // target. Returns false after reporting a failure; a temporary file that
+  // cannot be renamed is kept, and named in the report.
   bool commit();
 
+  const std::string& name() const { return name_; }  // quoted, for messages
+
  private:
+  bool writeThrough(int descriptor);
+  bool startTemporary(const struct Destination& destination);
+
   int fd_;
   std::string name_;
   std::string target_;     // the file a temporary one replaces

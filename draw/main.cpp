@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "Destination.h"
 #include "DrawFilter.h"
 #include "Messages.h"
 #include "Output.h"
@@ -232,7 +233,7 @@ int draw(CommandLine& command) {
   // Standard output named as a file, as /dev/stdout, is standard output.
   const std::string& outputPath = command.outputPath;
   const bool hasOutput = !outputPath.empty() &&
-                         Output::descriptorNamedBy(outputPath) != STDOUT_FILENO;
+                         descriptorNamedBy(outputPath) != STDOUT_FILENO;
   Output standardOutput, file;
   if (hasOutput) {
     if (isSameFile(outputPath, input)) {

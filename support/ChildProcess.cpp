@@ -77,6 +77,13 @@ ChildProcess::ChildProcess(const std::string& path,
       const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
       if (setrlimit(RLIMIT_AS, &limit) != 0) failInChild(status);
     }
+    if (options.stackLimit != 0) {
+      const rlimit limit{options.stackLimit, options.stackLimit};
+      if (setrlimit(RLIMIT_STACK, &limit) != 0) failInChild(status);
+    }
+    if (!options.workingDirectory.empty() &&
+        chdir(options.workingDirectory.c_str()) != 0)
+      failInChild(status);
     if (options.fileSizeLimit != 0) {
       const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) failInChild(status);

@@ -19,7 +19,9 @@ struct ChildOptions {
   std::string stdoutPath;    // if set, stdout goes to this file instead
   int stdoutFd = -1;         // if set, stdout is a duplicate of this descriptor
   bool closedStdout = false;  // if set, the child starts with fd 1 closed
+  std::string workingDirectory;  // if set, the child starts there
   std::size_t addressSpaceLimit = 0;  // RLIMIT_AS in bytes, 0 for none
+  std::size_t stackLimit = 0;         // RLIMIT_STACK in bytes, 0 for none
   // RLIMIT_FSIZE in bytes, 0 for none. SIGXFSZ keeps its default action, as
   // a shell's ulimit -f leaves it: the program must ignore it itself.
   std::size_t fileSizeLimit = 0;
