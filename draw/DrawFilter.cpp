@@ -32,9 +32,19 @@ int scratchFile() {
   return fd;
 }
 
-// Tells why drawing stopped, once it has. Out of memory, the note is
-// written without allocating.
-void reportStop(const LessonBuilder& lesson, const std::string& inputName) {
+// Where the session goes once drawing has stopped, where that is a file:
+// it is the user's, so it is kept.
+void reportWhereTheSessionGoes(const Output* text) {
+  if (text != nullptr && text->named())
+    std::cerr << kMessagePrefix << "the session is written to "
+              << text->name() << " all the same, undrawn from there on\n";
+}
+
+// Tells why drawing stopped, once it has, and where the rest of the
+// session goes: through the text output, undrawn, or, with only a page,
+// nowhere. Out of memory, the note is written without allocating.
+void reportStop(const LessonBuilder& lesson, const std::string& inputName,
+                const Output* text) {
   const DrawOptions& options = lesson.options();
   switch (lesson.state()) {
     case LessonBuilder::State::kDrawing:
@@ -49,17 +59,20 @@ void reportStop(const LessonBuilder& lesson, const std::string& inputName) {
       return;
     case LessonBuilder::State::kContradiction:
       report(inputName + ": " + lesson.problem());
-      return;
+      break;
     case LessonBuilder::State::kPageFull:
       report(inputName + ": the page would pass " +
              std::to_string(options.maxPageBytes >> 20) +
              " MiB; --max-page-size raises the limit");
-      return;
+      break;
     case LessonBuilder::State::kOutOfMemory:
-      std::cerr << kMessagePrefix << inputName
-                << ": out of memory; the rest passes through undrawn\n";
-      return;
+      std::cerr << kMessagePrefix << inputName << ": out of memory; "
+                << (text != nullptr ? "the rest passes through undrawn"
+                                    : "no page is written")
+                << '\n';
+      break;
   }
+  reportWhereTheSessionGoes(text);
 }
 
 // Reads the whole transcript. Text goes out as it arrives: each drawing
@@ -80,7 +93,7 @@ bool readTranscript(LessonBuilder& lesson, ChunkReader& in,
     }
     if (!lesson.drawing() && !reported) {
       reported = true;
-      reportStop(lesson, inputName);
+      reportStop(lesson, inputName, text);
     }
   };
   // Whether reading ends after a failed write of the text: it goes on for
@@ -155,8 +168,11 @@ int runDraw(const DrawOptions& options, int input, const std::string& inputName,
   try {
     lesson.emplace(options);
   } catch (const std::bad_alloc&) {
-    std::cerr << kMessagePrefix
-              << "out of memory; the input passes through undrawn\n";
+    std::cerr << kMessagePrefix << "out of memory; "
+              << (text != nullptr ? "the input passes through undrawn"
+                                  : "no page is written")
+              << '\n';
+    reportWhereTheSessionGoes(text);
     if (text != nullptr && text->copyRest(in.fd(), in.name())) text->commit();
     return 1;  // the drawings were promised
   }
@@ -173,10 +189,11 @@ int runDraw(const DrawOptions& options, int input, const std::string& inputName,
   }
   const bool read =
       readTranscript(*lesson, in, inputName, text, spool ? &*spool : nullptr);
-  // A transcript that contradicts itself still went through whole, but a
-  // failed run, that one included, leaves a file as it was.
+  // A transcript that drawing stopped on still went through whole: it is
+  // the user's session, so its text is kept, though the run fails. A page
+  // that stopped leaves its file as it was.
   bool ok = read && !lesson->failed();
-  if (text != nullptr && (text->failed() || (ok && !text->commit())))
+  if (text != nullptr && (text->failed() || (read && !text->commit())))
     ok = false;
   if (page != nullptr) {
     for (const Output* spooled : {&*body, &*contents}) {

@@ -86,6 +86,7 @@ Output::~Output() {
 
 bool Output::open(const std::string& path) {
   name_ = quote(path);
+  named_ = true;
   Destination destination;
   std::string message;
   int error = 0;

@@ -47,6 +47,7 @@ class Output final : public TextSink {
   bool commit();
 
   const std::string& name() const { return name_; }  // quoted, for messages
+  bool named() const { return named_; }  // whether open() chose it
 
  private:
   bool writeThrough(int descriptor);
@@ -58,6 +59,7 @@ class Output final : public TextSink {
   std::string temporary_;  // empty when writing directly
   bool ownsFd_ = false;
   bool reports_ = true;
+  bool named_ = false;
   bool failed_ = false;
   int failure_ = 0;
 };

@@ -17,6 +17,8 @@
 
 #include "DrawFilter.h"
 #include "MemoryFile.h"
+#include "Output.h"
+#include "ScratchFolder.h"
 #include "StreamRedirect.h"
 
 namespace {
@@ -134,6 +136,53 @@ TEST(AllocationTest, AFailedAllocationInTheFilterLosesNoInput) {
           << "allocation " << failing << ": one note: " << err;
     }
     EXPECT_EQ(live, liveBefore) << "allocation " << failing;
+  }
+}
+
+// Drawing to a file named by -o, whichever allocation fails, the file still
+// gets the whole session, undrawn from there on, and the note says so.
+TEST(AllocationTest, AFailedAllocationKeepsTheSessionInTheNamedFile) {
+  const std::string transcript =
+      "UnionFind constructor: Creating 2 nodes \n"
+      "printGroups(id:size): 0:1, 1:1, \n"
+      "printParents(node#:parent#): 0:0, 1:1, \n"
+      "Unifying 0 with 1...\n"
+      "Done - all groups have nodes are part of the same group\n";
+  const ScratchFolder scratch;
+  const std::string path = scratch.write("nf.txt", "OLD\n");
+  for (long failing = 1, failed = 1; failed != 0; ++failing) {
+    const int input = memoryFile(transcript);
+    std::ostringstream messages;
+    int status;
+    {
+      StreamRedirect toErr(std::cerr, messages.rdbuf());
+      Output out;
+      ASSERT_TRUE(out.open(path));
+      failCall = allocations + failing;
+      status = runDraw(DrawOptions{}, input, "input", &out, nullptr);
+      failed = failCall <= allocations ? 1 : 0;  // 0: nothing left to fail
+      failCall = 0;
+    }
+    close(input);
+    const std::string err = messages.str();
+    if (failed == 0) {
+      EXPECT_EQ(status, 0);
+      break;
+    }
+    EXPECT_EQ(status, 1) << "allocation " << failing;
+    const std::string written = scratch.read("nf.txt");
+    std::size_t at = 0;
+    std::istringstream lines(transcript);
+    for (std::string line; std::getline(lines, line);) {
+      at = written.find(line + "\n", at);
+      ASSERT_NE(at, std::string::npos)
+          << "allocation " << failing << ": " << line;
+    }
+    EXPECT_NE(err.find("out of memory"), std::string::npos) << err;
+    EXPECT_NE(err.find("the session is written to '" + path +
+                       "' all the same, undrawn from there on\n"),
+              std::string::npos)
+        << "allocation " << failing << ": " << err;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -468,30 +469,61 @@ TEST(DrawFileTest, ANamedDescriptorIsWrittenInPlace) {
   EXPECT_EQ(toError.err, kExampleDrawn);
 }
 
-// A run that fails, on a transcript that contradicts itself, leaves the
-// file named by -o as it was, as text or as a page, and no file beside it.
-TEST(DrawFileTest, AFailedRunLeavesTheFileAsItWas) {
+// A run whose drawing stops, on a transcript that contradicts itself or is
+// cut mid-listing, fails. As text, the file named by -o still gets the
+// session, undrawn from there on, and the message says so; as a page, it is
+// left as it was. Either way, no file is left beside it.
+TEST(DrawFileTest, AStoppedDrawingKeepsTheSessionButNotThePage) {
   const std::string contradiction =
       "printGroups(id:size): 0:2, 2:1, \n"
       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n"
       "Unifying 0 with 1...\n"
       "printGroups(id:size): 2:3, \n"
-      "printParents(node#:parent#): 0:2, 1:0, 2:2, \n";
-  for (const bool page : {false, true}) {
-    const ScratchFolder scratch;
-    const std::string kept = scratch.write("keep.txt", "OLD\n");
-    ChildOptions options;
-    options.arguments = {"-o", kept, "-"};
-    if (page) options.arguments.insert(options.arguments.begin(), "--html");
-    const ChildResult result = runProgram(kDraw, contradiction, options);
-    EXPECT_EQ(result.exitCode, 1) << page;
-    EXPECT_EQ(result.err,
-              "unionfind-draw: standard input: line 5: node 0 has parent 2, "
-              "but the turn left it at 0\n");
-    EXPECT_EQ(scratch.read("keep.txt"), "OLD\n") << page;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+      "printParents(node#:parent#): 0:2, 1:0, 2:2, \n"
+      "after\n";
+  const std::string cut = kExampleOutput.substr(
+      0, kExampleOutput.find("printParents") + 32);
+  struct Case {
+    const char* name;
+    std::string transcript;
+    std::string problem;
+  };
+  for (const Case& c :
+       {Case{"contradiction", contradiction,
+             "line 5: node 0 has parent 2, but the turn left it at 0"},
+        Case{"cut", cut,
+             "line 4: the parent listing is not a list of node:parent "
+             "entries"}}) {
+    for (const bool page : {false, true}) {
+      const ScratchFolder scratch;
+      const std::string kept = scratch.write("keep.txt", "OLD\n");
+      ChildOptions options;
+      options.arguments = {"-o", kept, "-"};
+      if (page) options.arguments.insert(options.arguments.begin(), "--html");
+      const ChildResult result = runProgram(kDraw, c.transcript, options);
+      EXPECT_EQ(result.exitCode, 1) << c.name << page;
+      const std::string stopped =
+          "unionfind-draw: standard input: " + c.problem + "\n";
+      if (page) {
+        EXPECT_EQ(result.err, stopped) << c.name;
+        EXPECT_EQ(scratch.read("keep.txt"), "OLD\n") << c.name;
+      } else {
+        EXPECT_EQ(result.err, stopped + "unionfind-draw: the session is "
+                                        "written to '" +
+                                  kept +
+                                  "' all the same, undrawn from there on\n")
+            << c.name;
+        std::string undrawn;  // the file without its drawings
+        std::istringstream lines(scratch.read("keep.txt"));
+        for (std::string line; std::getline(lines, line);)
+          if (!line.starts_with("  ")) undrawn += line + "\n";
+        EXPECT_EQ(undrawn, c.transcript.ends_with('\n')
+                               ? c.transcript
+                               : c.transcript + "\n")
+            << c.name;
+      }
+      EXPECT_EQ(scratch.listing(), "keep.txt ") << c.name << page;
+    }
   }
 }
 
