@@ -334,6 +334,11 @@ TEST(DrawOptionsTest, HelpVersionAndWrongOptions) {
                  "--max-nodes wants a number from 1 to 1000000, not "
                  "''$'\\033''[31mRED'"},
            Wrong{{"--bo\agus"}, "unknown option '--bo'$'\\007''gus'"},
+           // Nor can a character that reorders or hides what follows it.
+           Wrong{{"--\u202etxt.exe"},
+                 "unknown option '--'$'\\342\\200\\256''txt.exe'"},
+           Wrong{{"--caf\u00e9\u200b\u2067"},
+                 "unknown option '--café'$'\\342\\200\\213\\342\\201\\247'"},
            Wrong{{"--it's"}, "unknown option '--it'\\''s'"},
            Wrong{{"-ab"}, "unknown option '-a'"},
            Wrong{{"--max-nodes", "0"},
