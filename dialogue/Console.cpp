@@ -11,7 +11,9 @@
 
 int runConsoleDialogue(bool trace) {
   std::signal(SIGXFSZ, SIG_IGN);
-  DescriptorBuffer buffer(STDOUT_FILENO);
+  // Not on the stack, which may be as small as 64 KiB; the console runs
+  // once.
+  static DescriptorBuffer buffer(STDOUT_FILENO);
   std::ostream standardOutput(&buffer);
   return runDialogue(trace, STDIN_FILENO, standardOutput);
 }

@@ -49,7 +49,7 @@ std::string Token::quoted() const {
 bool TokenReader::fill() {
   while (begin_ == end_) {
     if (ended_ || error_ != 0) return false;
-    const ssize_t got = read(fd_, buffer_, sizeof buffer_);
+    const ssize_t got = read(fd_, buffer_.get(), kBufferSize);
     if (got > 0) {
       begin_ = 0;
       end_ = static_cast<std::size_t>(got);
@@ -118,8 +118,8 @@ Token TokenReader::next() {
 
 void TokenReader::skipLine() {
   while (fill()) {
-    const char* start = buffer_ + begin_;
-    const char* stop = buffer_ + end_;
+    const char* start = buffer_.get() + begin_;
+    const char* stop = buffer_.get() + end_;
     const char* newline = std::find(start, stop, '\n');
     if (newline != stop) {
       begin_ += static_cast<std::size_t>(newline - start) + 1;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // One token. A number is an optional '+' or '-' followed by at least one
@@ -33,7 +34,8 @@ struct Token {
 
 class TokenReader {
  public:
-  explicit TokenReader(int fd) : fd_(fd) {}
+  explicit TokenReader(int fd)
+      : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
   TokenReader(const TokenReader&) = delete;
   TokenReader& operator=(const TokenReader&) = delete;
 
@@ -56,5 +58,7 @@ class TokenReader {
   bool ended_ = false;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  char buffer_[1 << 16];
+  static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+  // On the heap: the stack may be as small as 64 KiB.
+  std::unique_ptr<char[]> buffer_;
 };

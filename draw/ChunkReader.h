@@ -7,7 +7,11 @@
 
 class ChunkReader {
  public:
+  // At most one reader exists at a time.
   ChunkReader(int fd, std::string name);
+  ~ChunkReader();
+  ChunkReader(const ChunkReader&) = delete;
+  ChunkReader& operator=(const ChunkReader&) = delete;
 
   // Returns the next chunk, or an empty one at the end of input or after a
   // failed read, which it reports. A non-blocking descriptor is waited for.
@@ -19,7 +23,9 @@ class ChunkReader {
  private:
   int fd_;
   std::string name_;
-  // No allocation: reading goes on when memory has run out.
-  char buffer_[std::size_t{1} << 17];
+  // Not on the stack, which may be as small as 64 KiB, and not allocated,
+  // so that reading goes on when memory has run out: the program's one
+  // buffer, since it reads one input at a time.
+  char* buffer_;
   bool failed_ = false;
 };

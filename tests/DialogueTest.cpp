@@ -293,6 +293,39 @@ TEST(ReleaseBuildTest, CountTooLargeForMemoryIsRefused) {
   }
 }
 
+// Every program runs in a stack of 64 KiB, as cat does: a large session
+// through each, its listings and its drawing included.
+TEST(ReleaseBuildTest, EveryProgramRunsInASmallStack) {
+  REQUIRE_RELEASE_BUILD(dialogue);
+  ChildOptions small;
+  small.stackLimit = std::size_t{64} << 10;
+  std::string input = "100000\n";
+  for (int i = 1; i < 100; ++i) input += "0 " + std::to_string(i) + "\n";
+  for (const char* program : {"unionfind", "unionfind-trace"}) {
+    const ChildResult result =
+        runProgram(kReleaseDir + "/" + program, input, small);
+    EXPECT_EQ(result.signal, 0) << program;
+    EXPECT_EQ(result.exitCode, 1) << program << ": " << result.err;
+    EXPECT_NE(result.err.find(": input ended"), std::string::npos)
+        << result.err;
+  }
+  const std::string session =
+      runProgram(dialogue, "64\n" + [] {
+        std::string pairs;
+        for (int i = 1; i < 64; ++i) pairs += std::to_string(i) + " 0\n";
+        return pairs;
+      }()).out;
+  for (const bool html : {false, true}) {
+    ChildOptions draw = small;
+    if (html) draw.arguments = {"--html"};
+    const ChildResult drawn =
+        runProgram(kReleaseDir + "/unionfind-draw", session, draw);
+    EXPECT_EQ(drawn.signal, 0) << html;
+    EXPECT_EQ(drawn.exitCode, 0) << html << ": " << drawn.err;
+    EXPECT_GT(drawn.out.size(), session.size()) << html;
+  }
+}
+
 // Memory the machine says it cannot back is refused before it is asked
 // for, even where the allocation itself would succeed: the dialogue sees a
 // machine of 6 MiB free, through a /proc/meminfo of its own, and 10^6
