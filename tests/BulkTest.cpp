@@ -180,6 +180,8 @@ struct MisuseCase {
   const char* isConnectedAll;  // what isConnectedAll (span form) throws
 };
 
+void PrintTo(const MisuseCase& c, std::ostream* os) { *os << c.name; }
+
 class BulkMisuseTest : public ::testing::TestWithParam<MisuseCase> {};
 
 TEST_P(BulkMisuseTest, IsRefusedBeforeAnythingChanges) {
