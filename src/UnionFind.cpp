@@ -52,6 +52,36 @@ class DiscardingBuffer : public std::streambuf {
   }
 };
 
+// Whether two ranges of bytes share any, compared as addresses.
+bool overlaps(const void* a, std::size_t aBytes, const void* b,
+              std::size_t bBytes) {
+  const auto x = reinterpret_cast<std::uintptr_t>(a);
+  const auto y = reinterpret_cast<std::uintptr_t>(b);
+  return aBytes != 0 && bBytes != 0 && x < y + bBytes && y < x + aBytes;
+}
+
+// Throws std::invalid_argument if the bulk members' spans overlap the
+// structure's arrays, which the unions and compression write while the
+// pairs are read, or each other.
+void checkSpans(const UnionFind& uf, const char* member,
+                std::span<const std::pair<int, int>> pairs,
+                std::span<const bool> connected = {}) {
+  const std::size_t arrayBytes = sizeof(int) * static_cast<std::size_t>(uf.N);
+  const auto refuse = [member](const char* what) {
+    throw std::invalid_argument("UnionFind::" + std::string(member) + ": " +
+                                what);
+  };
+  for (const int* array : {uf.parents.get(), uf.groupSize.get()}) {
+    if (overlaps(pairs.data(), pairs.size_bytes(), array, arrayBytes))
+      refuse("the pairs lie in the structure's own arrays");
+    if (overlaps(connected.data(), connected.size_bytes(), array, arrayBytes))
+      refuse("the answers lie in the structure's own arrays");
+  }
+  if (overlaps(connected.data(), connected.size_bytes(), pairs.data(),
+               pairs.size_bytes()))
+    refuse("the answers overlap the pairs");
+}
+
 bool isQuiet(const UnionFind& uf) {
   return &uf.out == &unionfind_detail::discarded();
 }
@@ -59,6 +89,14 @@ bool isQuiet(const UnionFind& uf) {
 }  // namespace
 
 namespace unionfind_detail {
+
+void notTheRoot(int a, int rootA, int root) {
+  std::fprintf(stderr,
+               "UnionFind::doCompress: %d is not the root of node %d, whose "
+               "root is %d\n",
+               rootA, a, root);
+  std::abort();
+}
 
 void contractBroken(const char* member, int value, int n) {
   if (value < 0 && value == n)
@@ -352,6 +390,7 @@ void answerAll(UnionFind& uf, std::span<const std::pair<int, int>> pairs,
 
 void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
   unionfind_detail::checkPairs("unifyAll", pairs, N);
+  checkSpans(*this, "unifyAll", pairs);
   if (debug) {
     for (auto [a, b] : pairs) unify(a, b);
     return;
@@ -369,6 +408,7 @@ void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
 std::vector<bool> UnionFind::isConnectedAll(
     std::span<const std::pair<int, int>> pairs) {
   unionfind_detail::checkPairs("isConnectedAll", pairs, N);
+  checkSpans(*this, "isConnectedAll", pairs);
   std::vector<bool> connected(pairs.size());
   // In blocks through a plain array, whose elements the loop can write.
   constexpr std::size_t kBlock = 1024;
@@ -390,6 +430,7 @@ void UnionFind::isConnectedAll(std::span<const std::pair<int, int>> pairs,
         " places for the answers to " + std::to_string(pairs.size()) +
         " pairs");
   unionfind_detail::checkPairs("isConnectedAll", pairs, N);
+  checkSpans(*this, "isConnectedAll", pairs, connected);
   answerAll(*this, pairs,
             [&](std::size_t i, bool answer) { connected[i] = answer; });
 }

@@ -7,8 +7,9 @@
 // and printGroups are O(N) scans. The two arrays are allocated once, in the
 // constructor; no other operation allocates.
 //
-// Contracts: n >= 0, and every node argument lies in 0 … N-1. What breaks
-// them gets, by member:
+// Contracts: n >= 0, every node argument lies in 0 … N-1, doCompress is
+// given a's own root, and the bulk members' spans do not overlap the
+// structure's arrays or each other. What breaks them gets, by member:
 // - the constructor, getGroup, doCompress, unify and isConnected: checked in
 //   the caller's own code, inline, when the caller is built without NDEBUG
 //   or with UNIONFIND_HARDENED defined; a violation prints one line naming
@@ -17,6 +18,9 @@
 //   negative n, which throws std::invalid_argument.
 // - unifyAll and isConnectedAll: always checked, before anything changes;
 //   see each.
+// Not checked in any build: arrays changed by the caller other than through
+// the members (they are public, for reading), a structure used from two
+// threads at once, or used after its lifetime or its stream's.
 // Output goes to the stream given at construction, std::cout by default, or
 // nowhere for a quiet structure; each line ends with '\n' and a flush. A
 // listing formats through a 4 KiB buffer on the stack. The structure is
@@ -74,8 +78,9 @@ class UnionFind {
   int getGroup(int a);
 
   // Points every node on the path from a up to its root rootA at rootA.
-  // Contract: a and rootA in 0 … N-1, checked in the caller's debug or
-  // hardened build; rootA must be a's root, which is not checked.
+  // Contract: a and rootA in 0 … N-1, and rootA a's root (which a walk up
+  // from a checks), checked in the caller's debug or hardened build. Another
+  // rootA would make a cycle, after which no find returns.
   void doCompress(int a, int rootA);
 
   // Merges the groups of a and b, hanging the smaller root under the larger
@@ -94,7 +99,9 @@ class UnionFind {
   // on each: the same arrays, groupCount, counters and, when tracing, trace
   // lines. Every pair is checked first, in any build: a node out of range
   // throws std::out_of_range, naming the pair's index and the node, and
-  // leaves the structure exactly as it was. From 2^16 nodes it loads ahead
+  // pairs that lie in the structure's own arrays, which the unions would
+  // change under them, throw std::invalid_argument; either leaves the
+  // structure exactly as it was. From 2^16 nodes it loads ahead
   // while it works on the current pair: the parent links of a pair a little
   // way ahead and, once the arrays outgrow the caches (from 2^21 nodes), a
   // few links up the paths of pairs further ahead, which keeps many cache
@@ -108,8 +115,9 @@ class UnionFind {
   // Sets connected[i] to isConnected(pairs[i].first, pairs[i].second) for
   // every pair, in order, with exactly the effect of those calls. Checked
   // first, in any build, as unifyAll is; besides, connected must hold
-  // exactly one element for each pair, or std::invalid_argument is thrown,
-  // with nothing written and nothing changed.
+  // exactly one element for each pair, and overlap neither the pairs nor
+  // the structure's arrays, or std::invalid_argument is thrown, with
+  // nothing written and nothing changed.
   void isConnectedAll(std::span<const std::pair<int, int> > pairs,
                       std::span<bool> connected);
   // The same, returning the answers, one for each pair in order.
@@ -147,6 +155,9 @@ namespace unionfind_detail {
 // the count's own line) to standard error and aborts.
 [[noreturn, gnu::cold]] void contractBroken(const char* member, int value,
                                             int n);
+// Prints "UnionFind::doCompress: rootA is not the root of node a, whose
+// root is root" to standard error and aborts.
+[[noreturn, gnu::cold]] void notTheRoot(int a, int rootA, int root);
 
 // The contract checks of the inline members, compiled into the caller's own
 // code as its build asks.
@@ -160,9 +171,18 @@ inline int expectCount(int n) {
     contractBroken("UnionFind", n, n);
   return n;
 }
+// A walk to a's root, which a forest whose arrays only the class has
+// changed always ends.
+inline void expectRoot(const int* parent, int a, int rootA) {
+  int root = a;
+  while (parent[root] != root) root = parent[root];
+  if (root != rootA) [[unlikely]]
+    notTheRoot(a, rootA, root);
+}
 #else
 inline void expectNode(const char*, int, int) {}
 inline int expectCount(int n) { return n; }
+inline void expectRoot(const int*, int, int) {}
 #endif
 
 // Throws std::out_of_range, naming member, the pair's index and its node,
@@ -279,6 +299,7 @@ inline int UnionFind::getGroup(int a) {
 inline void UnionFind::doCompress(int a, int rootA) {
   unionfind_detail::expectNode("doCompress", a, N);
   unionfind_detail::expectNode("doCompress", rootA, N);
+  unionfind_detail::expectRoot(parents.get(), a, rootA);
   unionfind_detail::compressPath(parents.get(), a, rootA);
 }
 

@@ -54,6 +54,9 @@ negative-count;invalid_argument: UnionFind: the node count -1 is negative;abort:
 unifyAll-out-of-range;out_of_range: UnionFind::unifyAll: pair 1 has node 1000, out of range for 10 nodes|unchanged;out_of_range: UnionFind::unifyAll: pair 1 has node 1000, out of range for 10 nodes|unchanged;out_of_range: UnionFind::unifyAll: pair 1 has node 1000, out of range for 10 nodes|unchanged
 isConnectedAll-out-of-range;out_of_range: UnionFind::isConnectedAll: pair 1 has node -7, out of range for 10 nodes|unchanged;out_of_range: UnionFind::isConnectedAll: pair 1 has node -7, out of range for 10 nodes|unchanged;out_of_range: UnionFind::isConnectedAll: pair 1 has node -7, out of range for 10 nodes|unchanged
 isConnectedAll-short-answers;not written|invalid_argument: UnionFind::isConnectedAll: 1 places for the answers to 2 pairs|unchanged;not written|invalid_argument: UnionFind::isConnectedAll: 1 places for the answers to 2 pairs|unchanged;not written|invalid_argument: UnionFind::isConnectedAll: 1 places for the answers to 2 pairs|unchanged
+doCompress-not-the-root;-;abort: UnionFind::doCompress: 1 is not the root of node 0, whose root is 0;abort: UnionFind::doCompress: 1 is not the root of node 0, whose root is 0
+unifyAll-over-its-own-sizes;invalid_argument: UnionFind::unifyAll: the pairs lie in the structure's own arrays|unchanged;invalid_argument: UnionFind::unifyAll: the pairs lie in the structure's own arrays|unchanged;invalid_argument: UnionFind::unifyAll: the pairs lie in the structure's own arrays|unchanged
+isConnectedAll-answers-over-the-pairs;invalid_argument: UnionFind::isConnectedAll: the answers overlap the pairs|unchanged;invalid_argument: UnionFind::isConnectedAll: the answers overlap the pairs|unchanged;invalid_argument: UnionFind::isConnectedAll: the answers overlap the pairs|unchanged
 isConnectedAll-braced;01;01;01
 quiet;printGroups(id:size): 0:1, 2:2, ;printGroups(id:size): 0:1, 2:2, ;printGroups(id:size): 0:1, 2:2, 
 TABLE

@@ -90,6 +90,30 @@ const std::map<std::string, std::function<void()>> kCases = {
          }
        });
      }},
+    {"doCompress-not-the-root",
+     [] {
+       UnionFind uf(10, UnionFind::quiet);
+       uf.unify(0, 1);
+       uf.doCompress(0, 1);
+     }},
+    {"unifyAll-over-its-own-sizes",
+     [] {
+       refused([](UnionFind& uf) {
+         // Sizes read as pairs are nodes in range: only where they lie is
+         // wrong.
+         uf.unifyAll(std::span(
+             reinterpret_cast<const std::pair<int, int>*>(uf.groupSize.get()),
+             static_cast<std::size_t>(uf.N / 2)));
+       });
+     }},
+    {"isConnectedAll-answers-over-the-pairs",
+     [] {
+       refused([](UnionFind& uf) {
+         std::pair<int, int> pairs[] = {{0, 2}, {4, 5}, {1, 3}, {6, 7}};
+         uf.isConnectedAll(pairs,
+                           std::span(reinterpret_cast<bool*>(pairs) + 1, 4));
+       });
+     }},
     {"isConnectedAll-braced",
      [] {
        UnionFind uf(4, UnionFind::quiet);
