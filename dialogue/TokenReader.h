@@ -35,7 +35,7 @@ struct Token {
 class TokenReader {
  public:
   explicit TokenReader(int fd)
-      : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+      : fd_(fd), buffer_(new char[kBufferSize]) {}
   TokenReader(const TokenReader&) = delete;
   TokenReader& operator=(const TokenReader&) = delete;
 

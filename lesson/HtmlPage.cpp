@@ -203,8 +203,10 @@ void PageWriter::addToContents(const std::string& id,
 namespace {
 
 // The fewest bytes a node drawn in a figure takes: its group, circle and
-// number, and its entries in the listing lines.
-constexpr std::size_t kLeastNodeBytes = 80;
+// number (100 bytes for node 1 at its least), and its cell of the array (38
+// bytes). Close to what a node takes, so that a section too large for the
+// page is refused before it is made, and the memory it would take with it.
+constexpr std::size_t kLeastNodeBytes = 138;
 
 // The fewest bytes a section takes.
 std::size_t leastBytes(const PageSection& section) {

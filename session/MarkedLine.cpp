@@ -8,11 +8,37 @@
 namespace {
 
 using namespace transcript;
-constexpr std::string_view kMarkers[] = {kCreating, kGroupsHeading,
-                                         kParentsHeading, kUnifying, kClosing};
+constexpr std::string_view kMarkers[] = {
+    kCreating,  kGroupsHeading, kParentsHeading, kUnifying, kClosing,
+    kNodePrompt, kUnionCall,    kUnifyCall,      kAbort};
 constexpr std::size_t kLongest =
     std::max({kCreating.size(), kGroupsHeading.size(), kParentsHeading.size(),
-              kUnifying.size(), kClosing.size()});
+              kUnifying.size(), kClosing.size(), kNodePrompt.size(),
+              kUnionCall.size(), kUnifyCall.size(), kAbort.size()});
+// The most a prompt's number takes, '-' and 10 digits, and so the prompt.
+constexpr std::size_t kLongestBound = 11;
+constexpr std::size_t kLongestPrompt =
+    kNodePrompt.size() + kLongestBound + kNodePromptEnd.size();
+
+// Whether text is one whole node prompt, its bound included, and nothing
+// more.
+bool isWholePrompt(std::string_view text) {
+  if (!text.starts_with(kNodePrompt) || !text.ends_with(kNodePromptEnd))
+    return false;
+  const std::string_view bound = text.substr(
+      kNodePrompt.size(),
+      text.size() - kNodePrompt.size() - kNodePromptEnd.size());
+  return !bound.empty() && bound.size() <= kLongestBound &&
+         bound.find_first_not_of("-0123456789") == std::string_view::npos;
+}
+
+// Where the prompt that text ends with starts, or npos.
+std::size_t promptEndingAt(std::string_view text) {
+  const std::size_t at = text.rfind(kNodePrompt);
+  return at != std::string_view::npos && isWholePrompt(text.substr(at))
+             ? at
+             : std::string_view::npos;
+}
 
 // Where the last marker in text starts, or npos. Forward searches, which
 // skip to each marker's first letter, are far quicker than rfind.
@@ -56,13 +82,57 @@ void MarkedLine::append(std::string_view more) {
   text_.append(more.substr(0, room));
 }
 
+// A pair's echo right after its prompt keeps the prompt, whose bound is
+// checked too: "... (between 0 & 2) ? Unifying 0 with 1...". Keeps the
+// prompt that ends where the echo starts, at bytes[at], wherever it began:
+// in these bytes, in earlier ones whose marker the kept text starts with,
+// or across the two. Returns false where there is none.
+bool MarkedLine::keepPromptOf(std::string_view bytes, std::size_t at) {
+  const std::string_view before = bytes.substr(0, at);
+  if (before.size() > kLongestPrompt) {
+    const std::size_t prompt = promptEndingAt(before.substr(at - kLongestPrompt));
+    if (prompt == std::string_view::npos) return false;
+    keep(bytes.substr(at - kLongestPrompt + prompt));
+    return true;
+  }
+  if (const std::size_t prompt = promptEndingAt(before);
+      prompt != std::string_view::npos) {
+    keep(bytes.substr(prompt));
+  } else if (text_.size() <= kLongestPrompt &&
+             isWholePrompt(text_ + std::string(before))) {
+    append(bytes);
+  } else {
+    const std::string joint = tail_ + std::string(before);
+    const std::size_t straddling = promptEndingAt(joint);
+    if (straddling >= tail_.size()) return false;
+    keep(std::string_view(joint).substr(straddling));
+    append(bytes.substr(at));
+  }
+  return true;
+}
+
+// Whether the kept text, up to its last `pending` bytes, is a whole prompt.
+bool MarkedLine::keptPromptBefore(std::size_t pending) const {
+  return !cut_ && text_.size() >= pending &&
+         isWholePrompt(std::string_view(text_).substr(0, text_.size() - pending));
+}
+
 void MarkedLine::add(std::string_view bytes) {
   if (const std::size_t at = lastMarker(bytes); at != std::string_view::npos) {
-    keep(bytes.substr(at));
+    if (!bytes.substr(at).starts_with(kUnifying) || !keepPromptOf(bytes, at))
+      keep(bytes.substr(at));
   } else if (const std::size_t straddling = straddlingMarker(bytes);
              straddling != std::string_view::npos) {
-    keep(std::string_view(tail_).substr(straddling));
-    append(bytes);
+    const std::string_view marker = std::string_view(tail_).substr(straddling);
+    const bool echo =
+        (std::string(marker) + std::string(bytes.substr(0, kUnifying.size())))
+            .starts_with(kUnifying);
+    if (echo && keptPromptBefore(marker.size())) {
+      append(bytes);
+    } else {
+      keep(marker);
+      append(bytes);
+    }
   } else if (!text_.empty()) {  // the line's marker came in earlier bytes
     append(bytes);
   }

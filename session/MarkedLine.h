@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // MarkedLine: of a line of any length, keeps only what unionfind-draw reads:
 // the text from the last of the dialogue's own texts that start a line's
-// meaning (the construction line, a listing heading, "Unifying ", the closing
-// line) to the end of the line. Prompts before it, however many a run of
-// rejected answers puts there, are dropped as they arrive, so memory stays
-// within a fixed limit.
+// meaning (the construction line, a listing heading, the node prompt,
+// "Unifying ", the closing line, a trace line's result) to the end of the
+// line, where a pair's echo right after its prompt keeps the prompt. Prompts
+// before that, however many a run of rejected answers puts there, are
+// dropped as they arrive, so memory stays within a fixed limit.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,8 @@ class MarkedLine {
   void keep(std::string_view from);
   void append(std::string_view more);
   std::size_t straddlingMarker(std::string_view bytes) const;
+  bool keepPromptOf(std::string_view bytes, std::size_t at);
+  bool keptPromptBefore(std::size_t pending) const;
 
   std::size_t limit_;
   std::string text_;

@@ -22,7 +22,21 @@ SessionParser::Event SessionParser::readEvent(std::string_view text, bool cut) {
   if (text.ends_with('\r')) text.remove_suffix(1);
   using namespace transcript;
   if (text.starts_with(kCreating)) return readConstruction(text);
-  if (state_ == State::kFinished) return kNothing;
+  // A prompt, which may have the pair's echo after it, asks for a node of
+  // the session's own range.
+  if (text.starts_with(kNodePrompt)) {
+    if (readPrompt(text) == kError) return kError;
+  }
+  if (state_ == State::kFinished) {
+    if (text.starts_with(kGroupsHeading) || text.starts_with(kParentsHeading))
+      return fail("a listing after the closing line");
+    if (text.starts_with(kUnifying))
+      return fail("a pair after the closing line");
+    return kNothing;
+  }
+  if (text.starts_with(kUnionCall) || text.starts_with(kUnifyCall) ||
+      text.starts_with(kAbort))
+    return readTrace(text);
   if (text.starts_with(kGroupsHeading)) {
     if (cut) {
       if (nodes_ < 0) return tooLarge();
@@ -94,6 +108,7 @@ SessionParser::Event SessionParser::readParents(std::string_view text,
   Forest next;
   const std::string problem = readListings(groups_, text, nodes_, next);
   if (!problem.empty()) return fail(problem);
+
   if (session_ > 0 && turn_ == 0) {
     // The first listing of a session shows the forest just made.
     for (int node = 0; node < next.nodes(); ++node) {
@@ -125,8 +140,63 @@ SessionParser::Event SessionParser::readParents(std::string_view text,
   return kListing;
 }
 
+// Drops the prompt from text, leaving what follows it on the line.
+SessionParser::Event SessionParser::readPrompt(std::string_view& text) {
+  std::string_view rest = text.substr(transcript::kNodePrompt.size());
+  Number bound;
+  if (!takeNumber(rest, bound) || !rest.starts_with(transcript::kNodePromptEnd))
+    return kNothing;
+  text = rest.substr(transcript::kNodePromptEnd.size());
+  if (state_ == State::kListed && bound.value != nodes_ - 1)
+    return fail("the prompt asks for nodes from 0 to " + bound.quoted() +
+                ", but the session has " + std::to_string(nodes_) + " nodes");
+  return kNothing;
+}
+
+// A trace line's account of the union, "unionUF(a, b) = r" for a merge,
+// "Abort: a and b already have the same parent which is r" and "unify(a,
+// b) = r" for none, must be what the replayed turn did.
+SessionParser::Event SessionParser::readTrace(std::string_view text) {
+  using namespace transcript;
+  if (state_ != State::kPaired) return kNothing;
+  const bool abort = text.starts_with(kAbort);
+  const bool merge = text.starts_with(kUnionCall);
+  text.remove_prefix(abort   ? kAbort.size()
+                     : merge ? kUnionCall.size()
+                             : kUnifyCall.size());
+  const std::string_view between = abort ? kAnd : kComma;
+  const std::string_view before = abort ? kSameParent : kEquals;
+  Number a, b, root;
+  if (!takeNumber(text, a) || !text.starts_with(between)) return kNothing;
+  text.remove_prefix(between.size());
+  if (!takeNumber(text, b) || !text.starts_with(before)) return kNothing;
+  text.remove_prefix(before.size());
+  if (!takeNumber(text, root) || !text.empty()) return kNothing;
+  const Merge* made = nullptr;
+  for (const Step& step : steps_) {
+    if (step.merge() != nullptr) made = step.merge();
+  }
+  if (made == nullptr) return kNothing;
+  const std::string said = "the trace says " + a.quoted() +
+                           (abort ? " and " : " with ") + b.quoted();
+  if (a.value != pairFirst_ || b.value != pairSecond_)
+    return fail(said + ", but the turn's pair is " +
+                std::to_string(pairFirst_) + " with " +
+                std::to_string(pairSecond_));
+  if (merge != made->merged())
+    return fail(said + (merge ? " merged" : " were already in one group") +
+                ", but the union " +
+                (made->merged() ? "merged them" : "found them in one group"));
+  if (root.value != made->winner)
+    return fail(said + " give root " + root.quoted() +
+                ", but the union leaves root " + std::to_string(made->winner));
+  return kNothing;
+}
+
 SessionParser::Event SessionParser::readPair(std::string_view text) {
-  if (state_ != State::kListed && state_ != State::kPaired) return kNothing;
+  if (state_ == State::kPaired)
+    return fail("a second pair in one turn, with no listing between");
+  if (state_ != State::kListed) return kNothing;
   text.remove_prefix(transcript::kUnifying.size());
   Number a, b;
   if (!takeNumber(text, a) || !text.starts_with(transcript::kWith))
@@ -163,6 +233,13 @@ SessionParser::Event SessionParser::readClosing() {
       return finish(std::move(alone));
     }
     case State::kListed:
+      // The dialogue lists the forest only while two groups or more are
+      // left, and then asks for a pair.
+      if (forest_.groups() < 2)
+        return fail("the closing line follows a listing of " +
+                    groupsText(forest_.groups()) +
+                    " with no pair between, which the dialogue lists only "
+                    "while two or more are left");
       return finish(forest_);
     case State::kPaired:
       return finish(steps_.back().after);

@@ -13,9 +13,13 @@
 //   kGroups    a group listing waits for its parent listing; any other
 //              marked line is a contradiction
 //   kListed    a turn's listings: its pair follows, or the closing line;
-//              another listing is a contradiction
-//   kPaired    the turn's pair: the next listings follow, or the closing line
-//   kFinished  the closing line: only a construction line counts
+//              another listing is a contradiction, and so is a prompt
+//              whose range is not the session's
+//   kPaired    the turn's pair: the next listings follow, or the closing
+//              line; another pair is a contradiction, and so is a trace
+//              line whose union is not the turn's
+//   kFinished  the closing line: only a construction line counts; a
+//              listing or a pair is a contradiction
 //   kStopped   a contradiction, or a session too large: nothing counts
 //
 // A construction line in any state but kStopped starts a new session, whose
@@ -82,6 +86,8 @@ class SessionParser {
   Event readConstruction(std::string_view text);
   Event failTurnless();
   Event readParents(std::string_view text, bool cut);
+  Event readPrompt(std::string_view& text);
+  Event readTrace(std::string_view text);
   Event readPair(std::string_view text);
   Event readEvent(std::string_view text, bool cut);
   Event readClosing();

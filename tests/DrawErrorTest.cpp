@@ -161,6 +161,53 @@ INSTANTIATE_TEST_SUITE_P(
             "line 4: the parent listing is not a list of node:parent "
             "entries"},
         BadTranscriptCase{
+            "TwoEchoesInOneTurn",
+            threeNodes(freshListings(3) +
+                       "Unifying 0 with 1...\nUnifying 1 with 2...\n"),
+            "line 6: a second pair in one turn, with no listing between"},
+        BadTranscriptCase{
+            "OneGroupListedBeforeTheClosingLine",
+            midSession("printGroups(id:size): 0:3, \n"
+                       "printParents(node#:parent#): 0:0, 1:0, 2:0, \n"),
+            "line 3: the closing line follows a listing of 1 group with no "
+            "pair between, which the dialogue lists only while two or more "
+            "are left"},
+        BadTranscriptCase{
+            "OneNodeSessionListed",
+            kOpening + created(1) + "printGroups(id:size): 0:1, \n" +
+                "printParents(node#:parent#): 0:0, \n" + kClosing,
+            "line 5: the closing line follows a listing of 1 group with no "
+            "pair between, which the dialogue lists only while two or more "
+            "are left"},
+        BadTranscriptCase{
+            "TraceOfAnotherRoot",
+            threeNodes(freshListings(3) + "Unifying 0 with 1...\n" +
+                       "Looking for group id (root) of node 0\n"
+                       "Looking for group id (root) of node 1\n"
+                       "unionUF(0, 1) = 2\n"),
+            "line 8: the trace says 0 with 1 give root 2, but the union "
+            "leaves root 0"},
+        BadTranscriptCase{
+            "TraceOfAFalseAbort",
+            threeNodes(freshListings(3) + "Unifying 0 with 1...\n" +
+                       "Abort: 0 and 1 already have the same parent which "
+                       "is 0\n"
+                       "unify(0, 1) = 0\n"),
+            "line 6: the trace says 0 and 1 were already in one group, but "
+            "the union merged them"},
+        BadTranscriptCase{
+            "TraceOfAnotherPair",
+            threeNodes(freshListings(3) + "Unifying 0 with 1...\n" +
+                       "unionUF(1, 2) = 1\n"),
+            "line 6: the trace says 1 with 2, but the turn's pair is 0 with 1"},
+        BadTranscriptCase{
+            "PromptOfAnotherRange",
+            threeNodes(freshListings(3) +
+                       "What nodes two would you like to unify (between 0 & "
+                       "9) ? Unifying 0 with 1...\n"),
+            "line 5: the prompt asks for nodes from 0 to 9, but the session "
+            "has 3 nodes"},
+        BadTranscriptCase{
             "PairEqualToN",
             threeNodes(freshListings(3) + "Unifying 0 with 3...\n"),
             "line 5: the pair 0 with 3 names a node outside 0 to 2"},

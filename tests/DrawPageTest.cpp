@@ -320,17 +320,26 @@ TEST(DrawPageTest, ItsLimitCountsTheWholePage) {
 // drawing would need many times over.
 TEST(DrawPageTest, ItsLimitBoundsMemory) {
   const std::string release = UNIONFIND_RELEASE_DIR;
-  const std::string transcript =
-      runProgram(release + "/unionfind", "1000000\n0 1\n").out;
-  ChildOptions options;
-  options.arguments = {"--html", "--max-nodes=1000000", "--max-page-size=1"};
-  options.addressSpaceLimit = std::size_t{256} << 20;
-  const ChildResult result =
-      runProgram(release + "/unionfind-draw", transcript, options);
-  EXPECT_EQ(result.err,
-            "unionfind-draw: standard input: the page would pass 1 MiB; "
-            "--max-page-size raises the limit\n");
-  EXPECT_EQ(result.exitCode, 1);
+  struct Case {
+    int nodes;
+    int mebibytes;
+  };
+  // 200,000 nodes at 16 MiB once passed the first check and took 167 MB.
+  for (const Case c : {Case{1'000'000, 1}, Case{200'000, 16}}) {
+    const std::string transcript =
+        runProgram(release + "/unionfind", std::to_string(c.nodes) + "\n0 1\n")
+            .out;
+    ChildOptions options;
+    options.arguments = {"--html", "--max-nodes=" + std::to_string(c.nodes),
+                         "--max-page-size=" + std::to_string(c.mebibytes)};
+    options.addressSpaceLimit = std::size_t{128} << 20;
+    const ChildResult result =
+        runProgram(release + "/unionfind-draw", transcript, options);
+    EXPECT_EQ(result.err, "unionfind-draw: standard input: the page would pass " +
+                              std::to_string(c.mebibytes) +
+                              " MiB; --max-page-size raises the limit\n");
+    EXPECT_EQ(result.exitCode, 1);
+  }
 }
 
 // The page keeps no more in memory for a session of many turns than for

@@ -326,11 +326,18 @@ TEST(DrawTextTest, SessionEdges) {
   three.arguments = {"--max-nodes=3"};
   EXPECT_EQ(runProgram(kDraw, kExampleOutput, three).out, kExampleDrawn);
 
-  // After the closing line, listings belong to no session.
-  const std::string after = kExampleOutput + freshListings(3);
-  const ChildResult afterResult = runProgram(kDraw, after);
-  EXPECT_EQ(afterResult.out, kExampleDrawn + freshListings(3));
-  EXPECT_EQ(afterResult.exitCode, 0);
+  // After the closing line, a listing or a pair of no new session is a
+  // contradiction, and passes through undrawn.
+  for (const auto& [more, what] :
+       {std::pair{freshListings(3), "a listing"},
+        std::pair{std::string("Unifying 0 with 1...\n"), "a pair"}}) {
+    const ChildResult afterResult = runProgram(kDraw, kExampleOutput + more);
+    EXPECT_EQ(afterResult.out, kExampleDrawn + more);
+    EXPECT_EQ(afterResult.err, "unionfind-draw: standard input: line 10: " +
+                                   std::string(what) +
+                                   " after the closing line\n");
+    EXPECT_EQ(afterResult.exitCode, 1);
+  }
 }
 
 // Two sessions in one transcript: each numbers its turns from 1.

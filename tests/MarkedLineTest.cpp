@@ -56,7 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "Unifying 1 with 2...Done - all groups have nodes are part "
                    "of the same group",
                    "Done - all groups have nodes are part of the same group"},
-        MarkedCase{"NoMarker", "What nodes two would you like ? Unifyin", ""}),
+        MarkedCase{"NoMarker", "What nodes two would you like ? Unifyin", ""},
+        // The prompt right before an echo is kept, for its bound.
+        MarkedCase{"PromptThenPair",
+                   "What nodes two would you like to unify (between 0 & 9) ? "
+                   "What nodes two would you like to unify (between 0 & 12) ? "
+                   "Unifying 0 with 1...",
+                   "What nodes two would you like to unify (between 0 & 12) ? "
+                   "Unifying 0 with 1..."},
+        MarkedCase{"PromptAlone",
+                   "What nodes two would you like to unify (between 0 & 2) ? ",
+                   "What nodes two would you like to unify (between 0 & 2) ? "},
+        MarkedCase{"TraceResult", "unionUF(0, 1) = 0", "unionUF(0, 1) = 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Beyond its limit a line keeps its first bytes from the marker, and says

@@ -78,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {kCreate, kPair, kParents},
                        "session - listing listed"},
         TransitionCase{
-            "AfterTheClosingLineOnlyANewSessionCounts",
+            "AListingAfterTheClosingLine",
             {kMergedParents, kLastPair, kDone, kGroups, kParents, kPair, kDone},
-            "listing pair final - - - - finished"},
+            "listing pair final error - - - stopped"},
         TransitionCase{
             "ANewSessionAfterTheClosingLine",
-            {kMergedParents, kLastPair, kDone, kParents, kCreate, kParents},
-            "listing pair final - session listing listed"},
+            {kMergedParents, kLastPair, kDone, kCreate, kParents},
+            "listing pair final session listing listed"},
         TransitionCase{"AFirstListingOtherThanTheForestMade",
                        {kCreate, kMergedGroups, kMergedParents, kPair},
                        "session - error - stopped"},
@@ -144,7 +144,6 @@ TEST(SessionParserTest, NothingCarriesOverFromOneListingToTheNext) {
       continue;
     }
     EXPECT_EQ(parser.readLine(c.listing), SessionParser::kListing);
-    ASSERT_EQ(parser.readLine(kDone), SessionParser::kFinal);
     EXPECT_EQ(parser.forest().parent, (std::vector<int>{0, 0, 0}));
   }
 }
