@@ -199,6 +199,9 @@
     return (nodeEls[n] = g);
   }
   function clearStage() {
+    // A move under way would place nodes that are no longer there.
+    cancelAnimationFrame(motion);
+    motion = 0;
     [bandLayer, linkLayer, nodeLayer].forEach(function (layer) { layer.textContent = ""; });
     nodeEls = [];
     lineEls = [];
@@ -387,8 +390,11 @@
   // The address: items joined by &, each a word or a key=value with the
   // value percent-encoded. The stop is at=ID, or an item that is an
   // element's id; embed and the web page's input= and predict are others.
+  // Its keys are in a Map, so that no key, "items" or "__proto__" among
+  // them, can stand for anything else.
   function address() {
-    var items = location.hash.slice(1).split("&").filter(Boolean), found = { items: [] };
+    var items = location.hash.slice(1).split("&").filter(Boolean);
+    var found = { at: null, invalid: null, items: [], keys: new Map() };
     items.forEach(function (item) {
       var equals = item.indexOf("="), key = equals < 0 ? item : item.slice(0, equals);
       var value = equals < 0 ? null : item.slice(equals + 1);
@@ -398,8 +404,7 @@
       if (key === "at" && value) found.at = value;
       else if (value === null && equals < 0 && document.getElementById(key) && !found.at) found.at = key;
       else found.items.push(item);
-      if (equals < 0) found[key] = true;
-      else found[key + "="] = value;
+      found.keys.set(equals < 0 ? key : key + "=", equals < 0 ? true : value);
     });
     return found;
   }
@@ -591,7 +596,7 @@
 
   window.lessonStage = { refresh: refresh, address: address, drawVariants: drawVariants };
   var wanted = address().at || null;
-  if (address().embed) document.body.classList.add("embed");
+  if (address().keys.get("embed") === true) document.body.classList.add("embed");
   drawVariants(document);
   stops = collectStops();
   region.hidden = !stops.length;

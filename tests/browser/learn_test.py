@@ -263,15 +263,23 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
 
         # Undo takes back the last pair the dialogue read, wherever the lines
         # broke: the input replayed is the one typed without its two numbers,
-        # and without a line they leave blank.
-        for typed, kept in [(["3", "0 1", "2", "1"], "3\n0 1\n"),
-                            (["4", "0 1", "2 3 1 3"], "4\n0 1\n2 3  \n"),
-                            (["3 0 1", "2 1"], "3 0 1\n"),
-                            (["3", "0 9 x", "0 1"], "3\n0 9 x\n")]:
+        # and without a line they leave blank. A pair typed without a newline
+        # and ended by Ctrl-D is read too (unended).
+        for typed, unended, kept in [(["3", "0 1", "2", "1"], "", "3\n0 1\n"),
+                                     (["4", "0 1", "2 3 1 3"], "", "4\n0 1\n2 3  \n"),
+                                     (["3 0 1", "2 1"], "", "3 0 1\n"),
+                                     (["3", "0 9 x", "0 1"], "", "3\n0 9 x\n"),
+                                     (["3", "0 1"], "2 1", "3\n0 1\n")]:
             browser.evaluate("document.getElementById('restart').click()")
             check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
             for text in typed:
                 enter(browser, text)
+            if unended:
+                browser.evaluate("(() => { const l = document.getElementById('line'); l.value = %s;"
+                                 " l.dispatchEvent(new KeyboardEvent('keydown', {key: 'd', ctrlKey: true,"
+                                 " bubbles: true})); })()" % json.dumps(unended))
+                check(browser.wait_until("document.getElementById('status').textContent !== ''"),
+                      "Ctrl-D did not end the session")
             browser.evaluate("document.getElementById('undo').click()")
             deadline = time.monotonic() + 10
             while time.monotonic() < deadline and browser.evaluate(

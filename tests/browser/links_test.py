@@ -145,6 +145,41 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
             check(held == field, f"{text!r}: the field holds {held!r}")
             check(browser.evaluate("document.getElementById('predict').checked"), "&predict did not tick predicting")
 
+        # A lone carriage return is white space, as the console reads it,
+        # not a line break; and the console shows each line of a link after
+        # the prompt that reads it, as if typed there.
+        for text in ["3\r0 x 1\r2 1\n", "3\r\n0 1\r\n2 1\r\n"]:
+            opened(browser, "file://" + web + link(text))
+            check(settled(browser, text), f"{text!r}: the streams differ from the console's")
+        opened(browser, "file://" + web + link("3\n0 1\n2 1\n"))
+        browser.wait_until("document.getElementById('status').textContent")
+        shown = browser.evaluate("document.getElementById('console').textContent")
+        check(shown.startswith("Union Find\nHow many nodes would you like? 3\n"
+                               "UnionFind constructor: Creating 3 nodes \n"),
+              f"the console shows a link's input out of turn: {shown[:90]!r}")
+        check("unify (between 0 & 2) ? 0 1\nUnifying 0 with 1..." in shown,
+              f"the console does not show a pair after its prompt: {shown!r}")
+
+        # Keys that an object would inherit, or that the page's parse keeps,
+        # are keys like any other, on both pages.
+        subprocess.run([draw, "--html", "-o", os.path.join(scratch, "keys.html")],
+                       input=native("3\n0 1\n2 1\n").encode(), check=True,
+                       stdout=subprocess.DEVNULL)
+        for page, key in [("unionfind.html", "items&input=3%0A0%201%0A"),
+                          ("unionfind.html", "__proto__&constructor&input=3%0A0%201%0A"),
+                          ("keys.html", "items&x"), ("keys.html", "__proto__&constructor&toString")]:
+            browser.call("Runtime.enable", session=True)
+            browser.events.clear()
+            browser.open("about:blank")
+            browser.open(served + page + "#" + key)
+            browser.wait_until("window.lessonStage")
+            if page == "unionfind.html":
+                check(settled(browser, "3\n0 1\n"), f"{page}#{key}: the link's input was not typed")
+            check(browser.wait_until("document.getElementById('stage')?.dataset.stop"),
+                  f"{page}#{key}: the stage is undrawn")
+            thrown = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+            check(not thrown, f"{page}#{key} threw {thrown[:1]}")
+
         # Bad links get a note, and nothing of them is typed.
         for bad, note in [("#input=" + "1%200%0A" * 9000, "64 KiB"),
                           ("#input=%E0%A4%A", "percent-encoding"), ("#input=%ZZ3", "percent-encoding")]:

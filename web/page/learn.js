@@ -29,13 +29,16 @@ $("examples").addEventListener("change", function () {
     line.focus();
   });
 });
+// The lines typed, and what was typed without a newline before the input
+// ended, as a last line.
+function typedLines() { return unended ? lines.concat(unended) : lines.slice(); }
 // The pairs the dialogue read from the lines typed, as it reads them: the
 // count, then two node numbers a turn wherever the lines break, a token it
 // rejects taking the rest of its line with it, until one group is left.
 // Each pair is its two tokens, each {line, start, end} in lines.
 function pairsRead() {
   var tokens = [];
-  lines.forEach(function (text, i) {
+  typedLines().forEach(function (text, i) {
     for (var found, word = /[^ \t\r\v\f]+/g; (found = word.exec(text));)
       tokens.push({ line: i, start: found.index, end: word.lastIndex, text: found[0] });
   });
@@ -69,9 +72,9 @@ function pairsRead() {
 // Undo is offered once two numbers follow the count: found without reading
 // the whole input again at every line, which a long session would pay for.
 function updateUndo() {
-  var words = 0;
-  for (var i = 0; i < lines.length && words < 3; ++i)
-    words += (lines[i].match(/[^ \t\r\v\f]+/g) || []).length;
+  var words = 0, typed = typedLines();
+  for (var i = 0; i < typed.length && words < 3; ++i)
+    words += (typed[i].match(/[^ \t\r\v\f]+/g) || []).length;
   $("undo").disabled = words < 3;
 }
 // Undo takes back the last pair read: its two numbers leave the lines they
@@ -79,7 +82,7 @@ function updateUndo() {
 $("undo").addEventListener("click", function () {
   var pairs = pairsRead();
   if (!pairs.length) return;
-  var kept = lines.slice(), emptied = {};
+  var kept = typedLines(), emptied = {};
   pairs[pairs.length - 1].slice().reverse().forEach(function (t) {
     kept[t.line] = kept[t.line].slice(0, t.start) + kept[t.line].slice(t.end);
     if (!/[^ \t\r\v\f]/.test(kept[t.line])) emptied[t.line] = true;

@@ -21,10 +21,12 @@ function openLink() {
          "of it was typed.\n", "note");
     return;
   }
-  if (wanted.predict) $("predict").checked = true;
-  var input = wanted["input="];
-  if (input === undefined || input === null) return;
-  var given = input.split(/\r\n|\r|\n/);
+  if (wanted.keys.get("predict") === true) $("predict").checked = true;
+  var input = wanted.keys.get("input=");
+  if (typeof input !== "string") return;
+  // Lines end at a newline alone: a carriage return is white space to the
+  // dialogue, as in  printf '3\r0 1\n' | unionfind.
+  var given = input.split("\n");
   line.value = given.pop();
   given.forEach(typeLine);
 }

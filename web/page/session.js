@@ -86,12 +86,22 @@ Drawing.prototype.drawCost = function () {
 };
 
 // What the page gives the dialogue to read: the bytes typed, then the end.
+// Each piece is shown in the console as the dialogue reads it, after the
+// prompt it answers, however far ahead it was typed (a link, a paste, an
+// example).
 function Input() { this.pending = []; this.ended = false; this.waiting = null; }
+Input.prototype.add = function (text) {
+  this.pending.push({ bytes: encoder.encode(text), echo: text });
+  this.deliver();
+};
 Input.prototype.deliver = function () {
   if (!this.waiting || (!this.pending.length && !this.ended)) return;
   var give = this.waiting;
   this.waiting = null;
-  give(this.pending.length ? this.pending.shift() : new Uint8Array(0));
+  if (!this.pending.length) return give(new Uint8Array(0));
+  var piece = this.pending.shift();
+  if (piece.echo) show(piece.echo, "in");
+  give(piece.bytes);
 };
 
 // The count is the first token of the input: one the page cannot run is
@@ -145,7 +155,9 @@ function startSession() {
   var streams = { 1: new Stream(), 2: new Stream() }, drawing = null;
   var module = {
     readInput: function (give) { input.waiting = give; input.deliver(); },
-    unread: function (rest) { if (rest.length) input.pending.unshift(rest.slice()); },
+    unread: function (rest) {
+      if (rest.length) input.pending.unshift({ bytes: rest.slice(), echo: "" });
+    },
     wrote: function (fd, pointer, length) {
       if (id !== session) return;
       var view = module.HEAPU8.subarray(pointer, pointer + length);
@@ -172,25 +184,25 @@ function startSession() {
       if (!countRead) {
         typed += text;
         var token = typed.match(/^[ \t\n\r\v\f]*([^ \t\n\r\v\f]+)[ \t\n\r\v\f]/);
-        if (token && refuseCount(token[1])) return;
+        if (token && refuseCount(token[1], text)) return;
       }
-      input.pending.push(encoder.encode(text));
-      input.deliver();
+      input.add(text);
     },
     endInput: function () {
       if (!ready) { early.push(["endInput"]); return; }
       // The count ended by the end of input, not by a space, is checked too.
       var token = !countRead && typed.match(/^[ \t\n\r\v\f]*([^ \t\n\r\v\f]+)$/);
-      if (token && refuseCount(token[1])) return;
+      if (token && refuseCount(token[1], "")) return;
       input.ended = true;
       input.deliver();
     }
   };
   // Reads the count: one the page cannot run ends the session unread.
-  function refuseCount(count) {
+  function refuseCount(count, text) {
     countRead = true;
     var refused = refusal(module, count);
     if (!refused) return false;
+    if (text) show(text, "in");
     show(refused, "note");
     id = -1;  // what this dialogue does from here is not shown
     end("refused");
@@ -219,7 +231,6 @@ function startSession() {
 function typeLine(text) {
   lines.push(text);
   updateUndo();
-  show(text + "\n", "in");
   current.send(text + "\n");
   fieldWanted = true;
   schedule();
@@ -247,8 +258,9 @@ line.addEventListener("paste", function (event) {
 function endOfInput() {
   // As at a terminal: what is typed goes without a newline, then the end.
   if (line.disabled) return;
-  if (line.value) { unended = line.value; show(line.value, "in"); current.send(line.value); }
+  if (line.value) { unended = line.value; current.send(line.value); }
   line.value = "";
+  updateUndo();
   current.endInput();
 }
 line.addEventListener("keydown", function (event) {
