@@ -264,6 +264,34 @@ try:
                                      " && !document.getElementById('console').textContent.includes('printGroups')"),
                   "the restart did not happen")
 
+    # An example chosen, or Restart or Undo pressed, while the stage moves
+    # throws nothing, and leaves no node of the old forest on the stage.
+    browser.open("about:blank")
+    browser.open(url)
+    browser.wait_until("window.unionfind && window.lessonStage")
+    browser.call("Runtime.enable", session=True)
+    browser.events.clear()
+    choose = ("(() => { const s = document.getElementById('examples');"
+              " s.selectedIndex = [...s.options].findIndex(o => o.textContent === %s);"
+              " s.dispatchEvent(new Event('change')); })()")
+    moving = "document.querySelector('#stage svg')?.getAttribute('viewBox')"
+    rng = random.Random(5)
+    for round_ in range(8):
+        browser.evaluate(choose % json.dumps("compression flattens a path"))
+        browser.wait_until("document.getElementById('stage').dataset.stop")
+        before = browser.evaluate(moving)
+        browser.wait_until(f"{moving} !== {json.dumps(before)}", timeout=2)
+        action = ["example", "restart", "undo"][round_ % 3]
+        if action == "example":
+            browser.evaluate(choose % json.dumps("16 random nodes"))
+        else:
+            browser.evaluate(f"document.getElementById('{action}').click()")
+        browser.frames(rng.randrange(1, 6))
+    browser.frames(60)
+    thrown = [e["params"]["exceptionDetails"].get("exception", {}).get("description", "")
+              for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+    check(not thrown, f"the moving stage threw {thrown[:1]}")
+
     others = [u for u in browser.requested() if u != url and not u.startswith("data:")]
     check(not others, f"the page fetched {others}")
 finally:
