@@ -299,8 +299,51 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         check(browser.wait_until("(document.querySelector('#drawings .turns-note')?.textContent"
                                  " || '').startsWith('The first ')", timeout=30),
               "a long session does not say which turns it no longer draws")
-        shown = browser.evaluate("document.querySelectorAll('#drawings > section.turn').length")
-        check(shown == 100, f"a session of 151 turns keeps {shown} drawn")
+        check(browser.wait_until("document.querySelectorAll('#drawings > section.turn').length"
+                                 " === 100"),
+              "a session of 151 turns does not keep 100 drawn")
+
+        # A long paste is typed a slice at a time, the page drawing between
+        # slices, with a note of how far it has come; it ends with the
+        # console's streams, and Stop drops what is left. How long it took,
+        # and the longest the page went without a frame, are printed here.
+        paste = ("(() => { const d = new DataTransfer(); d.setData('text/plain',"
+                 " '0 0\\n'.repeat(3000)); document.getElementById('line').dispatchEvent("
+                 "new ClipboardEvent('paste', {clipboardData: d, bubbles: true,"
+                 " cancelable: true})); })()")
+        gaps = ("window.gaps = []; (function t(last) { requestAnimationFrame(function (now) {"
+                " window.gaps.push(now - last); if (window.gaps.length < 100000) t(now); }); })"
+                "(performance.now())")
+        for stop in (False, True):
+            browser.evaluate("document.getElementById('restart').click()")
+            check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+            enter(browser, "64")
+            check(wait_for_output(browser, "(between 0 & 63) ? "), "the 64-node session did not start")
+            browser.evaluate(gaps)
+            started = time.monotonic()
+            browser.evaluate(paste)
+            check(browser.wait_until("!document.getElementById('typing').hidden && document"
+                                     ".getElementById('typing-note').textContent.startsWith('Typing ')"),
+                  "a long paste shows no progress")
+            if stop:
+                browser.evaluate("document.getElementById('typing-stop').click()")
+                check(browser.wait_until("document.getElementById('console').textContent"
+                                         ".includes('lines of the paste were not typed')"),
+                      "Stop did not say what it dropped")
+                typed = browser.evaluate("window.unionfind.input()", await_promise=True).count("\n")
+                check(typed < 3001, f"Stop left {typed} lines typed")
+                check(browser.wait_until("document.getElementById('typing').hidden"),
+                      "the progress note stays after Stop")
+                continue
+            want = native("64\n" + "0 0\n" * 3000).decode()
+            check(browser.wait_until("document.getElementById('typing').hidden", timeout=120),
+                  "the paste was not typed")
+            took = time.monotonic() - started
+            check(stream(browser, "stdout") == want[:want.rfind("? ") + 2],
+                  "the pasted session's output differs from the console's")
+            longest = browser.evaluate("Math.max(...window.gaps)")
+            print(f"3,000 pasted lines of a 64-node session: {took:.2f} s, "
+                  f"longest gap between frames {longest:.0f} ms")
 
         # A session with no lesson page says why when it is saved.
         browser.evaluate("document.getElementById('restart').click()")

@@ -152,7 +152,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
             opened(browser, "file://" + web + link(text))
             check(settled(browser, text), f"{text!r}: the streams differ from the console's")
         opened(browser, "file://" + web + link("3\n0 1\n2 1\n"))
-        browser.wait_until("document.getElementById('status').textContent")
+        browser.wait_until("document.getElementById('console').textContent.includes('same group')")
         shown = browser.evaluate("document.getElementById('console').textContent")
         check(shown.startswith("Union Find\nHow many nodes would you like? 3\n"
                                "UnionFind constructor: Creating 3 nodes \n"),

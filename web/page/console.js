@@ -7,7 +7,7 @@ var consoleBox = $("console"), line = $("line"), status = $("status");
 var encoder = new TextEncoder(), decoder = new TextDecoder();
 // The console shows the newest bytes only, so that its DOM stays small
 // however much the session prints; every byte is kept in the streams.
-var kConsoleBytes = 256 * 1024;
+var kConsoleBytes = 64 * 1024;
 var kBlobBytes = 8 << 20;
 // A line longer than this is not read out: a listing of many nodes.
 var kSaidCharacters = 200;
@@ -92,6 +92,7 @@ function render() {
         " bytes of earlier output are not shown\n" : "";
   consoleBox.scrollTop = consoleBox.scrollHeight;
   say(text);
+  if (current && current.drawing) current.drawing.flush();
   if (costWanted && current && current.drawing) {
     costWanted = false;
     current.drawing.drawCost();

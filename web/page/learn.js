@@ -9,9 +9,13 @@ function play(input, paced) {
   function next() {
     if (id !== session || !rest.length || line.disabled) return;
     typeLine(rest.shift());
-    if (paced) pacing = setTimeout(next, 900); else next();
+    pacing = setTimeout(next, 900);
   }
-  current.ready.then(next);  // the count is checked by the C++
+  // The count is checked by the C++.
+  current.ready.then(function () {
+    if (id !== session) return;
+    if (paced) next(); else typeAhead(rest);
+  });
 }
 $("examples").addEventListener("change", function () {
   var option = this.selectedOptions[0];

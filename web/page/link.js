@@ -28,7 +28,7 @@ function openLink() {
   // dialogue, as in  printf '3\r0 1\n' | unionfind.
   var given = input.split("\n");
   line.value = given.pop();
-  given.forEach(typeLine);
+  typeAhead(given);
 }
 
 function shareLink() {

@@ -46,6 +46,8 @@ function Drawing(module) {
   this.draft = "";
   this.cost = "";
   this.dropped = 0;
+  this.pending = [];
+  this.draftWanted = false;
 }
 // Drops the oldest turns beyond kShownTurns, and says so.
 Drawing.prototype.prune = function () {
@@ -54,28 +56,62 @@ Drawing.prototype.prune = function () {
   if (extra <= 0) return;
   for (var i = 0; i < extra; ++i) turns[i].remove();
   this.dropped += extra;
+  this.tell();
+};
+Drawing.prototype.tell = function () {
+  if (!this.dropped) return;
   this.note.hidden = false;
   this.note.textContent = "The first " + this.dropped.toLocaleString("en") + " turns are " +
       "no longer drawn here, nor on the stage; the lesson page you save draws every turn.";
 };
+// What the C++ draws of each write is gathered, and goes into the page
+// once an animation frame, in flush(): a session typed ahead writes many
+// turns a frame, and each would otherwise parse into the page, and have
+// its draft drawn, in turn.
 Drawing.prototype.add = function (pointer, length) {
   var module = this.module;
   var html = module.UTF8ToString(module._drawOutput(pointer, length));
   if (html) {
-    this.live.insertAdjacentHTML("beforebegin", html);
-    this.prune();
-    // The stage says why it stays empty.
-    var tooLarge = this.drawings.querySelector("[data-too-large]");
-    if (tooLarge) $("stage-empty").textContent = tooLarge.textContent;
+    this.pending.push(html);
+    // Turns the page would drop at once are not parsed into it at all.
+    if (this.pending.length > kShownTurns)
+      this.dropped += (this.pending.shift().match(/<section class="turn"/g) || []).length;
+    costWanted = true;  // drawn once a frame, in render()
   }
   var asking = module.UTF8ToString(module._drawnQuestions());
   if (asking && $("predict").checked) ask(asking);
-  if (html) costWanted = true;  // drawn once a frame, in render()
-  var draft = module.UTF8ToString(module._drawnDraft());
-  if (html || draft !== this.draft) {
-    this.live.innerHTML = this.draft = draft;
+  this.draftWanted = true;
+  schedule();
+};
+// Puts what was drawn since the last frame into the page. While lines are
+// typed ahead, the turns wait, and the stage follows the current turn's
+// draft, a few times a second.
+var kTypingRedrawMilliseconds = 250;
+var kTurnsAFrame = 10;
+Drawing.prototype.flush = function () {
+  var module = this.module;
+  if (typingAhead()) {
+    var now = performance.now();
+    if (now - (this.flushedAt || 0) < kTypingRedrawMilliseconds) return schedule();
+    this.flushedAt = now;
+  } else if (this.pending.length) {
+    // The turns that waited go in a few a frame.
+    this.live.insertAdjacentHTML("beforebegin", this.pending.splice(0, kTurnsAFrame).join(""));
+    if (this.pending.length) schedule();
+    this.prune();
+    this.tell();
+    // The stage says why it stays empty.
+    var tooLarge = this.drawings.querySelector("[data-too-large]");
+    if (tooLarge) $("stage-empty").textContent = tooLarge.textContent;
     drawn = true;
-    schedule();
+  }
+  if (this.draftWanted) {
+    this.draftWanted = false;
+    var draft = module.UTF8ToString(module._drawnDraft());
+    if (draft !== this.draft) {
+      this.live.innerHTML = this.draft = draft;
+      drawn = true;
+    }
   }
   hideAwaited();
 };
@@ -147,6 +183,7 @@ function startSession() {
   lines = [];
   unended = "";
   clearTimeout(pacing);
+  stopTyping();
   updateUndo();
   status.textContent = "";
   line.disabled = false;
@@ -253,7 +290,7 @@ line.addEventListener("paste", function (event) {
   var after = line.value.slice(line.selectionEnd);
   var pasted = (before + text).split(/\r\n|\r|\n/);
   line.value = pasted.pop() + after;
-  pasted.forEach(typeLine);
+  typeAhead(pasted);
 });
 function endOfInput() {
   // As at a terminal: what is typed goes without a newline, then the end.

@@ -15,6 +15,9 @@ function showVariants(turns) {
   if (window.lessonStage) window.lessonStage.drawVariants($("variants-home"));
 }
 document.addEventListener("stagemove", function (event) {
+  // Lines typed ahead move the stage a few times a second; the comparison
+  // waits for the last.
+  if (typingAhead()) return;
   var d = event.detail;
   // A turn's steps have played its pair once the union is drawn; its
   // listed forest, only the turns before it.
