@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "Dialogue.h"
+#include "HtmlText.h"
 #include "LessonBuilder.h"
 #include "RandomSession.h"
 #include "Variants.h"
@@ -60,6 +61,14 @@ class WebLesson {
       sections_ += "<p class=\"note\" data-too-large>Sessions of more than " +
                    std::to_string(kMaxDrawnNodes) +
                    " nodes are not drawn, on the stage or here.</p>\n";
+    } else if (!lesson_.drawing() && !toldStopped_) {
+      // Drawing stops on what cannot be drawn; the session goes on.
+      toldStopped_ = true;
+      sections_ += "<p class=\"note\" data-stopped>Drawing stopped here (" +
+                   escape(lesson_.state() == LessonBuilder::State::kOutOfMemory
+                              ? "memory ran out"
+                              : lesson_.problem()) +
+                   "); the console goes on.</p>\n";
     }
     return sections_;
   }
@@ -95,13 +104,15 @@ class WebLesson {
   }
 
  private:
-  // The page shows the other rules live, beside the stage.
+  // The page shows the other rules live, beside the stage. It keeps only
+  // its newest turns, so what it holds stays bounded however many are
+  // drawn: the live lesson has no budget for the whole.
   LessonBuilder lesson_{{.text = false,
                          .page = true,
                          .questions = true,
                          .variants = false,
                          .keepsPairs = true,
-                         .maxPageBytes = std::size_t{64} << 20}};
+                         .maxPageBytes = SIZE_MAX}};
   StringSink contentsSink_, sectionSink_;
   PageSinks sinks_{contentsSink_, sectionSink_};
   void redraw() {
@@ -114,6 +125,7 @@ class WebLesson {
   std::optional<RuleVariants> played_;
   std::int64_t playedSession_ = 0;
   bool toldTooLarge_ = false;
+  bool toldStopped_ = false;
   std::uint64_t drawnAt_ = 0;
   std::string sections_, draft_, cost_, questions_, variants_;
 };

@@ -308,7 +308,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         # console's streams, and Stop drops what is left. How long it took,
         # and the longest the page went without a frame, are printed here.
         paste = ("(() => { const d = new DataTransfer(); d.setData('text/plain',"
-                 " '0 0\\n'.repeat(3000)); document.getElementById('line').dispatchEvent("
+                 " '0 1\\n'.repeat(4500)); document.getElementById('line').dispatchEvent("
                  "new ClipboardEvent('paste', {clipboardData: d, bubbles: true,"
                  " cancelable: true})); })()")
         gaps = ("window.gaps = []; (function t(last) { requestAnimationFrame(function (now) {"
@@ -331,18 +331,24 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                                          ".includes('lines of the paste were not typed')"),
                       "Stop did not say what it dropped")
                 typed = browser.evaluate("window.unionfind.input()", await_promise=True).count("\n")
-                check(typed < 3001, f"Stop left {typed} lines typed")
+                check(typed < 4501, f"Stop left {typed} lines typed")
                 check(browser.wait_until("document.getElementById('typing').hidden"),
                       "the progress note stays after Stop")
                 continue
-            want = native("64\n" + "0 0\n" * 3000).decode()
+            want = native("64\n" + "0 1\n" * 4500).decode()
             check(browser.wait_until("document.getElementById('typing').hidden", timeout=120),
                   "the paste was not typed")
             took = time.monotonic() - started
             check(stream(browser, "stdout") == want[:want.rfind("? ") + 2],
                   "the pasted session's output differs from the console's")
+            # Past the 4,367th turn, where a budget of the whole session once
+            # stopped the drawing without a word.
+            check(browser.wait_until("!!document.getElementById('turn-4500')"),
+                  "the 4,500th turn is not drawn")
+            check(not browser.evaluate("document.querySelector('[data-stopped]')"),
+                  "the drawing stopped")
             longest = browser.evaluate("Math.max(...window.gaps)")
-            print(f"3,000 pasted lines of a 64-node session: {took:.2f} s, "
+            print(f"4,500 pasted lines of a 64-node session: {took:.2f} s, "
                   f"longest gap between frames {longest:.0f} ms")
 
         # A session with no lesson page says why when it is saved.
