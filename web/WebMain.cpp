@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -133,19 +134,28 @@ class WebLesson {
 // The lesson page unionfind-draw --html makes of transcript, by the same
 // builder with the same options; "", with why in problem, where it would
 // make none.
+// The largest lesson page made here: the page is held twice while it is
+// put together, beside the transcript, in the page's memory.
+constexpr std::size_t kMaxSavedPageBytes =
+    (std::size_t{UNIONFIND_WEB_MEMORY_MIB} << 20) / 8;
+
 std::string lessonPageOf(std::string_view transcript, std::string& problem) {
   StringSink contents, sections;
   PageSinks sinks{contents, sections};
-  LessonBuilder lesson({.text = false, .page = true});
+  LessonBuilder lesson(
+      {.text = false, .page = true, .maxPageBytes = kMaxSavedPageBytes});
   lesson.add(transcript, &sinks, [](std::size_t) {});
   lesson.endInput(&sinks);
   using State = LessonBuilder::State;
   if (lesson.state() == State::kTooLarge) {
     problem = "it has more than " + std::to_string(kMaxDrawnNodes) +
               " nodes, which a page does not draw";
-  } else if (lesson.state() == State::kPageFull) {
-    problem =
-        "its page would pass " + std::to_string(kMaxPageBytes >> 20) + " MiB";
+  } else if (lesson.state() == State::kPageFull ||
+             lesson.state() == State::kOutOfMemory) {
+    problem = "its page would pass the " +
+              std::to_string(kMaxSavedPageBytes >> 20) +
+              " MiB this page can make; save the transcript and run "
+              "unionfind-draw --html on it";
   } else if (!lesson.drawing()) {
     problem = lesson.problem();
   } else if (lesson.page().sections() == 0) {
@@ -206,7 +216,16 @@ std::string problem;
 EMSCRIPTEN_KEEPALIVE const char* lessonPage(const char* bytes, int length) {
   static std::string page;
   problem.clear();
-  page = lessonPageOf({bytes, static_cast<std::size_t>(length)}, problem);
+  page.clear();
+  page.shrink_to_fit();
+  try {
+    page = lessonPageOf({bytes, static_cast<std::size_t>(length)}, problem);
+  } catch (const std::bad_alloc&) {
+    page.clear();
+    problem =
+        "its page does not fit in this page's memory; save the transcript and "
+        "run unionfind-draw --html on it";
+  }
   return page.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* lessonProblem() { return problem.c_str(); }

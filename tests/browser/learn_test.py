@@ -351,6 +351,28 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
             print(f"4,500 pasted lines of a 64-node session: {took:.2f} s, "
                   f"longest gap between frames {longest:.0f} ms")
 
+        # A lesson page too large to make in the page's memory is refused
+        # with a note that names the console program, and throws nothing.
+        browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        enter(browser, "64")
+        long_session = "0 1\\n" * 2500 + "".join(f"0 {i}\\n" for i in range(2, 64))
+        browser.call("Runtime.enable", session=True)
+        browser.events.clear()
+        browser.evaluate("(() => { const d = new DataTransfer(); d.setData('text/plain',"
+                         f" '{long_session}'); document.getElementById('line').dispatchEvent("
+                         "new ClipboardEvent('paste', {clipboardData: d, bubbles: true,"
+                         " cancelable: true})); })()")
+        check(status(browser, 120) == "exit 0", "the long session did not end")
+        browser.evaluate("document.getElementById('save-note').textContent = '';"
+                         " document.getElementById('save-lesson').click()")
+        said = browser.wait_until("document.getElementById('save-note').textContent", 60) or ""
+        check(said.startswith("This session has no lesson page: its page would pass the ")
+              and said.endswith("run unionfind-draw --html on it."),
+              f"saving a lesson too large for the page says {said!r}")
+        thrown = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+        check(not thrown, f"saving a lesson too large for the page threw {thrown[:1]}")
+
         # A session with no lesson page says why when it is saved.
         browser.evaluate("document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")

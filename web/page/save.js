@@ -31,11 +31,18 @@ $("save-lesson").addEventListener("click", function () {
           " MiB. Save the transcript and run unionfind-draw --html on it.";
       return;
     }
-    module.HEAPU8.set(bytes, at);
-    var page = module.UTF8ToString(module._lessonPage(at, bytes.length));
-    module._free(at);
-    note.textContent = page ? "" : "This session has no lesson page: " +
-        module.UTF8ToString(module._lessonProblem()) + ".";
+    var page = "", problem = "";
+    try {
+      module.HEAPU8.set(bytes, at);
+      page = module.UTF8ToString(module._lessonPage(at, bytes.length));
+      problem = page ? "" : module.UTF8ToString(module._lessonProblem());
+    } catch (error) {
+      problem = "making it failed here (" + error + "); save the transcript and run " +
+                "unionfind-draw --html on it";
+    } finally {
+      module._free(at);
+    }
+    note.textContent = page ? "" : "This session has no lesson page: " + problem + ".";
     if (page) download(new Blob([page], { type: "text/html" }), "unionfind-lesson.html");
   });
 });
