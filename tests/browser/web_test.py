@@ -63,7 +63,7 @@ def wait_size(browser, size, timeout=60):
     """Waits until the session's standard output holds size bytes."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if browser.evaluate("window.unionfind.stdout().then(b => b.size)", await_promise=True) >= size:
+        if browser.evaluate("window.unionfind.written()") >= size:
             return True
         time.sleep(0.01)
     return False
@@ -256,6 +256,19 @@ try:
             browser.call("HeapProfiler.collectGarbage", session=True)
             heap = browser.call("Runtime.getHeapUsage", session=True)["usedSize"]
             check(heap < 512 << 20, f"the JS heap holds {heap >> 20} MiB after 20 turns")
+            # Past the 400 MiB the page keeps of a stream, it says so, its
+            # stream holds exactly that much and still reads back, and
+            # saving the transcript says what it holds.
+            kept = browser.evaluate("window.unionfind.stdout().then(b => b.size)", await_promise=True)
+            check(kept == 400 << 20, f"the page kept {kept} bytes of 494 MB")
+            check(browser.evaluate("window.unionfind.stdout().then(b => b.slice(-16).text())"
+                                   ".then(t => t.length)", await_promise=True) == 16,
+                  "the kept stream does not read back")
+            check("keeps the first 400 MiB of standard output" in browser.evaluate(
+                "document.getElementById('save-note').textContent"), "the page does not say what it no longer keeps")
+            browser.evaluate("document.getElementById('save-transcript').click()")
+            check(browser.evaluate("document.getElementById('save-note').textContent").startswith(
+                "The transcript saved holds the first 400 MiB"), "saving does not say what the transcript holds")
             # A restart in the middle of a turn takes effect at once.
             enter(browser, "0 0")
             browser.evaluate("document.getElementById('restart').click()")

@@ -12,10 +12,33 @@ var kBlobBytes = 8 << 20;
 // A line longer than this is not read out: a listing of many nodes.
 var kSaidCharacters = 200;
 
+// The most of a stream the page keeps: the browser refuses to read back
+// Blobs of much more (at 765 MB, stdout() rejected with NotReadableError).
+var kKeptBytes = 400 * 1024 * 1024;
+
 // A stream's exact bytes, as Blobs, which the browser may keep outside
-// the page's memory.
-function Stream() { this.blobs = []; this.parts = []; this.partBytes = 0; }
+// the page's memory, up to kKeptBytes; what comes after is counted, and
+// said once, but not kept.
+function Stream(name) {
+  this.name = name;
+  this.blobs = []; this.parts = []; this.partBytes = 0; this.kept = 0; this.lost = 0;
+}
 Stream.prototype.add = function (bytes) {
+  var room = kKeptBytes - this.kept;
+  if (bytes.length > room) {
+    if (!this.lost) {
+      // Said in the console, and where the saving is, which keeps it.
+      var said = "This page keeps the first " + kKeptBytes / 1048576 + " MiB of " + this.name +
+                 " and no more: what follows is shown but not kept, nor saved. The console " +
+                 "program, unionfind, keeps it all.";
+      show("\n(" + said + ")\n", "note");
+      $("save-note").textContent = said;
+    }
+    this.lost += bytes.length - room;
+    bytes = bytes.subarray(0, room);
+    if (!bytes.length) return;
+  }
+  this.kept += bytes.length;
   this.parts.push(bytes);
   this.partBytes += bytes.length;
   if (this.partBytes >= kBlobBytes) {

@@ -11,7 +11,10 @@ function download(blob, name) {
   setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
 }
 $("save-transcript").addEventListener("click", function () {
-  download(current.streams[1].blob(), "unionfind-session.txt");
+  var kept = current.streams[1];
+  $("save-note").textContent = kept.lost ? "The transcript saved holds the first " +
+      kKeptBytes / 1048576 + " MiB of the session's output; the page kept no more of it." : "";
+  download(kept.blob(), "unionfind-session.txt");
 });
 $("save-input").addEventListener("click", function () {
   download(new Blob([typedInput()], { type: "text/plain" }), "input.txt");

@@ -11,6 +11,8 @@ var lines = [], unended = "", pacing = 0;
 window.unionfind = {
   stdout: function () { return Promise.resolve(current.streams[1].blob()); },
   stderr: function () { return Promise.resolve(current.streams[2].blob()); },
+  // How many bytes the session has written to standard output, kept or not.
+  written: function () { return current.streams[1].kept + current.streams[1].lost; },
   input: function () { return typedInput(); }
 };
 
@@ -189,7 +191,8 @@ function startSession() {
   line.disabled = false;
   $("eof").disabled = false;
   var input = new Input(), countRead = false, typed = "", lastError = "";
-  var streams = { 1: new Stream(), 2: new Stream() }, drawing = null;
+  var streams = { 1: new Stream("standard output"), 2: new Stream("standard error") };
+  var drawing = null;
   var module = {
     readInput: function (give) { input.waiting = give; input.deliver(); },
     unread: function (rest) {
