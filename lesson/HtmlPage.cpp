@@ -361,11 +361,11 @@ const char* PageWriter::style() {
 const char* PageWriter::script() { return kLessonScript; }
 
 const char* PageWriter::definitions() {
-  // The one arrowhead every link uses.
+  // The one arrowhead every link uses, coloured by the style sheet's link
+  // token in either scheme.
   return "<svg width=\"0\" height=\"0\" style=\"position:absolute\" "
          "aria-hidden=\"true\"><defs><marker id=\"arrow\" viewBox=\"0 0 10 "
          "10\" refX=\"10\" refY=\"5\" markerUnits=\"userSpaceOnUse\" "
          "markerWidth=\"8\" markerHeight=\"8\" orient=\"auto-start-reverse\">"
-         "<path d=\"M0,0 L10,5 L0,10 z\" "
-         "fill=\"#555\"/></marker></defs></svg>\n";
+         "<path d=\"M0,0 L10,5 L0,10 z\"/></marker></defs></svg>\n";
 }

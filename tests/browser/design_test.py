@@ -33,13 +33,34 @@ def scheme(browser, dark):
         {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}])
 
 
+# The contrast against the page of the marks axe does not check: the
+# arrowheads and the links of the drawings (WCAG 1.4.11 asks 3:1).
+MARKS = """(() => {
+  const rgb = s => (s.match(/[0-9.]+/g) || []).slice(0, 3).map(Number);
+  const lum = c => c.map(v => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; })
+                    .reduce((sum, v, i) => sum + [0.2126, 0.7152, 0.0722][i] * v, 0);
+  const ratio = (a, b) => { const x = lum(rgb(a)), y = lum(rgb(b));
+                            return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05); };
+  const page = getComputedStyle(document.body).backgroundColor, marks = {};
+  for (const [name, selector, property] of [["arrowhead", "#arrow path", "fill"],
+      ["stage arrowhead", "#stage marker path", "fill"], ["link", "section svg line", "stroke"],
+      ["stage link", "#stage line:not(.was)", "stroke"]]) {
+    const mark = document.querySelector(selector);
+    if (mark) marks[name] = Math.round(ratio(getComputedStyle(mark)[property], page) * 100) / 100;
+  }
+  return marks; })()"""
+
+
 def audit(browser, where):
     """axe's findings in both schemes, and on a phone's width, where wide
-    drawings scroll in their frames."""
+    drawings scroll in their frames; and the contrast of the marks axe does
+    not check, in both schemes."""
     for dark in (False, True):
         scheme(browser, dark)
         found = violations(browser, axe)
         check(not found, f"{where}, {'dark' if dark else 'light'}: {found}")
+        faint = {name: r for name, r in browser.evaluate(MARKS).items() if r < 3}
+        check(not faint, f"{where}, {'dark' if dark else 'light'}: marks below 3:1: {faint}")
     scheme(browser, False)
     browser.resize(360, 740)
     found = violations(browser, axe)
@@ -90,6 +111,19 @@ with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
             check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
                   "the web session did not end")
             audit(browser, "the web page at the end")
+            # A longer session at a laptop's size, where the report's
+            # drawings and arrays are many.
+            browser.resize(1280, 800)
+            browser.evaluate("document.getElementById('restart').click()")
+            check(wait_for_output(browser, "How many nodes would you like? "), "no prompt after a restart")
+            for line in session(16, 20, 9).splitlines():
+                enter(browser, line)
+            check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
+                  "the 16-node web session did not end")
+            browser.frames(10)
+            found = violations(browser, axe)
+            check(not found, f"the web page after 20 turns of 16 nodes, at 1280 px: {found}")
+            browser.resize(1200, 900)
         else:
             print(f"no web page at {web}: it is not checked")
     finally:
