@@ -3,6 +3,7 @@
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
 .PHONY: all run test bench bench-quick fuzz web package install help clean
+MAKEFLAGS += --silent
 
 # Brings a preset's build up to date, configuring it when needed.
 build = @cmake/build-preset.sh $(1)
@@ -11,8 +12,12 @@ all:
 	$(call build,release)
 	@ln -sf build/release/compile_commands.json compile_commands.json
 
+# The dialogue's own messages say why it stopped (input ended, Ctrl-C), so
+# make adds none: a run that fails is ignored, and make itself runs silent,
+# which keeps it from saying so. make cannot carry a failing status without
+# a line of its own; ./build/release/unionfind gives the dialogue's.
 run: all
-	@./build/release/unionfind
+	-./build/release/unionfind
 
 # The web edition is built first where Emscripten is installed; without it,
 # its tests are skipped.

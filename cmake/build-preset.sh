@@ -13,7 +13,8 @@
 # PATH). Without Emscripten this exits 77.
 #
 # Everything it says goes to standard error, which make run leaves to the
-# build: standard output is the dialogue's. An up-to-date build says nothing.
+# build: standard output is the dialogue's. An up-to-date build says nothing;
+# one with work to do shows its progress where standard error is a terminal.
 set -euo pipefail
 exec 1>&2
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,4 +37,11 @@ if [ ! -f "$build/build.ninja" ] || [ "$source/CMakePresets.json" -nt "$build/CM
   log=$build-configure.log
   (cd "$source" && $configure --preset "$preset" -B "$build") >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 fi
-cmake --build "$build" -- --quiet | { grep -vx 'ninja: no work to do\.' || true; }
+# On a terminal, a build that has work to do shows its progress, on one
+# line that ninja rewrites; elsewhere, and when there is nothing to do, it
+# says nothing.
+if [ -t 1 ] && ! cmake --build "$build" -- -n | grep -qx 'ninja: no work to do\.'; then
+  NINJA_STATUS="building $preset [%f/%t] " cmake --build "$build"
+else
+  cmake --build "$build" -- --quiet | { grep -vx 'ninja: no work to do\.' || true; }
+fi

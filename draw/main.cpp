@@ -144,6 +144,9 @@ bool outputIsInput(int input) {
          isSameRegularFile(in, out);
 }
 
+// The long options that have no short form.
+enum LongOption { kHtml = 256, kNoVariants, kMaxNodes, kMaxPageSize, kHelp, kVersion };
+
 // What the command line asks for.
 struct CommandLine {
   DrawOptions draw;
@@ -151,10 +154,37 @@ struct CommandLine {
   const char* inputPath = nullptr;  // null for standard input
 };
 
+// Reads the value of --max-nodes or --max-page-size into draw; returns
+// the message of a usage error, or "".
+std::string readLimit(bool nodes, DrawOptions& draw) {
+  long value;
+  const std::string wrong =
+      readNumber(nodes ? kMaxNodesOption : kMaxPageOption, value);
+  if (!wrong.empty()) return wrong;
+  if (nodes) {
+    draw.maxNodes = static_cast<int>(value);
+  } else {
+    draw.maxPageBytes = static_cast<std::size_t>(value) << 20;
+  }
+  return "";
+}
+
+// The usage error of the option getopt_long refused as c.
+int refused(int c, char** argv) {
+  if (c == ':')
+    return usageError("option " + quote(refusedOption(argv)) +
+                      " needs a value");
+  // getopt_long gives a long option's own value for one that was given a
+  // value it takes none of.
+  if (optopt >= kHtml)
+    return usageError("option " + quote(refusedOption(argv)) +
+                      " doesn't allow an argument");
+  return usageError("unknown option " + quote(refusedOption(argv)));
+}
+
 // Reads the options into command. Returns an exit status when the program
 // is done: after --help or --version, or a usage error.
 std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
-  enum { kHtml = 256, kNoVariants, kMaxNodes, kMaxPageSize, kHelp, kVersion };
   const option options[] = {
       {"html", no_argument, nullptr, kHtml},
       {"no-variants", no_argument, nullptr, kNoVariants},
@@ -164,15 +194,14 @@ std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0}};
-  DrawOptions& draw = command.draw;
   opterr = 0;
   for (int c; (c = getopt_long(argc, argv, ":o:", options, nullptr)) != -1;) {
     switch (c) {
       case kHtml:
-        draw.page = true;
+        command.draw.page = true;
         break;
       case kNoVariants:
-        draw.variants = false;
+        command.draw.variants = false;
         break;
       case 'o':
         command.outputPath = optarg;
@@ -180,33 +209,17 @@ std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
           return usageError("the output FILE is empty");
         break;
       case kMaxNodes:
-      case kMaxPageSize: {
-        const bool nodes = c == kMaxNodes;
-        long value;
-        const std::string wrong =
-            readNumber(nodes ? kMaxNodesOption : kMaxPageOption, value);
-        if (!wrong.empty()) return usageError(wrong);
-        if (nodes) {
-          draw.maxNodes = static_cast<int>(value);
-        } else {
-          draw.maxPageBytes = static_cast<std::size_t>(value) << 20;
-        }
+      case kMaxPageSize:
+        if (const std::string wrong = readLimit(c == kMaxNodes, command.draw);
+            !wrong.empty())
+          return usageError(wrong);
         break;
-      }
       case kHelp:
         return printOut(usage());
       case kVersion:
         return printOut("unionfind-draw " UNIONFIND_VERSION "\n");
-      case ':':
-        return usageError("option " + quote(refusedOption(argv)) +
-                          " needs a value");
       default:
-        // getopt_long gives a long option's own value for one that was
-        // given a value it takes none of.
-        if (optopt >= kHtml)
-          return usageError("option " + quote(refusedOption(argv)) +
-                            " doesn't allow an argument");
-        return usageError("unknown option " + quote(refusedOption(argv)));
+        return refused(c, argv);
     }
   }
   if (argc - optind > 1) return usageError("only one FILE may be given");

@@ -1,14 +1,14 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # usage: check-readme.sh SOURCE_DIR RELEASE_DIR SCRATCH_BASE
-# The README's library section as a programmer copies it: its example
+# The library page as a programmer copies it: its example
 # program, built and run through each of the four ways in it names, from
 # the snippets themselves; and the header's refusal of an older standard.
 set -eu
 source=$(cd "$1" && pwd) release=$2
 work=$(mktemp -d "$3.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-readme=$source/README.md
+readme=$source/docs/library.md
 # The text of the snippet NAME: a fenced block after its marker, or the
 # code spans that follow the marker on its own line, each on a line of its
 # own, up to the first other text.
@@ -29,7 +29,7 @@ snippet() {
     inside { print }' "$readme"
 }
 snippet main.cpp > "$work/main.cpp"
-[ -s "$work/main.cpp" ] || { echo "no main.cpp snippet in the README"; exit 1; }
+[ -s "$work/main.cpp" ] || { echo "no main.cpp snippet in docs/library.md"; exit 1; }
 link="target_link_libraries(app PRIVATE unionfind::unionfind)"
 cmake --install "$release" --prefix "$work/stage" >/dev/null
 expected="111 4"
@@ -38,7 +38,7 @@ for way in find_package add_subdirectory FetchContent pkg-config; do
   mkdir -p "$app"
   cp "$work/main.cpp" "$app/"
   text=$(snippet "$way" | sed "s|/path/to/unionfind|$source|")
-  [ -n "$text" ] || { echo "no $way snippet in the README"; exit 1; }
+  [ -n "$text" ] || { echo "no $way snippet in docs/library.md"; exit 1; }
   if [ "$way" = pkg-config ]; then
     export PKG_CONFIG_PATH
     PKG_CONFIG_PATH=$(dirname "$(find "$work/stage" -name unionfind.pc)")
@@ -62,4 +62,4 @@ if printf '#include <unionfind/UnionFind.h>\n' |
 fi
 grep -q "needs C++20 or later" "$work/old" && [ "$(grep -c 'error:' "$work/old")" = 1 ] ||
   { echo "before C++20:"; cat "$work/old"; exit 1; }
-echo "the README's example ran the four ways, and C++17 gets one clear error"
+echo "the library page's example ran the four ways, and C++17 gets one clear error"
