@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
-from sessions import Model, session  # noqa: E402
+from sessions import Model, Rules, session  # noqa: E402
 from webpage import enter, page_or_skip, stream, wait_for_output  # noqa: E402
 
 page, program, draw = sys.argv[1:4]
@@ -102,13 +102,14 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                 seed = browser.evaluate("document.getElementById('seed').textContent")
                 check(seed.startswith("seed "), f"the random example shows {seed!r}")
                 check(given.startswith("16\n"), f"the random example is {given!r}")
-        # Paced, a line at a time: the tie rule's four lines take seconds,
-        # however busy the machine (only the least time is checked).
-        started = time.monotonic()
+        # Paced, a line at a time: the tie rule's lines are seen typed one
+        # by one, the session still running after each.
         choose_example(browser, 1, False)
+        for typed_lines in (1, 2, 3):
+            check(browser.wait_until(f"window.unionfind.input().split('\\n').length - 1 === {typed_lines}"
+                                     " && !document.getElementById('status').textContent"),
+                  f"the paced example was not seen with {typed_lines} lines typed")
         check(status(browser, 30) == "exit 0", "the paced example did not end")
-        took = time.monotonic() - started
-        check(took >= 2, f"the paced example took {took:.1f} s")
 
         # Predicting: a random 10-node session answered by a model, the first
         # answer wrong and every other right.
@@ -187,12 +188,16 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         check(score == f"{asked - 1} of {asked} right", f"the score reads {score!r} after {asked}")
         check(stream(browser, "stdout").encode() == native(typed),
               "predicting changed the dialogue's bytes")
-        # The cost chart is the lesson page's, for the same session.
-        transcript = native(typed)
-        lesson = subprocess.run([draw, "--html"], input=transcript, capture_output=True).stdout
-        want = lesson.split(b'<svg class="cost" data-links="')[1].split(b'"')[0].decode()
+        # The cost chart's columns are the links each turn's four finds
+        # follow, as a model of the class counts them.
+        rules = Rules(10, "size", "compress")
+        want = []
+        for pair in lines[1:]:
+            before = rules.links
+            rules.turn(*map(int, pair.split()))
+            want.append(str(rules.links - before))
         live = browser.evaluate("document.querySelector('#cost svg.cost')?.dataset.links")
-        check(live == want, f"the live chart shows {live!r}, the lesson page {want!r}")
+        check(live == " ".join(want), f"the live chart shows {live!r}, the model {' '.join(want)!r}")
         if shots:
             browser.evaluate("document.getElementById('cost').scrollIntoView()")
             browser.screenshot(os.path.join(shots, "web-cost.png"))

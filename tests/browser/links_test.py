@@ -105,6 +105,16 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         browser.press("End", key_code=35)
         browser.wait_until("document.getElementById('variants')?.dataset.turns > 0")
         check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(text), "web, final")
+        # An address changed in the moment before the page names its stop
+        # is not written over: the page's timer, set first, fires before one
+        # set after the change.
+        browser.press("Home", key_code=36)
+        browser.press("End", key_code=35)
+        browser.evaluate("history.replaceState(null, '', '#turn-3-step-1')")
+        browser.evaluate("new Promise(done => setTimeout(done, 400))", await_promise=True)
+        check(browser.evaluate("location.hash") == "#turn-3-step-1",
+              f"the page wrote over an address changed before it named its stop: "
+              f"{browser.evaluate('location.hash')}")
         # At once, while the page is still to name the final stop in the
         # address: the address followed must win.
         browser.evaluate("location.hash = '#turn-5-step-4'")

@@ -139,6 +139,13 @@ SMALL_TEXT = """(() => { const small = [];
   return small; })()"""
 
 
+
+def after_play_timer(browser):
+    """Waits until any step that Play set at speed 0.3 would have run: a
+    timer the page sets with a later deadline fires after it, so the wait
+    is on the page's own timer queue, not on the wall clock."""
+    browser.evaluate("new Promise(done => setTimeout(done, 400))", await_promise=True)
+
 with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
     browser = Browser(chromium, 1200, 900)
     try:
@@ -202,7 +209,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         browser.press(" ", code="Space", key_code=32)
         check(browser.wait_until("document.getElementById('play').getAttribute('aria-pressed')"
                                  " === 'false'"), "Play runs on past the last stop")
-        time.sleep(0.7)
+        after_play_timer(browser)
         shown = browser.evaluate(READ)
         check((shown["stop"], shown["index"]) == ("final", len(want) - 1),
               f"Play ended at {shown['stop']} ({shown['index']}), not at the final forest")
@@ -245,7 +252,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
               "Play does not move the stage")
         browser.press(" ", code="Space", key_code=32)
         paused = browser.evaluate(READ)["index"]
-        time.sleep(0.7)
+        after_play_timer(browser)
         check(browser.evaluate(READ)["index"] == paused, "Pause does not stop the stage")
 
         # Moving: a node keeps its element; a union moves the loser, unless
