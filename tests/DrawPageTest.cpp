@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "DrawFilter.h"
 #include "DrawSupport.h"
 #include "MemoryFile.h"
+#include "HtmlText.h"
 #include "Output.h"
 #include "PageMarkup.h"
 #include "Questions.h"
@@ -402,36 +404,103 @@ TEST(DrawPageTest, ASessionOfNoNodesHasAPage) {
             transcript + "  final forest: no nodes\n");
 }
 
-// The chart keeps a column a turn up to 240 turns; beyond, each two
-// neighbours fold into one, so that it never has more than 240 columns and
-// every column but the last holds a power of two of turns, and the links it
-// counts still add up to every turn's.
-TEST(DrawPageTest, TheChartFoldsItsColumns) {
+// The cost chart against a model of its session: the class's links and
+// quick-union's a turn, folded two columns into one each time the columns
+// pass 240; the chart's top, the larger of log2 n and every column's mean of
+// either; the running average a find, which the polyline draws; and the
+// figures the caption gives. The turns alternate between a pair that only
+// the class walks and one that only quick-union does, so that a fold that
+// kept half a column, or a mean over the wrong count, shows.
+TEST(DrawPageTest, TheChartIsItsSessionsCost) {
   struct Case {
     int turns;
     std::size_t columns;
-    const char* turnsEach;  // "" for a column a turn
+    std::size_t turnsEach;
   };
-  for (const Case& c : {Case{240, 240, ""}, Case{241, 121, "2"},
-                        Case{481, 121, "4"}, Case{1000, 125, "8"}}) {
-    // The first turn's check follows one link; every turn of 1 1 after it
-    // follows one in each of its four finds.
+  for (const Case& c : {Case{240, 240, 1}, Case{241, 121, 2},
+                        Case{481, 121, 4}, Case{1000, 125, 8}}) {
+    // 0 1 hangs 1 under 0 for the class, 0 under 1 for quick-union: then
+    // each turn of 1 1 walks a link in all four finds for the class, none
+    // for quick-union, and each of 0 0 the other way round.
     std::string input = "3\n0 1\n";
-    for (int turn = 1; turn < c.turns; ++turn) input += "1 1\n";
+    std::vector<std::int64_t> links = {1}, naive = {1};
+    for (int turn = 1; turn < c.turns; ++turn) {
+      const bool one = turn % 2 == 1;
+      input += one ? "1 1\n" : "0 0\n";
+      links.push_back(one ? 4 : 0);
+      naive.push_back(one ? 0 : 4);
+    }
+    std::vector<std::int64_t> foldedLinks, foldedNaive;
+    for (std::size_t turn = 0; turn < links.size(); ++turn) {
+      if (turn % c.turnsEach == 0) {
+        foldedLinks.push_back(0);
+        foldedNaive.push_back(0);
+      }
+      foldedLinks.back() += links[turn];
+      foldedNaive.back() += naive[turn];
+    }
+    ASSERT_EQ(foldedLinks.size(), c.columns);
     const std::string page = pageOf(runProgram(kProgram, input).out);
-    const auto tags = readTags(page);
-    const auto chart = std::find_if(tags.begin(), tags.end(), [](const Tag& t) {
-      return t.name == "svg" && t.hasClass("cost");
-    });
-    ASSERT_NE(chart, tags.end()) << c.turns;
-    std::istringstream links((*chart)["data-links"]);
-    std::vector<long> columns{std::istream_iterator<long>(links), {}};
-    EXPECT_EQ(columns.size(), c.columns) << c.turns;
-    EXPECT_EQ(std::accumulate(columns.begin(), columns.end(), 0L),
-              4L * (c.turns - 1) + 1)
+    const std::size_t start = page.find("<svg class=\"cost\"");
+    ASSERT_NE(start, std::string::npos) << c.turns;
+    const std::string svg = page.substr(start, page.find("</svg>", start) - start);
+    const Tag chart = readTags(svg).front();
+    EXPECT_EQ(chart["data-links"], joined(foldedLinks)) << c.turns;
+    EXPECT_EQ(chart["data-naive-links"], joined(foldedNaive)) << c.turns;
+    EXPECT_EQ(chart.has("data-turns-each") ? chart["data-turns-each"] : "1",
+              std::to_string(c.turnsEach))
         << c.turns;
-    EXPECT_EQ(chart->has("data-turns-each") ? (*chart)["data-turns-each"] : "",
-              c.turnsEach)
+    // Each column's mean over the turns it holds (the last may hold fewer).
+    double most = std::ceil(std::log2(3.0));
+    std::vector<double> averages;
+    std::int64_t soFar = 0;
+    for (std::size_t column = 0; column < c.columns; ++column) {
+      const std::size_t first = column * c.turnsEach;
+      const auto count = static_cast<double>(
+          std::min(c.turnsEach, links.size() - first));
+      most = std::max({most, foldedLinks[column] / count,
+                       foldedNaive[column] / count});
+      soFar += foldedLinks[column];
+      averages.push_back(static_cast<double>(soFar) / (4 * (first + count)));
+    }
+    // Its texts, and the attribute values after a marker, read as written.
+    std::vector<std::string> ticks;
+    for (std::size_t at = 0; (at = svg.find("<text class=\"tick", at)) != std::string::npos;) {
+      const std::size_t text = svg.find('>', at) + 1;
+      ticks.push_back(svg.substr(text, svg.find('<', text) - text));
+      at = text;
+    }
+    auto after = [&svg](const std::string& marker) {
+      const std::size_t at = svg.find(marker);
+      return at == std::string::npos ? std::string()
+                                     : svg.substr(at + marker.size(), svg.find('"', at + marker.size()) - at - marker.size());
+    };
+    ASSERT_EQ(ticks.size(), 4u) << c.turns;
+    EXPECT_EQ(ticks[0], std::to_string(static_cast<int>(most))) << c.turns;
+    EXPECT_EQ(ticks[3], std::to_string(c.turns)) << c.turns;
+    // The axis runs from the top, at most, down to 0: "M left,top V bottom".
+    const std::string axis = after("<path class=\"axis\" d=\"M");
+    const double top = std::stod(axis.substr(axis.find(',') + 1));
+    const double bottom = std::stod(axis.substr(axis.find('V') + 1));
+    std::istringstream points(after("class=\"average\" points=\""));
+    std::size_t column = 0;
+    for (std::string point; points >> point; ++column) {
+      ASSERT_LT(column, averages.size());
+      const double y = std::stod(point.substr(point.find(',') + 1));
+      EXPECT_NEAR(y, top + (bottom - top) * (1 - averages[column] / most), 0.06)
+          << c.turns << ", column " << column;
+    }
+    EXPECT_EQ(column, c.columns) << c.turns;
+    const std::int64_t total = std::accumulate(links.begin(), links.end(), std::int64_t{0});
+    const std::int64_t naiveTotal = std::accumulate(naive.begin(), naive.end(), std::int64_t{0});
+    std::string mean;
+    appendNumber(mean, static_cast<double>(total) / (4.0 * c.turns));
+    EXPECT_NE(page.find("In all, the " + std::to_string(4 * c.turns) + " finds of these " +
+                        std::to_string(c.turns) + " turns followed " +
+                        std::to_string(total) + " links, " + mean +
+                        " a find; without the techniques they would have followed " +
+                        std::to_string(naiveTotal) + "."),
+              std::string::npos)
         << c.turns;
   }
 }
