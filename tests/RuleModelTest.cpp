@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "RuleModel.h"
+#include "RuleVariants.h"
+#include "Variants.h"
 
 namespace {
 
@@ -123,5 +125,31 @@ INSTANTIATE_TEST_SUITE_P(Rules, RuleModelTest, testing::ValuesIn(kCases),
                          [](const auto& info) {
                            return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// The comparison names the tallest tree only where one has grown, and
+// counts its links in words that agree with the number.
+TEST(VariantsPanelTest, NamesTheTallestInWordsThatFit) {
+  struct Case {
+    std::vector<std::pair<int, int>> pairs;
+    const char* says;   // of the tallest tree
+    bool anyTallest;    // whether a drawing is marked tallest
+  };
+  for (const Case& c :
+       {Case{{{0, 0}}, "grows the tallest tree, 0 links from", false},
+        Case{{{0, 1}}, "grows the tallest tree, 1 link from", true},
+        Case{{{0, 1}, {2, 0}, {3, 4}, {3, 0}}, "grows the tallest tree, 2 links from",
+             true}}) {
+    RuleVariants variants(5);
+    for (auto [a, b] : c.pairs) variants.turn(a, b);
+    const std::string panel = variantsPanel("variants", variants);
+    EXPECT_NE(panel.find(c.says), std::string::npos) << panel;
+    EXPECT_EQ(panel.find(" tallest\" data-union") != std::string::npos, c.anyTallest)
+        << panel;
+  }
+}
 
 }  // namespace
