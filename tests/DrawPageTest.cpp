@@ -25,6 +25,7 @@
 #include "DialogueSession.h"
 #include "DrawFilter.h"
 #include "DrawSupport.h"
+#include "ForestLayout.h"
 #include "MemoryFile.h"
 #include "HtmlText.h"
 #include "Output.h"
@@ -503,6 +504,42 @@ TEST(DrawPageTest, TheChartIsItsSessionsCost) {
               std::string::npos)
         << c.turns;
   }
+}
+
+// Markup escapes what would end an attribute or start a tag: the page's
+// data-reason and captions are built with it.
+TEST(PageTextTest, EscapesWhatMarkupReads) {
+  EXPECT_EQ(escape("<a title=\"x\">&'"), "&lt;a title=&quot;x&quot;&gt;&amp;'");
+}
+
+// A parent stands centred over its children, not over its first one, and
+// its children side by side below it.
+TEST(PageLayoutTest, CentresAParentOverItsChildren) {
+  // 0 over 1, 2 and 3; 3 over 4 and 5.
+  Forest forest{{0, 0, 0, 0, 3, 3}, {6, 0, 0, 0, 0, 0}};
+  const Layout layout = layOut(forest, {0});
+  EXPECT_DOUBLE_EQ(layout.x[0], (layout.x[1] + layout.x[3]) / 2);
+  EXPECT_DOUBLE_EQ(layout.x[3], (layout.x[4] + layout.x[5]) / 2);
+  EXPECT_LT(layout.x[1], layout.x[2]);
+  EXPECT_LT(layout.x[2], layout.x[3]);
+  EXPECT_LT(layout.y[0], layout.y[1]);
+  EXPECT_LT(layout.y[3], layout.y[4]);
+}
+
+// The parent array under a forest holds sixteen cells a row.
+TEST(PageLayoutTest, TheArrayHasSixteenCellsARow) {
+  const std::string page = pageOf(runProgram(kProgram, "33\n0 1\n").out);
+  const std::size_t start = page.find("<table class=\"parents\">");
+  ASSERT_NE(start, std::string::npos);
+  const std::string table = page.substr(start, page.find("</table>", start) - start);
+  std::vector<int> rows;
+  for (std::size_t at = 0; (at = table.find("<tr>", at)) != std::string::npos; ++at) {
+    const std::size_t end = table.find("</tr>", at);
+    int cells = 0;
+    for (std::size_t cell = at; (cell = table.find("<td", cell)) < end; ++cell) ++cells;
+    rows.push_back(cells);
+  }
+  EXPECT_EQ(rows, (std::vector<int>{16, 16, 1}));
 }
 
 // A question's answer is one a learner can give: when both finds of a turn
