@@ -274,7 +274,10 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                                      (["4", "0 1", "2 3 1 3"], "", "4\n0 1\n2 3  \n"),
                                      (["3 0 1", "2 1"], "", "3 0 1\n"),
                                      (["3", "0 9 x", "0 1"], "", "3\n0 9 x\n"),
-                                     (["3", "0 1"], "2 1", "3\n0 1\n")]:
+                                     (["3", "0 1"], "2 1", "3\n0 1\n"),
+                                     # A rejected node takes the rest of its line:
+                                     # 2 1 after 9 is never read.
+                                     (["3", "0 1", "9 2 1"], "", "3\n9 2 1\n")]:
             browser.evaluate("document.getElementById('restart').click()")
             check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
             for text in typed:
@@ -292,6 +295,56 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                 time.sleep(0.05)
             got = browser.evaluate("window.unionfind.input()", await_promise=True)
             check(got == kept, f"undo after {typed} left {got!r}, not {kept!r}")
+
+        # Undo counts the merges as the dialogue does: a pair pasted after
+        # the last one is typed but never read, and the pair taken back is
+        # the last one read.
+        browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        browser.evaluate("(() => { const d = new DataTransfer(); d.setData('text/plain',"
+                         " '3\\n0 1\\n2 1\\n0 2\\n'); document.getElementById('line').dispatchEvent("
+                         "new ClipboardEvent('paste', {clipboardData: d, bubbles: true,"
+                         " cancelable: true})); })()")
+        check(status(browser) == "exit 0", "the pasted session did not end")
+        pasted = browser.evaluate("window.unionfind.input()")
+        if pasted == "3\n0 1\n2 1\n0 2\n":
+            browser.evaluate("document.getElementById('undo').click()")
+            check(browser.wait_until("window.unionfind.input() === '3\\n0 1\\n0 2\\n'"),
+                  f"undo after a pair the dialogue never read left {browser.evaluate('window.unionfind.input()')!r}")
+        else:
+            print(f"not tried: undo after a pair never read (the paste typed {pasted!r})")
+
+        # Undo is offered once the count and two numbers are typed, not
+        # before; after Enter the field has the focus, wherever it was; a
+        # paste breaks its lines at CR, LF and CRLF, as a clipboard may hold
+        # them; a session too large to draw says so once, not every turn.
+        browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        for text, offered in [("3", False), ("0", False), ("1", True)]:
+            browser.evaluate("document.getElementById('eof').focus()")
+            enter(browser, text)
+            check(browser.wait_until("document.activeElement === document.getElementById('line')"),
+                  f"after Enter of {text!r} the focus is on {browser.evaluate('document.activeElement.id')!r}")
+            disabled = browser.evaluate("document.getElementById('undo').disabled")
+            check(disabled != offered, f"after {text!r}, Undo is {'not ' if disabled else ''}offered")
+        browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        browser.evaluate("(() => { const d = new DataTransfer(); d.setData('text/plain',"
+                         " '3\\r0 1\\r\\n2 1\\r'); document.getElementById('line').dispatchEvent("
+                         "new ClipboardEvent('paste', {clipboardData: d, bubbles: true,"
+                         " cancelable: true})); })()")
+        check(status(browser) == "exit 0", "the pasted session did not end")
+        typed = browser.evaluate("window.unionfind.input()")
+        check(typed == "3\n0 1\n2 1\n", f"a paste broken at CR typed {typed!r}")
+        browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        for text in ["100", "0 1", "2 3", "4 5"]:
+            enter(browser, text)
+        check(wait_for_output(browser, "(between 0 & 99) ? ") and browser.wait_until(
+            "window.unionfind.input().split('\\n').length === 5"), "the 100-node session did not take its pairs")
+        browser.frames(4)
+        notes = browser.evaluate("document.querySelectorAll('[data-too-large]').length")
+        check(notes == 1, f"a session too large to draw says so {notes} times")
 
         # A long session keeps the newest turns drawn, and says so.
         browser.evaluate("document.getElementById('restart').click()")

@@ -300,6 +300,67 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             check(not small, f"360 px, {stop}: text under 11 px: {small[:5]}")
         browser.resize(1200, 900)
 
+        # The details of the stage, each a rule a change could break: keys
+        # held with Alt, Ctrl or Meta are the browser's; the first of two
+        # stops an address names wins; Play at the end starts again from
+        # the start; a root is labelled with its size only above 1; a parent
+        # stands centred over its children; the ghosts of re-pointed links
+        # lie under the nodes; the array holds sixteen cells a row.
+        wide = lesson_page(scratch, "33\n" + "".join(f"0 {i}\n" for i in range(1, 33)), "wide.html")
+        reopen(browser, wide + "#turn-3&turn-20")
+        check(browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-3'"),
+              f"of two stops named, the stage shows {browser.evaluate(READ)['stop']}")
+        here = browser.evaluate(READ)["index"]
+        for modifiers in (1, 2, 4, 8):  # Alt, Ctrl, Meta, Shift
+            browser.press("ArrowRight", key_code=39, modifiers=modifiers)
+        check(browser.evaluate(READ)["index"] == here + 1,
+              f"ArrowRight with Alt, Ctrl and Meta moved the stage: {browser.evaluate(READ)['index']}")
+        labels = browser.evaluate("""[...document.querySelectorAll('#stage g.node')].map(g =>
+          [+g.dataset.node, +g.dataset.parent, g.lastChild.textContent])""")
+        sizes_of = {}
+        for node, parent, _ in labels:
+            root = node
+            while labels[root][1] != root:
+                root = labels[root][1]
+            sizes_of[root] = sizes_of.get(root, 0) + 1
+        for node, parent, label in labels:
+            want_label = f"size {sizes_of[node]}" if node == parent and sizes_of[node] > 1 else ""
+            check(label == want_label, f"node {node} is labelled {label!r}, not {want_label!r}")
+        cells = browser.evaluate("[...document.querySelectorAll('#stage-array tr')].map(r => r.cells.length)")
+        check(cells == [16, 16, 1], f"the stage's array has rows of {cells}")
+        # A stop where 0 stands over 1 … 4, and one where a find re-points
+        # a link.
+        reopen(browser, lesson_page(scratch, "5\n0 1\n0 2\n0 3\n0 4\n", "star.html") + "#final")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'final'")
+        centred = browser.evaluate("""(() => { const x = n => +document.querySelector(
+            '#stage g.node[data-node="' + n + '"]').getAttribute('transform').match(/[-0-9.]+/)[0];
+          const kids = [...document.querySelectorAll('#stage g.node')].filter(g =>
+            g.dataset.parent === '0' && g.dataset.node !== '0').map(g => x(+g.dataset.node));
+          return [x(0), (Math.min(...kids) + Math.max(...kids)) / 2]; })()""")
+        check(abs(centred[0] - centred[1]) <= 1, f"the root stands at {centred[0]}, its children's middle at {centred[1]}")
+        chain = lesson_page(scratch, "5\n0 1\n2 3\n0 2\n3 4\n", "chain.html")
+        reopen(browser, chain + "#turn-4-step-1")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-4-step-1'")
+        under = browser.evaluate("""(() => { const ghosts = [...document.querySelectorAll('#stage line.was')];
+          const node = document.querySelector('#stage g.node');
+          return [ghosts.length, ghosts.every(g => g.compareDocumentPosition(node) & Node.DOCUMENT_POSITION_FOLLOWING)]; })()""")
+        check(under[0] > 0 and under[1], f"the ghosts lie over the nodes, or there are none: {under}")
+        browser.press("End", key_code=35)
+        browser.press(" ", code="Space", key_code=32)
+        check(browser.wait_until("+document.getElementById('timeline').dataset.index === 0"),
+              "Play at the end does not start again from the start")
+        browser.press(" ", code="Space", key_code=32)
+        # From a session of five nodes to one of three, the stage holds three.
+        five = subprocess.run([program], input=b"5\n0 1\n2 3\n0 2\n0 4\n", capture_output=True).stdout
+        three = subprocess.run([program], input=b"3\n0 1\n2 1\n", capture_output=True).stdout
+        both = os.path.join(scratch, "both.html")
+        subprocess.run([draw, "--html", "-o", both], input=five + three, check=True, stdout=subprocess.DEVNULL)
+        reopen(browser, "file://" + both + "#final")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'final'")
+        browser.press("ArrowRight", key_code=39)
+        shown = browser.evaluate(READ)
+        check(len(shown["parents"]) == 3, f"the second session's stage holds {len(shown['parents'])} nodes")
+
         # The web page: the same stage, following the session as it is typed.
         if os.path.exists(web):
             reopen(browser, "file://" + web)
@@ -319,6 +380,13 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
                 check(shown["index"] == shown["stops"] - 1, f"turn {i}: the stage does not follow the newest stop")
             check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
                   "the web session did not end")
+            # Keys typed into a text field are the field's.
+            browser.evaluate("document.getElementById('share-link').hidden = false;"
+                             " document.getElementById('share-link').focus()")
+            before = browser.evaluate(READ)["index"]
+            browser.press("Home", key_code=36)
+            check(browser.evaluate(READ)["index"] == before, "Home typed in a text field moved the stage")
+            browser.evaluate("document.getElementById('share-link').hidden = true; document.body.focus()")
             for index in (0, 7, 20, 33, len(want) - 1):
                 browser.evaluate(f"location.hash = '#' + document.querySelectorAll("
                                  f"'section.turn, figure.step, section.final')[{index}].id")
