@@ -89,16 +89,14 @@ class WebLesson {
   }
   // The session's first turns pairs under the other rules. The stage
   // mostly moves on by a turn: the pairings played so far go on from where
-  // they are, and start again only for an earlier turn or a new session.
+  // they are, and start again only for an earlier turn. (A page runs one
+  // session a module: a new session is a new module, with its lesson.)
   const std::string& variants(std::size_t turns) {
     const SessionCosts& costs = lesson_.costs();
     if (costs.empty()) return variants_ = "";
     turns = std::min(turns, costs.pairs().size());
-    if (!played_ || played_->turns() > turns ||
-        played_->nodes() != costs.cost().nodes ||
-        playedSession_ != lesson_.session())
+    if (!played_ || played_->turns() > turns)
       played_.emplace(costs.cost().nodes);
-    playedSession_ = lesson_.session();
     for (std::size_t turn = played_->turns(); turn < turns; ++turn)
       played_->turn(costs.pairs()[turn].first, costs.pairs()[turn].second);
     return variants_ = variantsPanel("variants", *played_);
@@ -124,7 +122,6 @@ class WebLesson {
   }
 
   std::optional<RuleVariants> played_;
-  std::int64_t playedSession_ = 0;
   bool toldTooLarge_ = false;
   bool toldStopped_ = false;
   std::uint64_t drawnAt_ = 0;

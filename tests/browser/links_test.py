@@ -121,6 +121,13 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         check(browser.wait_until("document.getElementById('variants')?.dataset.turns === '5'"),
               "web: the stage did not follow the address to turn 5")
         check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(text, 5), "web, turn 5")
+        # Before a turn's union is drawn, the comparison holds the turns before
+        # it; from the union on, the turn too.
+        for stop, turns in [("turn-5-step-2", "4"), ("turn-5-step-3", "5"), ("turn-5", "4")]:
+            browser.evaluate(f"location.hash = '#{stop}'")
+            check(browser.wait_until(f"document.getElementById('stage').dataset.stop === '{stop}'"
+                                     f" && document.getElementById('variants')?.dataset.turns === '{turns}'"),
+                  f"web: at {stop} the comparison does not hold {turns} turns")
         # The class's own pairing pays what the cost chart says.
         chart = browser.evaluate("document.querySelector('#cost svg.cost').dataset.links")
         total = sum(int(x) for x in chart.split())
