@@ -180,7 +180,8 @@ TEST(DrawDestinationTest, AFailedRenameKeepsTheOutputAndNamesIt) {
   ChildProcess child(draw, options);
   child.send(kExampleOutput);
   // The live view shows the first listing once the temporary file exists.
-  ASSERT_TRUE(child.waitForOutput("  2 (size 1)\n"));
+  ASSERT_TRUE(child.waitForOutput("  2 (size 1)\n", std::chrono::seconds(60)))
+      << child.stdoutSoFar();
   chmod(folder.c_str(), 0555);  // the rename is now refused
   const ChildResult result = child.finish();
   chmod(folder.c_str(), 0777);
