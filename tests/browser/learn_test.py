@@ -20,7 +20,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import Model, Rules, session  # noqa: E402
-from webpage import enter, page_or_skip, stream, wait_for_output  # noqa: E402
+from webpage import enter, page_or_skip, paste, stream, wait_for_output  # noqa: E402
 
 page, program, draw = sys.argv[1:4]
 shots = sys.argv[4] if len(sys.argv) > 4 else None
@@ -301,10 +301,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         # the last one read.
         browser.evaluate("document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
-        browser.evaluate("(() => { const d = new DataTransfer(); d.setData('text/plain',"
-                         " '3\\n0 1\\n2 1\\n0 2\\n'); document.getElementById('line').dispatchEvent("
-                         "new ClipboardEvent('paste', {clipboardData: d, bubbles: true,"
-                         " cancelable: true})); })()")
+        paste(browser, "3\n0 1\n2 1\n0 2\n")
         check(status(browser) == "exit 0", "the pasted session did not end")
         pasted = browser.evaluate("window.unionfind.input()")
         if pasted == "3\n0 1\n2 1\n0 2\n":
@@ -329,10 +326,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
             check(disabled != offered, f"after {text!r}, Undo is {'not ' if disabled else ''}offered")
         browser.evaluate("document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
-        browser.evaluate("(() => { const d = new DataTransfer(); d.setData('text/plain',"
-                         " '3\\r0 1\\r\\n2 1\\r'); document.getElementById('line').dispatchEvent("
-                         "new ClipboardEvent('paste', {clipboardData: d, bubbles: true,"
-                         " cancelable: true})); })()")
+        paste(browser, "3\r0 1\r\n2 1\r")
         check(status(browser) == "exit 0", "the pasted session did not end")
         typed = browser.evaluate("window.unionfind.input()")
         check(typed == "3\n0 1\n2 1\n", f"a paste broken at CR typed {typed!r}")
@@ -350,10 +344,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         browser.evaluate("document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
         enter(browser, "3")
-        browser.evaluate("(() => { const d = new DataTransfer(); d.setData('text/plain',"
-                         " '0 0\\n'.repeat(150)); document.getElementById('line').dispatchEvent("
-                         "new ClipboardEvent('paste', {clipboardData: d, bubbles: true,"
-                         " cancelable: true})); })()")
+        paste(browser, "0 0\n" * 150)
         check(browser.wait_until("(document.querySelector('#drawings .turns-note')?.textContent"
                                  " || '').startsWith('The first ')", timeout=30),
               "a long session does not say which turns it no longer draws")
@@ -365,10 +356,6 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         # slices, with a note of how far it has come; it ends with the
         # console's streams, and Stop drops what is left. How long it took,
         # and the longest the page went without a frame, are printed here.
-        paste = ("(() => { const d = new DataTransfer(); d.setData('text/plain',"
-                 " '0 1\\n'.repeat(4500)); document.getElementById('line').dispatchEvent("
-                 "new ClipboardEvent('paste', {clipboardData: d, bubbles: true,"
-                 " cancelable: true})); })()")
         gaps = ("window.gaps = []; (function t(last) { requestAnimationFrame(function (now) {"
                 " window.gaps.push(now - last); if (window.gaps.length < 100000) t(now); }); })"
                 "(performance.now())")
@@ -379,7 +366,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
             check(wait_for_output(browser, "(between 0 & 63) ? "), "the 64-node session did not start")
             browser.evaluate(gaps)
             started = time.monotonic()
-            browser.evaluate(paste)
+            paste(browser, "0 1\n" * 4500)
             check(browser.wait_until("!document.getElementById('typing').hidden && document"
                                      ".getElementById('typing-note').textContent.startsWith('Typing ')"),
                   "a long paste shows no progress")
@@ -414,13 +401,10 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         browser.evaluate("document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
         enter(browser, "64")
-        long_session = "0 1\\n" * 2500 + "".join(f"0 {i}\\n" for i in range(2, 64))
+        long_session = "0 1\n" * 2500 + "".join(f"0 {i}\n" for i in range(2, 64))
         browser.call("Runtime.enable", session=True)
         browser.events.clear()
-        browser.evaluate("(() => { const d = new DataTransfer(); d.setData('text/plain',"
-                         f" '{long_session}'); document.getElementById('line').dispatchEvent("
-                         "new ClipboardEvent('paste', {clipboardData: d, bubbles: true,"
-                         " cancelable: true})); })()")
+        paste(browser, long_session)
         check(status(browser, 120) == "exit 0", "the long session did not end")
         browser.evaluate("document.getElementById('save-note').textContent = '';"
                          " document.getElementById('save-lesson').click()")

@@ -34,3 +34,10 @@ def enter(browser, text):
     """Types text into the field and presses Enter."""
     browser.evaluate("(() => { const l = document.getElementById('line'); l.value = %s;"
                      " l.form.requestSubmit(); })()" % json.dumps(text))
+
+
+def paste(browser, text):
+    """Pastes text into the field, as from the clipboard."""
+    browser.evaluate("(() => { const d = new DataTransfer(); d.setData('text/plain', %s);"
+                     " document.getElementById('line').dispatchEvent(new ClipboardEvent('paste',"
+                     " {clipboardData: d, bubbles: true, cancelable: true})); })()" % json.dumps(text))
