@@ -123,11 +123,7 @@ bool Output::startTemporary(const Destination& destination) {
   target_ = destination.file;
   // A short name of its own, so that any name the folder takes can be
   // replaced.
-  const std::size_t slash = target_.rfind('/');
-  std::string temporary =
-      (slash == std::string::npos ? std::string()
-                                  : target_.substr(0, slash + 1)) +
-      ".unionfind-draw.XXXXXX";
+  std::string temporary = destination.folder + "/.unionfind-draw.XXXXXX";
   fd_ = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd_ < 0) {
     report("cannot write in " + quote(destination.folder), errno);

@@ -60,12 +60,14 @@ bool overlaps(const void* a, std::size_t aBytes, const void* b,
   return aBytes != 0 && bBytes != 0 && x < y + bBytes && y < x + aBytes;
 }
 
-// Throws std::invalid_argument if the bulk members' spans overlap the
+// The bulk members' check, before anything changes: every pair's nodes in
+// range (std::out_of_range), and spans that overlap neither the
 // structure's arrays, which the unions and compression write while the
-// pairs are read, or each other.
-void checkSpans(const UnionFind& uf, const char* member,
+// pairs are read, nor each other (std::invalid_argument).
+void checkBatch(const UnionFind& uf, const char* member,
                 std::span<const std::pair<int, int>> pairs,
                 std::span<const bool> connected = {}) {
+  unionfind_detail::checkPairs(member, pairs, uf.N);
   const std::size_t arrayBytes = sizeof(int) * static_cast<std::size_t>(uf.N);
   const auto refuse = [member](const char* what) {
     throw std::invalid_argument("UnionFind::" + std::string(member) + ": " +
@@ -389,8 +391,7 @@ void answerAll(UnionFind& uf, std::span<const std::pair<int, int>> pairs,
 }  // namespace
 
 void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
-  unionfind_detail::checkPairs("unifyAll", pairs, N);
-  checkSpans(*this, "unifyAll", pairs);
+  checkBatch(*this, "unifyAll", pairs);
   if (debug) {
     for (auto [a, b] : pairs) unify(a, b);
     return;
@@ -407,8 +408,7 @@ void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
 
 std::vector<bool> UnionFind::isConnectedAll(
     std::span<const std::pair<int, int>> pairs) {
-  unionfind_detail::checkPairs("isConnectedAll", pairs, N);
-  checkSpans(*this, "isConnectedAll", pairs);
+  checkBatch(*this, "isConnectedAll", pairs);
   std::vector<bool> connected(pairs.size());
   // In blocks through a plain array, whose elements the loop can write.
   constexpr std::size_t kBlock = 1024;
@@ -429,8 +429,7 @@ void UnionFind::isConnectedAll(std::span<const std::pair<int, int>> pairs,
         "UnionFind::isConnectedAll: " + std::to_string(connected.size()) +
         " places for the answers to " + std::to_string(pairs.size()) +
         " pairs");
-  unionfind_detail::checkPairs("isConnectedAll", pairs, N);
-  checkSpans(*this, "isConnectedAll", pairs, connected);
+  checkBatch(*this, "isConnectedAll", pairs, connected);
   answerAll(*this, pairs,
             [&](std::size_t i, bool answer) { connected[i] = answer; });
 }

@@ -167,13 +167,10 @@ TEST(DrawDestinationTest, AMountPointIsRefusedAtTheStart) {
 // temporary file, and says where.
 TEST(DrawDestinationTest, AFailedRenameKeepsTheOutputAndNamesIt) {
   const ScratchFolder scratch;
-  chmod(scratch.path().c_str(), 0777);  // for the unprivileged user
+  const std::string draw = reachableDraw(scratch);
   const std::string folder = scratch.file("out");
   std::filesystem::create_directory(folder);
   chmod(folder.c_str(), 0777);
-  const std::string draw = scratch.file("unionfind-draw");
-  std::filesystem::copy_file(kDraw, draw);
-  chmod(draw.c_str(), 0755);
   ChildOptions options;
   options.arguments = {"--html", "-o", folder + "/lesson.html", "-"};
   options.unprivileged = true;  // root would rename all the same
@@ -205,10 +202,7 @@ TEST(DrawDestinationTest, AFailedRenameKeepsTheOutputAndNamesIt) {
 TEST(DrawDestinationTest, ALinkPlantedByAnotherUserIsNotFollowed) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as another user";
   const ScratchFolder scratch;
-  chmod(scratch.path().c_str(), 0777);
-  const std::string sticky = scratch.file("sticky");
-  std::filesystem::create_directory(sticky);
-  chmod(sticky.c_str(), 01777);
+  const std::string sticky = stickyFolder(scratch);
   const std::string important = scratch.write("important.conf", "KEEP\n");
   const std::string absent = scratch.file("absent.conf");
   struct Case {

@@ -405,18 +405,12 @@ TEST(DrawFileTest, TheOutputFileKeepsWhatItReplaces) {
 // it, naming what cannot be written.
 TEST(DrawFileTest, WhatTheUserMayNotWriteIsRefused) {
   const ScratchFolder scratch;
-  chmod(scratch.path().c_str(), 0777);  // for the unprivileged user
+  const std::string draw = reachableDraw(scratch);
   const std::string locked = scratch.write("locked.html", "old\n");
   chmod(locked.c_str(), 0444);
   const std::string folder = scratch.file("ro");
   std::filesystem::create_directory(folder);
   chmod(folder.c_str(), 0555);
-  // The unprivileged user may not reach the build, in a folder of mode 700
-  // such as root's home: it runs a copy of the program from the scratch
-  // folder.
-  const std::string draw = scratch.file("unionfind-draw");
-  std::filesystem::copy_file(kDraw, draw);
-  chmod(draw.c_str(), 0755);
   struct Case {
     std::string output;
     std::string message;
@@ -533,16 +527,11 @@ TEST(DrawFileTest, AStoppedDrawingKeepsTheSessionButNotThePage) {
 TEST(DrawFileTest, AFileThatCannotBeReplacedIsRefusedAtTheStart) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
   const ScratchFolder scratch;
-  chmod(scratch.path().c_str(), 0777);
-  const std::string sticky = scratch.file("sticky");
-  std::filesystem::create_directory(sticky);
-  chmod(sticky.c_str(), 01777);
+  const std::string sticky = stickyFolder(scratch);
+  const std::string draw = reachableDraw(scratch);
   const std::string shared = sticky + "/shared.html";
   { std::ofstream(shared) << "old\n"; }
   chmod(shared.c_str(), 0666);
-  const std::string draw = scratch.file("unionfind-draw");
-  std::filesystem::copy_file(kDraw, draw);
-  chmod(draw.c_str(), 0755);
   ChildOptions options;
   options.arguments = {"--html", "-o", shared, "-"};
   options.unprivileged = true;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "ChildProcess.h"
 #include "DialogueSession.h"
 #include "ReferenceForest.h"
+#include "ScratchFolder.h"
 
 inline const std::string kDraw = UNIONFIND_DRAW_BIN;
 
@@ -129,6 +132,27 @@ inline Session randomSession(int nodes, unsigned seed) {
   }
   session.parents.push_back(model.parents);
   return session;
+}
+
+// A copy of unionfind-draw in scratch, which is opened to everyone: the
+// unprivileged user may not reach the build, in a folder of mode 700 such
+// as root's home, but may run the copy.
+inline std::string reachableDraw(const ScratchFolder& scratch) {
+  chmod(scratch.path().c_str(), 0777);
+  const std::string draw = scratch.file("unionfind-draw");
+  std::filesystem::copy_file(kDraw, draw);
+  chmod(draw.c_str(), 0755);
+  return draw;
+}
+
+// A folder in scratch, which is opened to everyone, with the sticky bit
+// and writable by all, as /tmp is.
+inline std::string stickyFolder(const ScratchFolder& scratch) {
+  chmod(scratch.path().c_str(), 0777);
+  const std::string sticky = scratch.file("sticky");
+  std::filesystem::create_directory(sticky);
+  chmod(sticky.c_str(), 01777);
+  return sticky;
 }
 
 // The page unionfind-draw --html makes of transcript.

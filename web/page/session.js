@@ -50,6 +50,7 @@ function Drawing(module) {
   this.dropped = 0;
   this.pending = [];
   this.draftWanted = false;
+  this.flushedAt = 0;  // when the draft last went in while typing ahead
 }
 // Drops the oldest turns beyond kShownTurns, and says so.
 Drawing.prototype.prune = function () {
@@ -94,7 +95,7 @@ Drawing.prototype.flush = function () {
   var module = this.module;
   if (typingAhead()) {
     var now = performance.now();
-    if (now - (this.flushedAt || 0) < kTypingRedrawMilliseconds) return schedule();
+    if (now - this.flushedAt < kTypingRedrawMilliseconds) return schedule();
     this.flushedAt = now;
   } else if (this.pending.length) {
     // The turns that waited go in a few a frame.
