@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The class as a caller that links the installed library uses it (the
 // header inlined into the caller, UnionFind.cpp compiled apart, no link-time
-// optimisation), against Boost's disjoint_sets_with_storage<> (size_t
-// parents and ranks) compiled into the same caller with the same flags.
+// optimisation), against three peers compiled into the same caller with the
+// same flags: Boost's disjoint_sets<int*, int*> over two std::vector<int>
+// (its strongest configuration, as its careful users set it up), the
+// one-array union by size that competitive programmers write (a parent or a
+// negative size in one int array), and Boost's default
+// disjoint_sets_with_storage<> (std::size_t parents and ranks).
 // It is built twice, at -O2 and at -O3 -march=native.
 //
-// usage: caller_bench operations|bulk N REPETITIONS
+// usage: caller_bench operations|bulk|sweep N REPETITIONS
 //   operations  a loop of N random unify calls, then a loop of N random
 //               isConnected calls, each timed on its own
 //   bulk        unifyAll and isConnectedAll on those pairs, m = N, against
-//               Boost's loops and the class's own loops; and the check of
+//               the peers' loops and the class's own loops; and the check of
 //               the pairs the bulk members make first, alone; then, on a
 //               second line, the pointer-chase floor at n
+//   sweep       the bulk members against Boost over int arrays alone
 // Built a third time at -O2 with UNIONFIND_HARDENED, for what the hardened
 // mode's checks cost the loops.
 // Each repetition times every contender once, in an order that alternates,
@@ -39,7 +44,47 @@
 
 namespace {
 
-using Boost = boost::disjoint_sets_with_storage<>;
+using BoostStorage = boost::disjoint_sets_with_storage<>;
+
+// Boost's disjoint sets over int arrays: union by rank, full compression.
+class BoostInts {
+ public:
+  explicit BoostInts(int n)
+      : parent_(static_cast<std::size_t>(n)),
+        rank_(static_cast<std::size_t>(n)),
+        sets_(rank_.data(), parent_.data()) {
+    for (int i = 0; i < n; ++i) sets_.make_set(i);
+  }
+  void union_set(int a, int b) { sets_.union_set(a, b); }
+  int find_set(int a) { return sets_.find_set(a); }
+
+ private:
+  std::vector<int> parent_, rank_;
+  boost::disjoint_sets<int*, int*> sets_;
+};
+
+// Union by size with full compression in one array, as competitive
+// programmers write it: a root holds minus its group's size.
+class OneArray {
+ public:
+  explicit OneArray(int n) : link_(static_cast<std::size_t>(n), -1) {}
+  int find_set(int a) {
+    int root = a;
+    while (link_[root] >= 0) root = link_[root];
+    while (link_[a] >= 0 && link_[a] != root) a = std::exchange(link_[a], root);
+    return root;
+  }
+  void union_set(int a, int b) {
+    int x = find_set(a), y = find_set(b);
+    if (x == y) return;
+    if (link_[x] > link_[y]) std::swap(x, y);
+    link_[x] += link_[y];
+    link_[y] = x;
+  }
+
+ private:
+  std::vector<int> link_;
+};
 
 // Defeats dead-code elimination of a result.
 volatile long sink;
@@ -85,18 +130,21 @@ Times ourBulk(int n, const Pairs& unions, const Pairs& queries) {
 Times ourChecks(int n, const Pairs& unions, const Pairs& queries) {
   Times times(2, 0.0);
   for (int round = 0; round < rounds; ++round) {
-    times[0] +=
-        secondsOf([&] { unionfind_detail::checkPairs("unifyAll", unions, n); });
-    times[1] += secondsOf(
-        [&] { unionfind_detail::checkPairs("isConnectedAll", queries, n); });
+    times[0] += secondsOf([&] {
+      unionfind_detail::checkPairs("UnionFind", "unifyAll", unions, n);
+    });
+    times[1] += secondsOf([&] {
+      unionfind_detail::checkPairs("UnionFind", "isConnectedAll", queries, n);
+    });
   }
   return times;
 }
 
-Times boostLoops(int n, const Pairs& unions, const Pairs& queries) {
+template <typename Peer>
+Times peerLoops(int n, const Pairs& unions, const Pairs& queries) {
   Times times(2, 0.0);
   for (int round = 0; round < rounds; ++round) {
-    Boost ds(static_cast<std::size_t>(n));
+    Peer ds(n);
     times[0] += secondsOf([&] {
       for (auto [a, b] : unions) ds.union_set(a, b);
     });
@@ -284,7 +332,8 @@ void compare(const std::vector<Contender>& contenders, int n,
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fputs("usage: caller_bench operations|bulk N REPETITIONS\n", stderr);
+    std::fputs("usage: caller_bench operations|bulk|sweep N REPETITIONS\n",
+               stderr);
     return 2;
   }
   const std::string mode = argv[1];
@@ -295,17 +344,24 @@ int main(int argc, char** argv) {
               queries = randomPairs(n, count, 2);
   rounds = roundsFor(n, unions, queries);
   if (mode == "operations") {
-    compare({{"unionfind", ourLoops}, {"boost", boostLoops}}, n, unions,
-            queries, repetitions);
+    compare({{"unionfind", ourLoops},
+             {"boost_int", peerLoops<BoostInts>},
+             {"one_array", peerLoops<OneArray>},
+             {"boost", peerLoops<BoostStorage>}},
+            n, unions, queries, repetitions);
   } else if (mode == "bulk") {
     compare({{"bulk", ourBulk},
              {"loop", ourLoops},
-             {"boost", boostLoops},
+             {"boost_int", peerLoops<BoostInts>},
+             {"boost", peerLoops<BoostStorage>},
              {"checks", ourChecks}},
             n, unions, queries, repetitions);
     printFloor(n, unions, queries, repetitions);
+  } else if (mode == "sweep") {
+    compare({{"bulk", ourBulk}, {"boost_int", peerLoops<BoostInts>}}, n, unions,
+            queries, repetitions);
   } else {
-    std::fputs("caller_bench: the mode is operations or bulk\n", stderr);
+    std::fputs("caller_bench: the mode is operations, bulk or sweep\n", stderr);
     return 2;
   }
   return 0;

@@ -21,6 +21,13 @@ if(UNIONFIND_SANITIZE)
   target_link_options(unionfind_build_flags INTERFACE ${sanitizers})
 endif()
 
+# ThreadSanitizer, for the tsan preset.
+if(UNIONFIND_SANITIZE_THREADS)
+  set(sanitizers -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(unionfind_build_flags INTERFACE ${sanitizers})
+  target_link_options(unionfind_build_flags INTERFACE ${sanitizers})
+endif()
+
 # Coverage for libFuzzer on every target, and the fuzzing engine itself for
 # the targets that link unionfind_fuzzer.
 if(UNIONFIND_FUZZ)

@@ -37,8 +37,7 @@ endif()
 
 install(TARGETS unionfind EXPORT unionfindTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES include/unionfind/UnionFind.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/unionfind)
+install(DIRECTORY include/unionfind DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/unionfind)
 install(EXPORT unionfindTargets NAMESPACE unionfind:: DESTINATION ${config_dir})

@@ -57,13 +57,17 @@ TEST(AllocationTest, NothingIsAllocatedAfterConstruction) {
     uf.unify(i, (i * 31) % n);
     uf.getGroup((i * 17) % n);
     static_cast<void>(uf.isConnected(i, (i * 13) % n));
+    static_cast<void>(uf.getGroupSize((i * 11) % n));
     if (i % 1000 == 0) {
+      UnionFind moved(std::move(uf));
+      uf = std::move(moved);
       static_cast<void>(uf.countGroups());
       uf.printGroups();
       uf.printParents();
       uf.unifyAll(batch);
       uf.isConnectedAll(batch, {connected.get(), batch.size()});
     }
+    if (i % 2500 == 0) uf.reset();
   }
   EXPECT_EQ(allocations, before);
 }

@@ -14,9 +14,11 @@
 namespace {
 
 static_assert(!std::is_copy_constructible_v<UnionFind> &&
-                  !std::is_copy_assignable_v<UnionFind> &&
-                  !std::is_move_constructible_v<UnionFind>,
+                  !std::is_copy_assignable_v<UnionFind>,
               "a copy would share the arrays");
+static_assert(std::is_nothrow_move_constructible_v<UnionFind> &&
+                  std::is_nothrow_move_assignable_v<UnionFind>,
+              "a vector of structures moves them when it grows");
 
 std::vector<int> parentsOf(const UnionFind& uf) {
   return {uf.parents.get(), uf.parents.get() + uf.N};

@@ -47,7 +47,7 @@ case $way in
       -o "$work/build/consumer"
     ;;
 esac
-for header in Dialogue.h TokenReader.h ListingWriter.h Transcript.h UnionFind.h; do
+for header in Dialogue.h TokenReader.h ListingWriter.h Transcript.h UnionFind.h UnionFindInline.h; do
   if [ "$way" = pkg-config ]; then
     # shellcheck disable=SC2046
     printf '#include <%s>\n' "$header" |

@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+// The class's operations, defined in the header so that a caller's loop
+// inlines them; only their traced forms, the bulk members (whose loop is the
+// library's own, with the finds inlined in it), construction, the listings
+// and the other scans live in the library.
+// Included by <unionfind/UnionFind.h> alone. unionfind_detail is not part of
+// the interface: it may change at any time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <utility>
+
+namespace unionfind_detail {
+
+// Prints "UnionFind::member: node value is out of range for n nodes" (or
+// the count's own line) to standard error and aborts.
+[[noreturn, gnu::cold]] void contractBroken(const char* member, int value,
+                                            int n);
+// Prints "UnionFind::doCompress: rootA is not the root of node a, whose
+// root is root" to standard error and aborts.
+[[noreturn, gnu::cold]] void notTheRoot(int a, int rootA, int root);
+
+// The contract checks of the inline members, compiled into the caller's own
+// code as its build asks.
+#if !defined(NDEBUG) || defined(UNIONFIND_HARDENED)
+inline void expectNode(const char* member, int node, int n) {
+  if (static_cast<unsigned>(node) >= static_cast<unsigned>(n)) [[unlikely]]
+    contractBroken(member, node, n);
+}
+inline int expectCount(int n) {
+  if (n < 0) [[unlikely]]
+    contractBroken("UnionFind", n, n);
+  return n;
+}
+// A walk to a's root, which a forest whose arrays only the class has
+// changed always ends.
+inline void expectRoot(const int* parent, int a, int rootA) {
+  int root = a;
+  while (parent[root] != root) root = parent[root];
+  if (root != rootA) [[unlikely]]
+    notTheRoot(a, rootA, root);
+}
+#else
+inline void expectNode(const char*, int, int) {}
+inline int expectCount(int n) { return n; }
+inline void expectRoot(const int*, int, int) {}
+#endif
+
+// Throws std::out_of_range, naming scope::member, the pair's index and its
+// node, if a pair has a node outside 0 … n-1: the bulk members' and
+// unionfind::components' check.
+void checkPairs(const char* scope, const char* member,
+                std::span<const std::pair<int, int> > pairs, int n);
+
+// A node array of n elements, left for the constructor to fill; a negative
+// n throws std::invalid_argument.
+std::unique_ptr<int[]> allocateNodes(int n);
+// Prints the construction line, unless quiet, and fills the arrays.
+void start(UnionFind& uf);
+// The stream of a quiet structure, which discards what it is given.
+std::ostream& discarded();
+
+// Points every node on the path from a up to root at root. A node already
+// pointing at the root is not stored to, which keeps its cache line clean.
+inline void compressPath(int* parent, int a, int root) {
+  for (int node = a; node != root;) {
+    const int next = parent[node];
+    if (next == root) break;
+    parent[node] = root;
+    node = next;
+  }
+}
+
+// Returns a's root, adding the links walked to links and compressing the
+// path. Most nodes are roots or hang right under one; those return before the
+// general walk.
+inline int findRoot(int* parent, int a, std::int64_t& links) {
+  const int up = parent[a];
+  if (up == a) return a;
+  int root = parent[up];
+  if (root == up) {
+    ++links;
+    return root;
+  }
+  links += 2;
+  for (int next = parent[root]; next != root; next = parent[root]) {
+    root = next;
+    ++links;
+  }
+  compressPath(parent, a, root);
+  return root;
+}
+
+// The roots of a and b, a's found first, adding the links walked to links.
+struct RootPair {
+  int a, b;
+};
+inline RootPair findRoots(int* parent, int a, int b, std::int64_t& links) {
+  const int rootA = findRoot(parent, a, links);
+  const int rootB = findRoot(parent, b, links);
+  return {rootA, rootB};
+}
+
+// The same, with one update of the structure's counter.
+inline RootPair findRoots(UnionFind& uf, int a, int b) {
+  std::int64_t links = 0;
+  const RootPair roots = findRoots(uf.parents.get(), a, b, links);
+  uf.getParentCount += links;
+  return roots;
+}
+
+// Hangs the smaller of two different roots under the larger, the first on a
+// tie, and returns the root that stays.
+inline int linkRoots(int* parent, int* size, int rootA, int rootB) {
+  const bool swap = size[rootA] < size[rootB];
+  const int winner = swap ? rootB : rootA;
+  const int loser = swap ? rootA : rootB;
+  parent[loser] = winner;
+  size[winner] += size[loser];
+  size[loser] = 0;
+  return winner;
+}
+
+// The same, one group fewer.
+inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
+  --uf.groupCount;
+  return linkRoots(uf.parents.get(), uf.groupSize.get(), rootA, rootB);
+}
+
+// The traced forms, kept out of line so the untraced paths stay small.
+void traceFind(std::ostream& out, int a);
+int unifyTraced(UnionFind& uf, int a, int b);
+bool isConnectedTraced(UnionFind& uf, int a, int b);
+
+}  // namespace unionfind_detail
+
+inline UnionFind::UnionFind(int n, bool _debug, std::ostream& _out)
+    : N(unionfind_detail::expectCount(n)),
+      // Both arrays are allocated before anything is printed, so a failed
+      // allocation leaves neither output nor a half-built structure.
+      parents(unionfind_detail::allocateNodes(n)),
+      groupSize(unionfind_detail::allocateNodes(n)),
+      groupCount(n),
+      debug(_debug),
+      compareCount(0),
+      getParentCount(0),
+      out(&_out) {
+  unionfind_detail::start(*this);
+}
+
+inline UnionFind::UnionFind(int n, Quiet)
+    : UnionFind(n, false, unionfind_detail::discarded()) {}
+
+inline UnionFind::UnionFind(UnionFind&& from) noexcept
+    : N(std::exchange(from.N, 0)),
+      parents(std::move(from.parents)),
+      groupSize(std::move(from.groupSize)),
+      groupCount(std::exchange(from.groupCount, 0)),
+      debug(from.debug),
+      compareCount(std::exchange(from.compareCount, 0)),
+      getParentCount(std::exchange(from.getParentCount, 0)),
+      out(from.out) {}
+
+inline UnionFind& UnionFind::operator=(UnionFind&& from) noexcept {
+  if (this == &from) return *this;
+  N = std::exchange(from.N, 0);
+  parents = std::move(from.parents);
+  groupSize = std::move(from.groupSize);
+  groupCount = std::exchange(from.groupCount, 0);
+  debug = from.debug;
+  compareCount = std::exchange(from.compareCount, 0);
+  getParentCount = std::exchange(from.getParentCount, 0);
+  out = from.out;
+  return *this;
+}
+
+inline int UnionFind::getGroup(int a) {
+  unionfind_detail::expectNode("getGroup", a, N);
+  if (debug) [[unlikely]]
+    unionfind_detail::traceFind(*out, a);
+  return unionfind_detail::findRoot(parents.get(), a, getParentCount);
+}
+
+inline int UnionFind::getGroupSize(int a) {
+  unionfind_detail::expectNode("getGroupSize", a, N);
+  return groupSize[getGroup(a)];
+}
+
+inline void UnionFind::doCompress(int a, int rootA) {
+  unionfind_detail::expectNode("doCompress", a, N);
+  unionfind_detail::expectNode("doCompress", rootA, N);
+  unionfind_detail::expectRoot(parents.get(), a, rootA);
+  unionfind_detail::compressPath(parents.get(), a, rootA);
+}
+
+// Untraced, unify and isConnected make both finds with the link count in a
+// register: the fewer instructions an operation takes, the more of the next
+// one the processor can start while a cache miss is outstanding.
+inline int UnionFind::unify(int a, int b) {
+  unionfind_detail::expectNode("unify", a, N);
+  unionfind_detail::expectNode("unify", b, N);
+  if (debug) [[unlikely]]
+    return unionfind_detail::unifyTraced(*this, a, b);
+  const auto roots = unionfind_detail::findRoots(*this, a, b);
+  return roots.a == roots.b
+             ? roots.a
+             : unionfind_detail::mergeRoots(*this, roots.a, roots.b);
+}
+
+inline bool UnionFind::isConnected(int a, int b) {
+  unionfind_detail::expectNode("isConnected", a, N);
+  unionfind_detail::expectNode("isConnected", b, N);
+  if (debug) [[unlikely]]
+    return unionfind_detail::isConnectedTraced(*this, a, b);
+  const auto roots = unionfind_detail::findRoots(*this, a, b);
+  return roots.a == roots.b;
+}
+
+inline int UnionFind::countGroups() {
+  const int* parent = parents.get();
+  int roots = 0;
+  for (int i = 0; i < N; ++i) roots += parent[i] == i;
+  compareCount += N;
+  return roots;
+}

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// unionfind::components: the groups of a batch of pairs, on every core. Rem's
+// algorithm with splicing (the fastest sequential union-find in Patwary, Blair
+// and Manne's experiments, 2010) links each node only ever to a smaller one,
+// so its links can be made by compare-and-swap with no locks, as ConnectIt's
+// UniteRemCAS does (Dhulipala, Hong and Shun, 2021).
+#include <unionfind/UnionFind.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Below this many pairs, or with one worker, the sequential path runs:
+// starting threads costs more than they save.
+constexpr std::size_t kParallelFrom = 1 << 16;
+// Each worker is given at least this many pairs.
+constexpr std::size_t kPairsPerWorker = 1 << 15;
+// Work is handed out in chunks of this many pairs or nodes, so that a worker
+// that is slowed down (by a busy machine) holds up no one.
+constexpr std::size_t kChunk = 1 << 12;
+// The sequential loop prefetches a pair's parent links this far ahead.
+constexpr std::size_t kLookAhead = 16;
+
+// The forest's one rule: every link points at a smaller node (parent[x] < x
+// but at a root), so a root is its group's least node and no link can make a
+// cycle, whatever order the links are made in.
+
+// Joins the groups of x and y: walks up from both, always from the side
+// whose parent is larger, splicing that side's link over to the other's
+// parent (which joins the two paths early and shortens them), until both
+// meet or one side reaches a root, which is linked.
+void unite(int* parent, int x, int y) {
+  int rx = x, ry = y;
+  while (parent[rx] != parent[ry]) {
+    if (parent[rx] < parent[ry]) std::swap(rx, ry);
+    const int up = parent[rx];
+    parent[rx] = parent[ry];
+    if (up == rx) return;
+    rx = up;
+  }
+}
+
+// The same, among threads, on links that are read atomically and changed
+// only by a compare-and-swap from the value they were read as, so that they
+// keep pointing at ever smaller nodes. A failed splice loses nothing
+// (another thread shortened the link); a failed root link tries again.
+using Link = std::atomic<int>;
+static_assert(Link::is_always_lock_free);
+
+void uniteConcurrently(Link* parent, int x, int y) {
+  int rx = x, ry = y;
+  for (;;) {
+    int upX = parent[rx].load(std::memory_order_acquire);
+    int upY = parent[ry].load(std::memory_order_acquire);
+    if (upX == upY) return;
+    if (upX < upY) {
+      std::swap(rx, ry);
+      std::swap(upX, upY);
+    }
+    int expected = upX;
+    const bool linked = parent[rx].compare_exchange_strong(
+        expected, upY, std::memory_order_acq_rel, std::memory_order_acquire);
+    if (upX != rx) {
+      rx = upX;
+    } else if (linked) {
+      return;
+    }
+  }
+}
+
+// The labels of a finished forest, in place: since parent[x] <= x, the
+// parent's label is final by the time x comes.
+void labelInOrder(int* parent, std::size_t n) {
+  for (std::size_t x = 0; x < n; ++x) parent[x] = parent[parent[x]];
+}
+
+void componentsInOrder(std::vector<int>& labels,
+                       std::span<const std::pair<int, int>> pairs) {
+  int* parent = labels.data();
+  std::iota(labels.begin(), labels.end(), 0);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (i + kLookAhead < pairs.size()) {
+      __builtin_prefetch(parent + pairs[i + kLookAhead].first);
+      __builtin_prefetch(parent + pairs[i + kLookAhead].second);
+    }
+    unite(parent, pairs[i].first, pairs[i].second);
+  }
+  labelInOrder(parent, labels.size());
+}
+
+// Runs work(begin, end) over 0 … count-1 in chunks, on the calling thread
+// and up to workers - 1 more, and returns when all are done. Where a thread
+// cannot be started (a process limit), the others take its share.
+template <typename Work>
+void shareOut(unsigned workers, std::size_t count, Work work) {
+  std::atomic<std::size_t> next{0};
+  const auto worker = [&] {
+    for (;;) {
+      const std::size_t begin =
+          next.fetch_add(kChunk, std::memory_order_relaxed);
+      if (begin >= count) return;
+      work(begin, std::min(count, begin + kChunk));
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(workers - 1);
+  try {
+    while (threads.size() + 1 < workers) threads.emplace_back(worker);
+  } catch (const std::system_error&) {
+  }
+  worker();
+  for (std::thread& thread : threads) thread.join();
+}
+
+// Works on links of its own, then writes each node's root into labels.
+void componentsConcurrently(std::vector<int>& labels,
+                            std::span<const std::pair<int, int>> pairs,
+                            unsigned workers) {
+  const std::size_t n = labels.size();
+  const auto parent = std::make_unique<Link[]>(n);
+  shareOut(workers, n, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t x = begin; x < end; ++x)
+      parent[x].store(static_cast<int>(x), std::memory_order_relaxed);
+  });
+  shareOut(workers, pairs.size(), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      uniteConcurrently(parent.get(), pairs[i].first, pairs[i].second);
+  });
+  // Links that other workers shorten to their roots meanwhile stay links up
+  // the same path.
+  shareOut(workers, n, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t x = begin; x < end; ++x) {
+      int root = static_cast<int>(x);
+      for (int up; (up = parent[root].load(std::memory_order_relaxed)) != root;)
+        root = up;
+      parent[x].store(root, std::memory_order_relaxed);
+      labels[x] = root;
+    }
+  });
+}
+
+unsigned workersFor(unsigned threads, std::size_t pairs) {
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (pairs < kParallelFrom) return 1;
+  return static_cast<unsigned>(
+      std::min<std::size_t>(threads, pairs / kPairsPerWorker));
+}
+
+}  // namespace
+
+namespace unionfind {
+
+std::vector<int> components(int n, std::span<const std::pair<int, int>> pairs,
+                            unsigned threads) {
+  if (n < 0)
+    throw std::invalid_argument("unionfind::components: the node count " +
+                                std::to_string(n) + " is negative");
+  unionfind_detail::checkPairs("unionfind", "components", pairs, n);
+  std::vector<int> labels(static_cast<std::size_t>(n));
+  const unsigned workers = workersFor(threads, pairs.size());
+  if (workers <= 1)
+    componentsInOrder(labels, pairs);
+  else
+    componentsConcurrently(labels, pairs, workers);
+  return labels;
+}
+
+}  // namespace unionfind
