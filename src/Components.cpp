@@ -54,22 +54,24 @@ void unite(int* parent, int x, int y) {
 // only by a compare-and-swap from the value they were read as, so that they
 // keep pointing at ever smaller nodes. A failed splice loses nothing
 // (another thread shortened the link); a failed root link tries again.
-using Link = std::atomic<int>;
+using Link = std::atomic_ref<int>;
 static_assert(Link::is_always_lock_free);
 
-void uniteConcurrently(Link* parent, int x, int y) {
+void uniteConcurrently(int* parent, int x, int y) {
   int rx = x, ry = y;
   for (;;) {
-    int upX = parent[rx].load(std::memory_order_acquire);
-    int upY = parent[ry].load(std::memory_order_acquire);
+    int upX = Link(parent[rx]).load(std::memory_order_acquire);
+    int upY = Link(parent[ry]).load(std::memory_order_acquire);
     if (upX == upY) return;
     if (upX < upY) {
       std::swap(rx, ry);
       std::swap(upX, upY);
     }
     int expected = upX;
-    const bool linked = parent[rx].compare_exchange_strong(
-        expected, upY, std::memory_order_acq_rel, std::memory_order_acquire);
+    const bool linked =
+        Link(parent[rx])
+            .compare_exchange_strong(expected, upY, std::memory_order_acq_rel,
+                                     std::memory_order_acquire);
     if (upX != rx) {
       rx = upX;
     } else if (linked) {
@@ -122,29 +124,33 @@ void shareOut(unsigned workers, std::size_t count, Work work) {
   for (std::thread& thread : threads) thread.join();
 }
 
-// Works on links of its own, then writes each node's root into labels.
+// The links are the labels, in place: every node its own root, the pairs
+// joined, then each node's link pointed at its root.
 void componentsConcurrently(std::vector<int>& labels,
                             std::span<const std::pair<int, int>> pairs,
                             unsigned workers) {
-  const std::size_t n = labels.size();
-  const auto parent = std::make_unique<Link[]>(n);
-  shareOut(workers, n, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t x = begin; x < end; ++x)
-      parent[x].store(static_cast<int>(x), std::memory_order_relaxed);
+  int* parent = labels.data();
+  shareOut(workers, labels.size(), [&](std::size_t begin, std::size_t end) {
+    std::iota(parent + begin, parent + end, static_cast<int>(begin));
   });
   shareOut(workers, pairs.size(), [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i)
-      uniteConcurrently(parent.get(), pairs[i].first, pairs[i].second);
+    for (std::size_t i = begin; i < end; ++i) {
+      if (i + kLookAhead < end) {
+        __builtin_prefetch(parent + pairs[i + kLookAhead].first);
+        __builtin_prefetch(parent + pairs[i + kLookAhead].second);
+      }
+      uniteConcurrently(parent, pairs[i].first, pairs[i].second);
+    }
   });
-  // Links that other workers shorten to their roots meanwhile stay links up
-  // the same path.
-  shareOut(workers, n, [&](std::size_t begin, std::size_t end) {
+  // The links that other workers point at their roots meanwhile stay links
+  // up the same path.
+  shareOut(workers, labels.size(), [&](std::size_t begin, std::size_t end) {
     for (std::size_t x = begin; x < end; ++x) {
       int root = static_cast<int>(x);
-      for (int up; (up = parent[root].load(std::memory_order_relaxed)) != root;)
+      for (int up;
+           (up = Link(parent[root]).load(std::memory_order_relaxed)) != root;)
         root = up;
-      parent[x].store(root, std::memory_order_relaxed);
-      labels[x] = root;
+      Link(parent[x]).store(root, std::memory_order_relaxed);
     }
   });
 }
