@@ -110,9 +110,9 @@ namespace {
 // past a root, lose at 16 (0.51 against 0.48).
 constexpr std::size_t kUnionDistance = 8;
 constexpr std::size_t kQueryDistance = 16;
-constexpr int kStagedFrom = 1 << 21;
+constexpr int kStagedFrom = unionfind_detail::kMemoryFrom;
 constexpr std::size_t kLookAhead = 16;
-constexpr int kNearFrom = 1 << 16;
+constexpr int kNearFrom = unionfind_detail::kCachedFrom;
 
 // Nothing loaded ahead.
 struct NoLoads {
@@ -259,24 +259,8 @@ class Forest {
 
  private:
   unionfind_detail::RootPair findRootsFlat(int a, int b) {
-    const int rootA = findRootFlat(a);
-    return {rootA, findRootFlat(b)};
-  }
-
-  // As findRoot, with a root and a node right under one taking the same
-  // path: a's parent's parent is the root then, and one branch, which a
-  // compressed forest rarely takes, leads to the general walk. Where the
-  // links are in the cache, the second load costs less than the
-  // mispredictions of findRoot's branch on whether a is a root. Where they
-  // may not be, that branch can pay: predicted, it gives a root (being a)
-  // before its link is in, and the next find's loads start at once.
-  int findRootFlat(int a) {
-    const int up = parent_[a];
-    const int root = parent_[up];
-    if (root != up) [[unlikely]]
-      return unionfind_detail::findRoot(parent_, a, links_);
-    links_ += up != a;
-    return root;
+    const int rootA = unionfind_detail::findRootFlat(parent_, a, links_);
+    return {rootA, unionfind_detail::findRootFlat(parent_, b, links_)};
   }
 
   UnionFind& uf_;

@@ -3,10 +3,13 @@
 #include <unionfind/UnionFind.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "StreamRedirect.h"
@@ -262,6 +265,62 @@ TEST_F(UnionFindTest, CompressionLeavesNodesOffThePathAlone) {
   uf.doCompress(3, 0);
   EXPECT_EQ(parentsOf(uf), (std::vector<int>{0, 0, 0, 0, 2}));
   EXPECT_EQ(uf.getParentCount, 0);
+}
+
+// The operations take one form of find where the arrays sit in L2, another
+// where they sit in the caches, and go back to the first where they may be
+// in memory: on either side of both sizes, a session of unions, queries and
+// finds over nodes spread across the whole array, against the rules written
+// out plainly.
+TEST(UnionFindSizesTest, EveryFormOfFindKeepsTheRules) {
+  for (int n : {1000, (1 << 16) - 1, 1 << 16, (1 << 21) - 1, 1 << 21}) {
+    SCOPED_TRACE(n);
+    UnionFind uf(n, UnionFind::quiet);
+    std::vector<int> parent(static_cast<std::size_t>(n)),
+        size(parent.size(), 1);
+    std::iota(parent.begin(), parent.end(), 0);
+    std::int64_t links = 0;
+    const auto find = [&](int a) {
+      int root = a;
+      for (; parent[root] != root; ++links) root = parent[root];
+      while (a != root) a = std::exchange(parent[a], root);
+      return root;
+    };
+    std::mt19937 random(static_cast<unsigned>(n));
+    // 600 nodes spread over the array, so that groups grow deep.
+    std::uniform_int_distribution<int> pick(0, 599);
+    const auto node = [&] {
+      return static_cast<int>(pick(random) * (n / 600));
+    };
+    for (int call = 0; call < 6000; ++call) {
+      const int a = node(), b = node();
+      switch (call % 3) {
+        case 0: {
+          const int rootA = find(a), rootB = find(b);
+          int root = rootA;
+          if (rootA != rootB) {
+            root = size[rootA] < size[rootB] ? rootB : rootA;
+            const int other = root == rootA ? rootB : rootA;
+            parent[other] = root;
+            size[root] += size[other];
+            size[other] = 0;
+          }
+          ASSERT_EQ(uf.unify(a, b), root);
+          break;
+        }
+        case 1: {
+          const int rootA = find(a);
+          ASSERT_EQ(uf.isConnected(a, b), rootA == find(b));
+          break;
+        }
+        default:
+          ASSERT_EQ(uf.getGroup(a), find(a));
+      }
+      ASSERT_EQ(uf.getParentCount, links) << "call " << call;
+    }
+    EXPECT_EQ(parentsOf(uf), parent);
+    EXPECT_EQ(sizesOf(uf), size);
+  }
 }
 
 }  // namespace

@@ -94,6 +94,30 @@ inline int findRoot(int* parent, int a, std::int64_t& links) {
   return root;
 }
 
+// Where the arrays sit, by node count: in half the L2 cache below
+// kCachedFrom, in the caches below kMemoryFrom, and beyond them from there.
+// The finds and the bulk members' loads ahead take their form by it.
+inline constexpr int kCachedFrom = 1 << 16;
+inline constexpr int kMemoryFrom = 1 << 21;
+inline bool inTheCaches(int n) { return n >= kCachedFrom && n < kMemoryFrom; }
+
+// As findRoot, with a root and a node right under one taking the same
+// path: a's parent's parent is the root then, and one branch, which a
+// compressed forest rarely takes, leads to the general walk. Where the links
+// are in the caches, but not all in L2, the second load costs less than the
+// mispredictions of findRoot's branch on whether a is a root. In L2, the
+// second load waits longer than the branch costs; and where the links may be
+// in memory, that branch can pay: predicted, it gives a root (being a) before
+// its link is in, and the next find's loads start at once.
+inline int findRootFlat(int* parent, int a, std::int64_t& links) {
+  const int up = parent[a];
+  const int root = parent[up];
+  if (root != up) [[unlikely]]
+    return findRoot(parent, a, links);
+  links += up != a;
+  return root;
+}
+
 // The roots of a and b, a's found first, adding the links walked to links.
 struct RootPair {
   int a, b;
@@ -104,10 +128,18 @@ inline RootPair findRoots(int* parent, int a, int b, std::int64_t& links) {
   return {rootA, rootB};
 }
 
-// The same, with one update of the structure's counter.
+// The same, in the form for where the arrays sit, with one update of the
+// structure's counter.
 inline RootPair findRoots(UnionFind& uf, int a, int b) {
   std::int64_t links = 0;
-  const RootPair roots = findRoots(uf.parents.get(), a, b, links);
+  int* parent = uf.parents.get();
+  RootPair roots;
+  if (inTheCaches(uf.N)) {
+    roots.a = findRootFlat(parent, a, links);
+    roots.b = findRootFlat(parent, b, links);
+  } else {
+    roots = findRoots(parent, a, b, links);
+  }
   uf.getParentCount += links;
   return roots;
 }
