@@ -49,6 +49,10 @@ done <<'TABLE'
 unify-past-the-end;-;abort: UnionFind::unify: node 10 is out of range for 10 nodes;abort: UnionFind::unify: node 10 is out of range for 10 nodes
 isConnected-far-out;-;abort: UnionFind::isConnected: node 100000000 is out of range for 10 nodes;abort: UnionFind::isConnected: node 100000000 is out of range for 10 nodes
 getGroup-of-minus-one;-;abort: UnionFind::getGroup: node -1 is out of range for 10 nodes;abort: UnionFind::getGroup: node -1 is out of range for 10 nodes
+getGroupSize-past-the-end;-;abort: UnionFind::getGroupSize: node 10 is out of range for 10 nodes;abort: UnionFind::getGroupSize: node 10 is out of range for 10 nodes
+membersOf-past-the-end;out_of_range: UnionFind::membersOf: node 10 is out of range for 10 nodes|unchanged;out_of_range: UnionFind::membersOf: node 10 is out of range for 10 nodes|unchanged;out_of_range: UnionFind::membersOf: node 10 is out of range for 10 nodes|unchanged
+components-out-of-range;out_of_range: unionfind::components: pair 1 has node 1000, out of range for 10 nodes;out_of_range: unionfind::components: pair 1 has node 1000, out of range for 10 nodes;out_of_range: unionfind::components: pair 1 has node 1000, out of range for 10 nodes
+moved-from;printGroups(id:size): |03;printGroups(id:size): |03;printGroups(id:size): |03
 unify-on-no-nodes;-;abort: UnionFind::unify: node 0 is out of range for 0 nodes;abort: UnionFind::unify: node 0 is out of range for 0 nodes
 negative-count;invalid_argument: UnionFind: the node count -1 is negative;abort: UnionFind::UnionFind: the node count -1 is negative;abort: UnionFind::UnionFind: the node count -1 is negative
 unifyAll-out-of-range;out_of_range: UnionFind::unifyAll: pair 1 has node 1000, out of range for 10 nodes|unchanged;out_of_range: UnionFind::unifyAll: pair 1 has node 1000, out of range for 10 nodes|unchanged;out_of_range: UnionFind::unifyAll: pair 1 has node 1000, out of range for 10 nodes|unchanged

@@ -13,6 +13,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,6 +58,26 @@ const std::map<std::string, std::function<void()>> kCases = {
      [] { (void)UnionFind(10, UnionFind::quiet).isConnected(0, 100000000); }},
     {"getGroup-of-minus-one",
      [] { UnionFind(10, UnionFind::quiet).getGroup(-1); }},
+    {"getGroupSize-past-the-end",
+     [] { (void)UnionFind(10, UnionFind::quiet).getGroupSize(10); }},
+    {"membersOf-past-the-end",
+     [] { refused([](UnionFind& uf) { (void)uf.membersOf(10); }); }},
+    {"components-out-of-range",
+     [] {
+       try {
+         (void)unionfind::components(10, std::vector<std::pair<int, int>>{
+                                              {0, 1}, {2, 1000}});
+       } catch (const std::out_of_range& error) {
+         std::cout << "out_of_range: " << error.what() << '\n';
+       }
+     }},
+    {"moved-from",
+     [] {
+       UnionFind uf(3, UnionFind::quiet);
+       UnionFind taken = std::move(uf);
+       uf.printGroups(std::cout);
+       std::cout << uf.N << taken.N << '\n';
+     }},
     {"unify-on-no-nodes", [] { UnionFind(0, UnionFind::quiet).unify(0, 0); }},
     {"negative-count",
      [] {
