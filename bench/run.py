@@ -159,39 +159,49 @@ def caller_rows(results, sizes, name, cells):
 
 
 big = [1_000, 100_000, 1_000_000] if quick else [1_000, 100_000, 1_000_000, 10_000_000, 30_000_000]
-rows = caller_rows(caller_results("operations", big, "unify and isConnected loops"), big,
-                   "n = {n:,}", lambda r: [ratio(r, "unify_to_boost"), ratio(r, "isConnected_to_boost")])
-table("Core operations, each loop timed apart: n random unify calls, then n random isConnected "
-      "calls, construction not timed; ratio to Boost disjoint_sets_with_storage<> (std::size_t "
-      "parents and ranks) in the same caller, median (lowest-highest); the class linked as the "
-      "installed library is, no LTO",
-      ["nodes", "-O2 unify", "-O2 isConnected", "-O3 -march=native unify",
-       "-O3 -march=native isConnected"], rows)
+operations = caller_results("operations", big, "unify and isConnected loops")
+PEERS = (("boost_int", "Boost over int arrays"), ("one_array", "one array"),
+         ("boost", "Boost with_storage"))
+for k, (binary, flags) in enumerate(CALLERS):
+    rows = [[f"n = {n:,}"] + [ratio(per_caller[k], f"{part}_to_{peer}")
+                              for peer, _ in PEERS for part in ("unify", "isConnected")]
+            for n, per_caller in zip(big, operations)]
+    table(f"Core operations at {flags}, each loop timed apart: n random unify calls, then n random "
+          "isConnected calls, construction not timed; ratio to each peer in the same caller "
+          "(Boost's disjoint_sets<int*, int*> over std::vector<int>; the one-array union by size "
+          "of competitive programmers; Boost's disjoint_sets_with_storage<>, std::size_t parents "
+          "and ranks), median (lowest-highest); the class linked as the installed library is, no LTO",
+          ["nodes"] + [f"{part} to {name}" for _, name in PEERS for part in ("unify", "isConnected")],
+          rows)
 
-bulk_sizes = [1_000_000] if quick else [1_000_000, 10_000_000, 30_000_000]
+bulk_sizes = [1_000, 1_000_000] if quick else [1_000, 100_000, 1_000_000, 10_000_000, 30_000_000]
 bulk = caller_results("bulk", bulk_sizes, "bulk members on m = n pairs")
 rows = caller_rows(bulk, bulk_sizes, "n = m = {n:,}",
-                   lambda r: [ratio(r, "unify_to_boost"), ratio(r, "isConnected_to_boost"),
+                   lambda r: [ratio(r, "unify_to_boost_int"), ratio(r, "isConnected_to_boost_int"),
+                              f"{r['unify_to_boost']:.2f} / {r['isConnected_to_boost']:.2f}",
                               f"{r['unify_to_loop']:.2f} / {r['isConnected_to_loop']:.2f}",
                               f"{100 * r['checks.unify_ns'] / r['bulk.unify_ns']:.1f}% / "
                               f"{100 * r['checks.isConnected_ns'] / r['bulk.isConnected_ns']:.1f}%"])
-table("Bulk members on m = n random pairs (0.7-1 links a find): unifyAll and isConnectedAll, "
-      "ratio to Boost's loop (std::size_t elements) in the same caller, median (lowest-highest), "
-      "and to the class's own loop",
-      ["pairs", "-O2 unifyAll", "-O2 isConnectedAll", "-O2 to loop", "-O2 the pairs' check",
-       "-O3 -march=native unifyAll", "-O3 -march=native isConnectedAll",
-       "-O3 -march=native to loop", "-O3 -march=native the pairs' check"], rows)
+table("Bulk members on m = n random pairs: unifyAll and isConnectedAll, ratio to Boost's loop over "
+      "int arrays in the same caller, median (lowest-highest); to Boost with_storage's loop, and to "
+      "the class's own loop (unify / query)",
+      ["pairs", "-O2 unifyAll", "-O2 isConnectedAll", "-O2 to with_storage", "-O2 to loop",
+       "-O2 the pairs' check", "-O3 -march=native unifyAll", "-O3 -march=native isConnectedAll",
+       "-O3 -march=native to with_storage", "-O3 -march=native to loop",
+       "-O3 -march=native the pairs' check"], rows)
 
 # How near the floor: each bulk member's ns a pair beside the loops' own
 # loads replayed with none waiting for another, measured in the same run.
-rows = caller_rows(bulk, bulk_sizes, "n = m = {n:,}",
+floor_sizes = [n for n in bulk_sizes if n >= 1_000_000]
+rows = caller_rows(bulk[-len(floor_sizes):], floor_sizes, "n = m = {n:,}",
                    lambda r: [f"{r['chase_1_ns']:.0f} / {r['chase_32_ns']:.1f}",
                               f"{r['unify_loads']:.2f} / {r['isConnected_loads']:.2f}"]
                    + [f"{r['bulk.' + part + '_ns']:.1f} / {r['floor.' + part + '_ns']:.1f} / "
-                      f"{r['boost.' + part + '_ns']:.1f}" for part in ("unify", "isConnected")])
+                      f"{r['boost_int.' + part + '_ns']:.1f}" for part in ("unify", "isConnected")])
 table("The bulk members beside the pointer-chase floor (same runs as above): ns a load with one "
       "chain / with 32 chains at once; loads a pair (unify / query); ns a pair for the bulk member "
-      "/ the floor (the loop's own loads replayed, none waiting for another) / Boost's loop",
+      "/ the floor (the loop's own loads replayed, none waiting for another) / Boost's loop over "
+      "int arrays",
       ["pairs", "-O2 chase", "-O2 loads a pair", "-O2 unifyAll / floor / Boost",
        "-O2 isConnectedAll / floor / Boost", "-O3 -march=native chase",
        "-O3 -march=native loads a pair", "-O3 -march=native unifyAll / floor / Boost",
@@ -206,14 +216,91 @@ for i, n in enumerate(big):
                                     f"[{i + 1}/{len(big)}] unify and isConnected loops, {what}: n = {n:,}")
                        for binary, what in (("caller_bench_o2", "-O2"),
                                             ("caller_bench_hardened", "-O2 hardened")))
-    rows.append([f"n = {n:,}", ratio(plain, "unify_to_boost"), ratio(hardened, "unify_to_boost"),
-                 f"{hardened['unify_to_boost'] / plain['unify_to_boost']:.2f}",
-                 ratio(plain, "isConnected_to_boost"), ratio(hardened, "isConnected_to_boost"),
-                 f"{hardened['isConnected_to_boost'] / plain['isConnected_to_boost']:.2f}"])
+    rows.append([f"n = {n:,}", ratio(plain, "unify_to_boost_int"),
+                 ratio(hardened, "unify_to_boost_int"),
+                 f"{hardened['unify_to_boost_int'] / plain['unify_to_boost_int']:.2f}",
+                 ratio(plain, "isConnected_to_boost_int"), ratio(hardened, "isConnected_to_boost_int"),
+                 f"{hardened['isConnected_to_boost_int'] / plain['isConnected_to_boost_int']:.2f}"])
 table("UNIONFIND_HARDENED: the unify and isConnected loops above, at -O2 with the contract checks on, "
-      "ratio to Boost in the same caller, and hardened / plain",
+      "ratio to Boost over int arrays in the same caller, and hardened / plain",
       ["nodes", "unify", "hardened unify", "cost", "isConnected", "hardened isConnected",
        "cost"], rows)
+
+# No cliffs: the bulk members against Boost over int arrays from 10^5 to
+# 3*10^7 nodes in steps of 1.5, with 2^21 - 1 and 2^21 (where the loads
+# ahead change form) among them. A ratio more than 15% above the mean of its
+# two neighbours is a cliff.
+sweep = sorted({int(100_000 * 1.5 ** k) for k in range(15) if 100_000 * 1.5 ** k <= 30_000_000}
+               | {(1 << 21) - 1, 1 << 21})
+if quick:
+    sweep = [n for n in sweep if n <= 3_000_000]
+sweep_results = [[caller_bench(binary, "sweep", n, 5 if quick else 7,
+                               f"[{i + 1}/{len(sweep)}] bulk sweep, {flags}: n = {n:,}")
+                  for binary, flags in CALLERS] for i, n in enumerate(sweep)]
+cliffs = 0
+rows = []
+for i, n in enumerate(sweep):
+    row = [f"{n:,}"]
+    for k in range(len(CALLERS)):
+        for part in ("unify", "isConnected"):
+            here = sweep_results[i][k][f"{part}_to_boost_int"]
+            mark = ""
+            if 0 < i < len(sweep) - 1:
+                around = (sweep_results[i - 1][k][f"{part}_to_boost_int"]
+                          + sweep_results[i + 1][k][f"{part}_to_boost_int"]) / 2
+                if here > 1.15 * around:
+                    mark, cliffs = " cliff", cliffs + 1
+                mark = f" ({here / around:.2f}){mark}"
+            row.append(f"{here:.2f}{mark}")
+    rows.append(row)
+table("No cliffs: unifyAll and isConnectedAll on m = n random pairs, ratio to Boost's loop over int "
+      "arrays, median of 7; in brackets, the ratio over the mean of its two neighbours (a cliff "
+      f"above 1.15): {cliffs} cliffs",
+      ["nodes", "-O2 unifyAll", "-O2 isConnectedAll", "-O3 -march=native unifyAll",
+       "-O3 -march=native isConnectedAll"], rows)
+
+# The percolation client: Newman-Ziff on an L x L lattice, one structure
+# reset between samples, against Boost over int arrays on the same samples.
+rows = []
+studies = [(256, 60, 5), (1024, 8, 5)] if quick else [(256, 60, 7), (1024, 40, 7)]
+for i, (side, samples, repetitions) in enumerate(studies):
+    row = [f"L = {side}, {samples * repetitions} samples"]
+    for binary, flags in (("percolation_bench", "-O2"), ("percolation_bench_native", "-O3 -march=native")):
+        progress(f"[{i + 1}/{len(studies)}] percolation, {flags}: L = {side} ...")
+        result = json.loads(subprocess.run(
+            [str(build / "bench" / binary), str(side), str(samples), str(repetitions)],
+            check=True, capture_output=True, text=True,
+            preexec_fn=lambda: os.sched_setaffinity(0, {cpu})).stdout)
+        row += [f"{result['ratio']:.2f} ({result['ratio_low']:.2f}-{result['ratio_high']:.2f})",
+                f"{result['unionfind_ns_per_site']:.1f} / {result['boost_int_ns_per_site']:.1f}"]
+        if flags == "-O2":
+            threshold = f"{result['threshold']:.5f} ± {result['threshold_error']:.5f}"
+    rows.append(row + [threshold])
+table("Percolation (Newman-Ziff site percolation, reset() between samples): the class's time over "
+      "Boost's over int arrays on the same samples, median of the repetitions (lowest-highest), ns "
+      "a site, and the threshold found (published: 0.592746)",
+      ["study", "-O2 ratio", "-O2 ns a site (ours / Boost)", "-O3 -march=native ratio",
+       "-O3 -march=native ns a site", "threshold"], rows)
+
+# unionfind::components on every core against unifyAll.
+rows = []
+for binary, flags in (("components_bench", "-O2"), ("components_bench_native", "-O3 -march=native")):
+    n = 1_000_000 if quick else 10_000_000
+    progress(f"components on 1 to all threads, {flags}: n = m = {n:,} ...")
+    result = json.loads(subprocess.run([str(build / "bench" / binary), str(n), str(n),
+                                        "3" if quick else "7"],
+                                       check=True, capture_output=True, text=True).stdout)
+    counts = sorted(int(key[len("threads_"):-len("_ms")]) for key in result
+                    if key.startswith("threads_") and key.endswith("_ms"))
+    for threads in counts:
+        key = f"threads_{threads}"
+        rows.append([flags, f"{threads}", f"{result[key + '_ms']:.0f}",
+                     f"{result['unifyAll_ms']:.0f}",
+                     f"{result[key]:.2f} ({result[key + '_low']:.2f}-{result[key + '_high']:.2f})"])
+table(f"unionfind::components against unifyAll, n = m = {n:,} random pairs, both from nothing "
+      f"(the labels' allocation, or construction, timed); this machine has {result['hardware_threads']} "
+      "hardware threads",
+      ["build", "threads", "components ms", "unifyAll ms", "ratio (lowest-highest)"], rows)
 
 # Construction as the dialogue meets it: once, in a fresh process.
 rows = []

@@ -38,6 +38,14 @@ endif()
 install(TARGETS unionfind EXPORT unionfindTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY include/unionfind DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The library's manual page, compressed as man reads it.
+set(library_page ${CMAKE_CURRENT_BINARY_DIR}/man/UnionFind.3.gz)
+add_custom_command(OUTPUT ${library_page}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
+  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/man/man3/UnionFind.3 > ${library_page}
+  DEPENDS ${PROJECT_SOURCE_DIR}/man/man3/UnionFind.3 VERBATIM)
+add_custom_target(unionfind_library_page ALL DEPENDS ${library_page})
+install(FILES ${library_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/unionfind)
 install(EXPORT unionfindTargets NAMESPACE unionfind:: DESTINATION ${config_dir})

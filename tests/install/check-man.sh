@@ -13,14 +13,14 @@ cd /
 # render WAY PAGE: the page read from the tree (WAY tree) or as a file.
 render() {
   if [ "$1" = tree ]; then
-    MANWIDTH=80 man -P cat -M "$source/man" "$2"
+    MANWIDTH=80 man -P cat -M "$source/man" "${2%.*}"
   else
-    MANWIDTH=80 man -P cat -l "$source/man/man1/$2.1"
+    MANWIDTH=80 man -P cat -l "$source/man/man${2##*.}/$2"
   fi
 }
 for locale in C C.UTF-8; do
   export LC_ALL=$locale
-  for page in unionfind unionfind-trace unionfind-draw; do
+  for page in unionfind.1 unionfind-trace.1 unionfind-draw.1 UnionFind.3; do
     for way in tree file; do
       out=$(render $way $page 2>&1 >/dev/null) || { echo "$page, $way ($locale): $out"; exit 1; }
       [ -z "$out" ] || { echo "$page, $way ($locale): $out"; exit 1; }

@@ -32,7 +32,9 @@ snippet main.cpp > "$work/main.cpp"
 [ -s "$work/main.cpp" ] || { echo "no main.cpp snippet in docs/library.md"; exit 1; }
 link="target_link_libraries(app PRIVATE unionfind::unionfind)"
 cmake --install "$release" --prefix "$work/stage" >/dev/null
-expected="111 4"
+expected="111 4
+0 4 2 4
+10 16"
 for way in find_package add_subdirectory FetchContent pkg-config; do
   app=$work/$way
   mkdir -p "$app"

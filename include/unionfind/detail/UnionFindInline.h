@@ -74,17 +74,10 @@ inline void compressPath(int* parent, int a, int root) {
   }
 }
 
-// Returns a's root, adding the links walked to links and compressing the
-// path. Most nodes are roots or hang right under one; those return before the
-// general walk.
-inline int findRoot(int* parent, int a, std::int64_t& links) {
-  const int up = parent[a];
-  if (up == a) return a;
-  int root = parent[up];
-  if (root == up) {
-    ++links;
-    return root;
-  }
+// The rest of a find from a node at least two links under its root, whose
+// grandparent is grand: the walk on up, counted, and the compression.
+inline int findRootAbove(int* parent, int a, int grand, std::int64_t& links) {
+  int root = grand;
   links += 2;
   for (int next = parent[root]; next != root; next = parent[root]) {
     root = next;
@@ -92,6 +85,20 @@ inline int findRoot(int* parent, int a, std::int64_t& links) {
   }
   compressPath(parent, a, root);
   return root;
+}
+
+// Returns a's root, adding the links walked to links and compressing the
+// path. Most nodes are roots or hang right under one; those return before the
+// general walk.
+inline int findRoot(int* parent, int a, std::int64_t& links) {
+  const int up = parent[a];
+  if (up == a) return a;
+  const int grand = parent[up];
+  if (grand == up) {
+    ++links;
+    return grand;
+  }
+  return findRootAbove(parent, a, grand, links);
 }
 
 // Where the arrays sit, by node count: in half the L2 cache below
@@ -113,7 +120,7 @@ inline int findRootFlat(int* parent, int a, std::int64_t& links) {
   const int up = parent[a];
   const int root = parent[up];
   if (root != up) [[unlikely]]
-    return findRoot(parent, a, links);
+    return findRootAbove(parent, a, root, links);
   links += up != a;
   return root;
 }
@@ -128,18 +135,24 @@ inline RootPair findRoots(int* parent, int a, int b, std::int64_t& links) {
   return {rootA, rootB};
 }
 
-// The same, in the form for where the arrays sit, with one update of the
-// structure's counter.
+// The same, with one update of the structure's counter.
 inline RootPair findRoots(UnionFind& uf, int a, int b) {
   std::int64_t links = 0;
+  const RootPair roots = findRoots(uf.parents.get(), a, b, links);
+  uf.getParentCount += links;
+  return roots;
+}
+
+// The same for a query, by the flat path where the arrays sit in the caches
+// but not in L2. A union keeps the branch everywhere: its finds more often
+// start from roots (all of them, when equal groups merge root to root),
+// where the branch is guessed right and saves the second load.
+inline RootPair findRootsToCompare(UnionFind& uf, int a, int b) {
+  if (!inTheCaches(uf.N)) return findRoots(uf, a, b);
+  std::int64_t links = 0;
   int* parent = uf.parents.get();
-  RootPair roots;
-  if (inTheCaches(uf.N)) {
-    roots.a = findRootFlat(parent, a, links);
-    roots.b = findRootFlat(parent, b, links);
-  } else {
-    roots = findRoots(parent, a, b, links);
-  }
+  const int rootA = findRootFlat(parent, a, links);
+  const RootPair roots = {rootA, findRootFlat(parent, b, links)};
   uf.getParentCount += links;
   return roots;
 }
@@ -247,7 +260,7 @@ inline bool UnionFind::isConnected(int a, int b) {
   unionfind_detail::expectNode("isConnected", b, N);
   if (debug) [[unlikely]]
     return unionfind_detail::isConnectedTraced(*this, a, b);
-  const auto roots = unionfind_detail::findRoots(*this, a, b);
+  const auto roots = unionfind_detail::findRootsToCompare(*this, a, b);
   return roots.a == roots.b;
 }
 
