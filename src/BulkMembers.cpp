@@ -96,9 +96,14 @@ namespace {
 // a union reads). The guesses may be stale by the time the pair's turn
 // comes, since the pairs between change links; they only decide what is
 // loaded early, never a result.
-// Below kStagedFrom nodes the arrays mostly sit in the caches, where the
-// stages' own loads cost more than they save, and one prefetch of each
-// pair's parent links, kLookAhead pairs ahead, is what pays.
+// Below the stages' start the arrays a member reads mostly sit in the
+// caches, where the stages' own loads cost more than they save, and one
+// prefetch of each pair's parent links, kLookAhead pairs ahead, is what
+// pays. The two forms cross where those arrays fill about half the 32 MiB
+// L3 cache: the unions, which read both arrays, from 2^21 nodes (at
+// 1.5·10^6 nodes, 0.97 of Boost's time against 1.21 in stages; at 3·10^6,
+// 1.21 against 0.84), and the queries, which read the parents alone, from
+// 3·2^20 (at 2^21, 0.79 against 0.99; at 2^22, 1.10 against 0.72).
 // Below kNearFrom nodes both arrays fit in half the 1 MiB L2 cache, and
 // even that prefetch costs more than it saves (at 10^3 nodes, at
 // -O3 -march=native, unifyAll took 1.22 of the loop's time with it and
@@ -110,7 +115,8 @@ namespace {
 // past a root, lose at 16 (0.51 against 0.48).
 constexpr std::size_t kUnionDistance = 8;
 constexpr std::size_t kQueryDistance = 16;
-constexpr int kStagedFrom = unionfind_detail::kMemoryFrom;
+constexpr int kUnionsStagedFrom = unionfind_detail::kMemoryFrom;
+constexpr int kQueriesStagedFrom = 3 << 20;
 constexpr std::size_t kLookAhead = 16;
 constexpr int kNearFrom = unionfind_detail::kCachedFrom;
 
@@ -182,7 +188,7 @@ class StagedLoads {
 };
 
 // Where the arrays sit: in half the L2 cache (below kNearFrom nodes), in
-// the caches (below kStagedFrom), or beyond them.
+// the caches (below the stages' start), or beyond them.
 enum class Level { kL2, kCaches, kMemory };
 
 // Calls visit(i, level) for every pair i of count, in order,
@@ -198,7 +204,7 @@ template <Level kLevel, typename Ahead, typename Visit>
 
 // Calls visit(i, level) for every pair i, in order, loading ahead as far
 // as the size of the arrays calls for: kStages levels up the paths of later
-// pairs, and their group sizes when kSizes, beyond the caches; one level
+// pairs, and their group sizes when kSizes, from stagedFrom nodes; one level
 // below; nothing where the arrays sit in the L2 cache.
 // Always inlined, with its loop: otherwise what visit works on (the
 // bulk members' Forest) is reached through a pointer that a store to a
@@ -208,9 +214,9 @@ template <Level kLevel, typename Ahead, typename Visit>
 template <std::size_t kStages, bool kSizes, std::size_t kDistance,
           typename Visit>
 [[gnu::always_inline]] inline void visitLoadingAhead(
-    const int* parent, const int* size, int nodes,
+    const int* parent, const int* size, int nodes, int stagedFrom,
     std::span<const std::pair<int, int>> pairs, Visit visit) {
-  if (nodes >= kStagedFrom) {
+  if (nodes >= stagedFrom) {
     visitEach<Level::kMemory>(
         StagedLoads<kStages, kSizes, kDistance>(parent, size, pairs),
         pairs.size(), visit);
@@ -250,10 +256,13 @@ class Forest {
     unionfind_detail::linkRoots(parent_, size_, roots.a, roots.b);
     ++merges_;
   }
-  // As UnionFind::isConnected, a's root found first, by findRootFlat (at
-  // 10^5 nodes, 8.8 ns a query against 15.2).
+  // As UnionFind::isConnected, a's root found first, by findRootFlat when
+  // kFlat.
+  template <bool kFlat>
   bool isConnected(int a, int b) {
-    const auto roots = findRootsFlat(a, b);
+    const auto roots = kFlat
+                           ? findRootsFlat(a, b)
+                           : unionfind_detail::findRoots(parent_, a, b, links_);
     return roots.a == roots.b;
   }
 
@@ -282,8 +291,11 @@ void answerAll(UnionFind& uf, std::span<const std::pair<int, int>> pairs,
   }
   Forest forest(uf);
   visitLoadingAhead<2, false, kQueryDistance>(
-      forest.parent(), forest.size(), uf.N, pairs, [&](std::size_t i, auto) {
-        answer(i, forest.isConnected(pairs[i].first, pairs[i].second));
+      forest.parent(), forest.size(), uf.N, kQueriesStagedFrom, pairs,
+      [&](std::size_t i, auto level) {
+        // Flat but in L2: at 10^5 nodes, 8.8 ns a query against 15.2.
+        answer(i, forest.isConnected<level != Level::kL2>(pairs[i].first,
+                                                          pairs[i].second));
       });
 }
 
@@ -297,8 +309,9 @@ void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
   }
   Forest forest(*this);
   visitLoadingAhead<3, true, kUnionDistance>(
-      forest.parent(), forest.size(), N, pairs, [&](std::size_t i, auto level) {
-        // Flat between kNearFrom and kStagedFrom only: at 10^5 nodes, 19.2
+      forest.parent(), forest.size(), N, kUnionsStagedFrom, pairs,
+      [&](std::size_t i, auto level) {
+        // Flat between kNearFrom and the stages only: at 10^5 nodes, 19.2
         // ns a union against 20.9; at 10^3, where the unions start from
         // roots, 5.4 against 5.0.
         forest.unify<level == Level::kCaches>(pairs[i].first, pairs[i].second);

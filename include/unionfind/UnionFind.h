@@ -70,7 +70,7 @@ class UnionFind {
   // anything is allocated: the caller's debug or hardened build aborts,
   // naming it, and otherwise std::invalid_argument is thrown.
   // std::bad_alloc is thrown, having printed nothing, if the arrays cannot
-  // be allocated.
+  // be allocated. O(N): allocates and fills the two arrays, 8 bytes a node.
   explicit UnionFind(int n, bool _debug = false,
                      std::ostream& _out = std::cout);
 
@@ -85,51 +85,54 @@ class UnionFind {
   UnionFind(const UnionFind&) = delete;
   UnionFind& operator=(const UnionFind&) = delete;
 
-  // Moving hands the arrays, counters, tracing and stream over, allocating
-  // nothing. The structure moved from holds 0 nodes and 0 groups, with its
-  // counters 0; its listings print their headings alone.
+  // Moving hands the arrays, counters, tracing and stream over: O(1),
+  // allocating nothing, never throwing. The structure moved from holds 0 nodes
+  // and 0 groups, with its counters 0; its listings print their headings alone.
   UnionFind(UnionFind&& from) noexcept;
   UnionFind& operator=(UnionFind&& from) noexcept;
 
   // Returns the root of a's group, adds the number of links walked to
   // getParentCount and points every node on the walked path at the root.
-  // Contract: 0 <= a < N, checked in the caller's debug or hardened build.
+  // Amortised O(α(N)). Contract: 0 <= a < N, checked in the caller's debug
+  // or hardened build.
   int getGroup(int a);
 
-  // Points every node on the path from a up to its root rootA at rootA.
-  // Contract: a and rootA in 0 … N-1, and rootA a's root (which a walk up
-  // from a checks), checked in the caller's debug or hardened build. Another
-  // rootA would make a cycle, after which no find returns.
+  // Points every node on the path from a up to its root rootA at rootA, in
+  // the path's length. Contract: a and rootA in 0 … N-1, and rootA a's root
+  // (which a walk up from a checks), checked in the caller's debug or hardened
+  // build. Another rootA would make a cycle, after which no find returns.
   void doCompress(int a, int rootA);
 
   // Returns the number of nodes in a's group: its root's groupSize, the
-  // root found as getGroup finds it (counted, compressing, traced).
-  // Contract: 0 <= a < N, checked in the caller's debug or hardened build.
+  // root found as getGroup finds it (counted, compressing, traced), so
+  // amortised O(α(N)). Contract: 0 <= a < N, checked in the caller's debug or
+  // hardened build.
   [[nodiscard]] int getGroupSize(int a);
 
   // Merges the groups of a and b, hanging the smaller root under the larger
   // (a's root wins a tie), and returns the root of the merged group. If a and
-  // b already share a group, only the two finds' compression happens.
-  // Contract: a and b in 0 … N-1, checked in the caller's debug or hardened
-  // build.
+  // b already share a group, only the two finds' compression happens; to
+  // learn whether a call merged, compare groupCount before and after.
+  // Amortised O(α(N)). Contract: a and b in 0 … N-1, checked in the
+  // caller's debug or hardened build.
   int unify(int a, int b);
 
   // Returns whether a and b share a group; a's find is made first.
-  // Contract: a and b in 0 … N-1, checked in the caller's debug or hardened
-  // build.
+  // Amortised O(α(N)). Contract: a and b in 0 … N-1, checked in the caller's
+  // debug or hardened build.
   [[nodiscard]] bool isConnected(int a, int b);
 
   // Unifies every pair, in order, with exactly the result of calling unify
   // on each: the same arrays, groupCount, counters and, when tracing, trace
-  // lines. Every pair is checked first, in any build: a node out of range
-  // throws std::out_of_range, naming the pair's index and the node, and
-  // pairs that lie in the structure's own arrays, which the unions would
-  // change under them, throw std::invalid_argument; either leaves the
-  // structure exactly as it was. From 2^16 nodes it loads ahead
-  // while it works on the current pair: the parent links of a pair a little
-  // way ahead and, once the arrays outgrow the caches (from 2^21 nodes), a
-  // few links up the paths of pairs further ahead, which keeps many cache
-  // misses in flight.
+  // lines, in amortised O(α(N)) a pair and no allocation. Every pair is checked
+  // first, in any build: a node out of range throws std::out_of_range, naming
+  // the pair's index and the node, and pairs that lie in the structure's own
+  // arrays, which the unions would change under them, throw
+  // std::invalid_argument; either leaves the structure exactly as it was. From
+  // 2^16 nodes it loads ahead while it works on the current pair: the parent
+  // links of a pair a little way ahead and, once the arrays outgrow the caches
+  // (from 2^21 nodes), a few links up the paths of pairs further ahead, which
+  // keeps many cache misses in flight.
   void unifyAll(std::span<const std::pair<int, int> > pairs);
   // The same for pairs written in place: uf.unifyAll({{0, 1}, {2, 3}}).
   void unifyAll(std::initializer_list<std::pair<int, int> > pairs) {
@@ -137,14 +140,16 @@ class UnionFind {
   }
 
   // Sets connected[i] to isConnected(pairs[i].first, pairs[i].second) for
-  // every pair, in order, with exactly the effect of those calls. Checked
+  // every pair, in order, with exactly the effect of those calls, in
+  // amortised O(α(N)) a pair and no allocation. Checked
   // first, in any build, as unifyAll is; besides, connected must hold
   // exactly one element for each pair, and overlap neither the pairs nor
   // the structure's arrays, or std::invalid_argument is thrown, with
   // nothing written and nothing changed.
   void isConnectedAll(std::span<const std::pair<int, int> > pairs,
                       std::span<bool> connected);
-  // The same, returning the answers, one for each pair in order.
+  // The same, returning the answers, one for each pair in order (the one
+  // allocation).
   [[nodiscard]] std::vector<bool> isConnectedAll(
       std::span<const std::pair<int, int> > pairs);
   // The same for pairs written in place: uf.isConnectedAll({{0, 1}}).
@@ -153,8 +158,8 @@ class UnionFind {
     return isConnectedAll(std::span(pairs.begin(), pairs.size()));
   }
 
-  // Returns the number of roots by scanning every node; adds N to
-  // compareCount. No contract to check.
+  // Returns the number of roots by scanning every node, O(N); adds N to
+  // compareCount. No contract to check; groupCount holds the same number.
   [[nodiscard]] int countGroups();
 
   // Every group's members in ascending order, the groups ordered by their
@@ -174,12 +179,14 @@ class UnionFind {
   void reset();
 
   // Prints "printParents(node#:parent#): " and "x:parent, " for every node,
-  // to out (nothing, for a quiet structure) or to the stream given.
+  // to out (nothing, for a quiet structure) or to the stream given. O(N), no
+  // allocation. No contract to check.
   void printParents();
   void printParents(std::ostream& to) const;
 
   // Prints "printGroups(id:size): " and "x:size, " for every root, to out
-  // (nothing, for a quiet structure) or to the stream given.
+  // (nothing, for a quiet structure) or to the stream given. O(N), no
+  // allocation. No contract to check.
   void printGroups();
   void printGroups(std::ostream& to) const;
 };
