@@ -3,6 +3,7 @@
 // field, after every call, with the reference model and its partition.
 #include <unionfind/UnionFind.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +16,33 @@
 #include "Require.h"
 #include "StreamRedirect.h"
 
-namespace {}  // namespace
+namespace {
+
+// Whether groups are the model's partition: every member of a group, and
+// no other node, shares its label; each group ascending, the groups by
+// their least node.
+bool samePartition(const std::vector<std::vector<int>>& groups,
+                   const ReferenceForest& ref) {
+  std::size_t members = 0;
+  int least = -1;
+  for (const auto& group : groups) {
+    if (group.empty() || group.front() <= least) return false;
+    least = group.front();
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      if (k > 0 && group[k] <= group[k - 1]) return false;
+      if (ref.label[group[k]] != ref.label[group.front()]) return false;
+    }
+    members += group.size();
+  }
+  std::vector<int> labels(ref.label);
+  std::sort(labels.begin(), labels.end());
+  const auto distinct =
+      std::unique(labels.begin(), labels.end()) - labels.begin();
+  return members == ref.label.size() &&
+         static_cast<std::size_t>(distinct) == groups.size();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
@@ -29,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     for (std::size_t i = 1; i + 2 < size && n > 0; i += 3) {
       const int a = data[i + 1] % n;
       const int b = data[i + 2] % n;
-      switch (data[i] % 8) {
+      switch (data[i] % 11) {
         case 0:
           require(uf.unify(a, b) == ref.unify(a, b));
           break;
@@ -57,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           for (auto& pair : batch)
             pair = {static_cast<int>(random() % n),
                     static_cast<int>(random() % n)};
-          if (data[i] % 8 == 6) {
+          if (data[i] % 11 == 6) {
             uf.unifyAll(batch);
             for (auto [x, y] : batch) ref.unify(x, y);
           } else {
@@ -69,6 +96,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           }
           break;
         }
+        case 8:
+          require(uf.getGroupSize(a) == ref.sizes[ref.find(a)]);
+          break;
+        case 9: {
+          const auto groups = uf.groups();
+          require(samePartition(groups, ref));
+          const auto members = uf.membersOf(a);
+          require(std::find(groups.begin(), groups.end(), members) !=
+                      groups.end() &&
+                  std::binary_search(members.begin(), members.end(), a));
+          break;
+        }
+        default:
+          if (b % 2 == 0) {
+            uf.reset();
+            ref = ReferenceForest(n);
+          } else {
+            UnionFind moved(std::move(uf));
+            require(uf.N == 0 && uf.groups().empty());
+            uf = std::move(moved);
+          }
       }
       require(differences(uf, ref).empty());
     }
