@@ -234,7 +234,7 @@ sweep = sorted({int(100_000 * 1.5 ** k) for k in range(15) if 100_000 * 1.5 ** k
                | {(1 << 21) - 1, 1 << 21})
 if quick:
     sweep = [n for n in sweep if n <= 3_000_000]
-sweep_results = [[caller_bench(binary, "sweep", n, 5 if quick else 7,
+sweep_results = [[caller_bench(binary, "sweep", n, 5 if quick else 11,
                                f"[{i + 1}/{len(sweep)}] bulk sweep, {flags}: n = {n:,}")
                   for binary, flags in CALLERS] for i, n in enumerate(sweep)]
 cliffs = 0
@@ -252,12 +252,15 @@ for i, n in enumerate(sweep):
                     mark, cliffs = " cliff", cliffs + 1
                 mark = f" ({here / around:.2f}){mark}"
             row.append(f"{here:.2f}{mark}")
+        row.append(f"{sweep_results[i][k]['bulk.unify_ns']:.1f} / "
+                   f"{sweep_results[i][k]['bulk.isConnected_ns']:.1f}")
     rows.append(row)
 table("No cliffs: unifyAll and isConnectedAll on m = n random pairs, ratio to Boost's loop over int "
-      "arrays, median of 7; in brackets, the ratio over the mean of its two neighbours (a cliff "
-      f"above 1.15): {cliffs} cliffs",
-      ["nodes", "-O2 unifyAll", "-O2 isConnectedAll", "-O3 -march=native unifyAll",
-       "-O3 -march=native isConnectedAll"], rows)
+      "arrays, median of 11; in brackets, the ratio over the mean of its two neighbours (a cliff "
+      f"above 1.15): {cliffs} cliffs; and the bulk members' own ns a pair (unify / query)",
+      ["nodes", "-O2 unifyAll", "-O2 isConnectedAll", "-O2 ns a pair",
+       "-O3 -march=native unifyAll", "-O3 -march=native isConnectedAll",
+       "-O3 -march=native ns a pair"], rows)
 
 # The percolation client: Newman-Ziff on an L x L lattice, one structure
 # reset between samples, against Boost over int arrays on the same samples.
