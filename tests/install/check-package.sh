@@ -18,7 +18,8 @@ lib=./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print
 missing=0
 for path in ./usr/bin/unionfind ./usr/bin/unionfind-trace ./usr/bin/unionfind-draw \
     ./usr/share/man/man1/unionfind.1.gz ./usr/share/man/man1/unionfind-trace.1.gz \
-    ./usr/share/man/man1/unionfind-draw.1.gz ./usr/include/unionfind/UnionFind.h \
+    ./usr/share/man/man1/unionfind-draw.1.gz ./usr/share/man/man3/UnionFind.3.gz \
+    ./usr/include/unionfind/UnionFind.h ./usr/include/unionfind/detail/UnionFindInline.h \
     "$lib/libunionfind.a" "$lib/cmake/unionfind/unionfindConfig.cmake" \
     "$lib/cmake/unionfind/unionfindConfigVersion.cmake" \
     "$lib/cmake/unionfind/unionfindTargets.cmake" "$lib/pkgconfig/unionfind.pc" \
@@ -34,10 +35,11 @@ fi
 for field in Maintainer Description; do
   dpkg-deb -f "$deb" "$field" | grep -q . || { echo "empty field: $field"; missing=1; }
 done
-# Under the system prefix, pkg-config leaves the paths out of the flags.
+# Under the system prefix, pkg-config leaves the paths out of the flags;
+# unionfind::components needs the threads library.
 dpkg-deb -x "$deb" "$work/root"
 flags=$(PKG_CONFIG_PATH="$work/root/$lib/pkgconfig" pkg-config --cflags --libs unionfind)
-[ "$(echo $flags)" = "-lunionfind" ] || { echo "pkg-config gives: $flags"; missing=1; }
+[ "$(echo $flags)" = "-lunionfind -pthread" ] || { echo "pkg-config gives: $flags"; missing=1; }
 if command -v lintian >/dev/null; then
   # As root lintian says it would rather not be; that is all it may say.
   status=0
