@@ -188,6 +188,12 @@ bool ChildProcess::waitForOutput(std::string_view suffix,
               [&] { return out_.ends_with(suffix); });
 }
 
+bool ChildProcess::waitForOutputHolding(std::string_view text,
+                                        std::chrono::milliseconds timeout) {
+  return pump(std::chrono::steady_clock::now() + timeout,
+              [&] { return out_.find(text) != std::string::npos; });
+}
+
 ChildResult ChildProcess::wait(std::chrono::milliseconds timeout) {
   const bool drained = pump(std::chrono::steady_clock::now() + timeout,
                             [&] { return outFd_ < 0 && errFd_ < 0; });

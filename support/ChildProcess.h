@@ -18,7 +18,7 @@ struct ChildOptions {
   bool closedStdin = false;  // if set, the child starts with fd 0 closed
   std::string stdoutPath;    // if set, stdout goes to this file instead
   int stdoutFd = -1;         // if set, stdout is a duplicate of this descriptor
-  bool closedStdout = false;  // if set, the child starts with fd 1 closed
+  bool closedStdout = false;     // if set, the child starts with fd 1 closed
   std::string workingDirectory;  // if set, the child starts there
   std::size_t addressSpaceLimit = 0;  // RLIMIT_AS in bytes, 0 for none
   std::size_t stackLimit = 0;         // RLIMIT_STACK in bytes, 0 for none
@@ -62,6 +62,11 @@ class ChildProcess {
   // child's output ends first. Output read so far stays in stdoutSoFar().
   bool waitForOutput(
       std::string_view suffix,
+      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Reads until stdout holds text anywhere, which output that arrives in
+  // one piece with more after it still shows; false as waitForOutput.
+  bool waitForOutputHolding(
+      std::string_view text,
       std::chrono::milliseconds timeout = std::chrono::seconds(10));
   const std::string& stdoutSoFar() const { return out_; }
   // Waits until the child is blocked in poll, as a reader waiting for its

@@ -70,14 +70,14 @@ TEST_P(StandardOutputSpellingTest, AppendsToTheLog) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, StandardOutputSpellingTest,
-    ::testing::Values(
-        SpellingCase{"DevStdout", "/dev/stdout", ""},
-        SpellingCase{"DoubledSlash", "/dev//fd/1", ""},
-        SpellingCase{"ProcSelfDotDot", "/proc/self/../self/fd/1", ""},
-        SpellingCase{"FdDotDot", "/dev/fd/../fd/1", ""},
-        SpellingCase{"RelativeFromDev", "fd/1", "/dev"},
-        SpellingCase{"RelativeFromDevFd", "1", "/dev/fd"},
-        SpellingCase{"ProcPidOfAnExecingShell", "", "", true}),
+    ::testing::Values(SpellingCase{"DevStdout", "/dev/stdout", ""},
+                      SpellingCase{"DoubledSlash", "/dev//fd/1", ""},
+                      SpellingCase{"ProcSelfDotDot", "/proc/self/../self/fd/1",
+                                   ""},
+                      SpellingCase{"FdDotDot", "/dev/fd/../fd/1", ""},
+                      SpellingCase{"RelativeFromDev", "fd/1", "/dev"},
+                      SpellingCase{"RelativeFromDevFd", "1", "/dev/fd"},
+                      SpellingCase{"ProcPidOfAnExecingShell", "", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A descriptor's link that names nothing open here for writing is refused,
@@ -150,10 +150,14 @@ TEST(DrawDestinationTest, AMountPointIsRefusedAtTheStart) {
   const std::string source = scratch.write("source.html", "SOURCE\n");
   const std::string mounted = scratch.write("mounted.html", "OLD\n");
   ChildOptions options;
-  options.arguments = {"-m", "/bin/sh", "-c",
+  options.arguments = {"-m",
+                       "/bin/sh",
+                       "-c",
                        "mount --bind \"$1\" \"$2\" || exit 77; "
                        "exec \"$0\" --html -o \"$2\" - </dev/null",
-                       kDraw, source, mounted};
+                       kDraw,
+                       source,
+                       mounted};
   const ChildResult result = runProgram("/usr/bin/unshare", "", options);
   if (result.exitCode == 77 || result.err.starts_with("unshare:"))
     GTEST_SKIP() << "mounting is refused here: " << result.err;
@@ -176,8 +180,10 @@ TEST(DrawDestinationTest, AFailedRenameKeepsTheOutputAndNamesIt) {
   options.unprivileged = true;  // root would rename all the same
   ChildProcess child(draw, options);
   child.send(kExampleOutput);
-  // The live view shows the first listing once the temporary file exists.
-  ASSERT_TRUE(child.waitForOutput("  2 (size 1)\n", std::chrono::seconds(60)))
+  // The live view shows the first listing once the temporary file exists;
+  // it may come in one piece with the rest of the session.
+  ASSERT_TRUE(
+      child.waitForOutputHolding("  2 (size 1)\n", std::chrono::seconds(60)))
       << child.stdoutSoFar();
   chmod(folder.c_str(), 0555);  // the rename is now refused
   const ChildResult result = child.finish();
