@@ -251,11 +251,15 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
             fits = browser.evaluate(f"""(() => {{ const w = {inner}, d = w.document.documentElement;
               const visible = id => {{ const e = w.document.getElementById(id);
                 return !!e && e.getClientRects().length > 0; }};
+              const array = w.document.getElementById('stage-array');
               return {{scroll: d.scrollHeight > w.innerHeight || d.scrollWidth > w.innerWidth,
                 stage: visible('stage'), timeline: visible('timeline'),
+                arrayCut: array.scrollHeight > array.clientHeight + 1,
                 console: visible('console'), report: !!w.document.querySelector('section.turn')
                   && w.document.querySelector('section.turn').getClientRects().length > 0}}; }})()""")
-            check(fits == {"scroll": False, "stage": True, "timeline": True, "console": False, "report": False},
+            # The parent array's box holds its whole table: no row cut off.
+            check(fits == {"scroll": False, "stage": True, "timeline": True, "arrayCut": False,
+                           "console": False, "report": False},
                   f"{source[:20]} embedded: {fits}")
         # The lesson page ends each session with the same panel.
         browser.open("file://" + os.path.join(scratch, "lesson.html"))
