@@ -252,9 +252,8 @@ class Forest {
   // instructions than the loop of unify calls, and took 1.37 of its time).
   template <bool kFlat>
   [[gnu::always_inline]] void unify(int a, int b) {
-    const auto roots = kFlat
-                           ? findRootsFlat(a, b)
-                           : unionfind_detail::findRoots(parent_, a, b, links_);
+    const auto roots =
+        unionfind_detail::findRoots<kFlat>(parent_, a, b, links_);
     if (roots.a == roots.b) return;
     unionfind_detail::linkRoots(parent_, size_, roots.a, roots.b);
     ++merges_;
@@ -263,19 +262,12 @@ class Forest {
   // kFlat.
   template <bool kFlat>
   [[gnu::always_inline]] bool isConnected(int a, int b) {
-    const auto roots = kFlat
-                           ? findRootsFlat(a, b)
-                           : unionfind_detail::findRoots(parent_, a, b, links_);
+    const auto roots =
+        unionfind_detail::findRoots<kFlat>(parent_, a, b, links_);
     return roots.a == roots.b;
   }
 
  private:
-  [[gnu::always_inline]] unionfind_detail::RootPair findRootsFlat(int a,
-                                                                  int b) {
-    const int rootA = unionfind_detail::findRootFlat(parent_, a, links_);
-    return {rootA, unionfind_detail::findRootFlat(parent_, b, links_)};
-  }
-
   UnionFind& uf_;
   int* parent_;
   int* size_;

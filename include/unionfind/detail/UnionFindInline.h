@@ -125,14 +125,20 @@ inline int findRootFlat(int* parent, int a, std::int64_t& links) {
   return root;
 }
 
-// The roots of a and b, a's found first, adding the links walked to links.
+// The roots of a and b, a's found first, adding the links walked to links;
+// by findRootFlat when kFlat.
 struct RootPair {
   int a, b;
 };
+template <bool kFlat = false>
 inline RootPair findRoots(int* parent, int a, int b, std::int64_t& links) {
-  const int rootA = findRoot(parent, a, links);
-  const int rootB = findRoot(parent, b, links);
-  return {rootA, rootB};
+  if constexpr (kFlat) {
+    const int rootA = findRootFlat(parent, a, links);
+    return {rootA, findRootFlat(parent, b, links)};
+  } else {
+    const int rootA = findRoot(parent, a, links);
+    return {rootA, findRoot(parent, b, links)};
+  }
 }
 
 // The same, with one update of the structure's counter.
@@ -148,11 +154,11 @@ inline RootPair findRoots(UnionFind& uf, int a, int b) {
 // start from roots (all of them, when equal groups merge root to root),
 // where the branch is guessed right and saves the second load.
 inline RootPair findRootsToCompare(UnionFind& uf, int a, int b) {
-  if (!inTheCaches(uf.N)) return findRoots(uf, a, b);
   std::int64_t links = 0;
   int* parent = uf.parents.get();
-  const int rootA = findRootFlat(parent, a, links);
-  const RootPair roots = {rootA, findRootFlat(parent, b, links)};
+  const RootPair roots = inTheCaches(uf.N)
+                             ? findRoots<true>(parent, a, b, links)
+                             : findRoots(parent, a, b, links);
   uf.getParentCount += links;
   return roots;
 }
