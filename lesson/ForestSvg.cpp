@@ -79,22 +79,6 @@ std::string parentArray(const Forest& forest, const std::vector<char>& drawn,
   return table + "</tr></table>\n";
 }
 
-// The depth bands of a tree too wide for a row, each with its label.
-void appendBands(std::string& svg, const Layout& layout) {
-  for (const Band& band : layout.bands) {
-    svg +=
-        "<rect class=\"band\" data-depth=\"" + std::to_string(band.depth) + '"';
-    appendAttribute(svg, "x", band.x);
-    appendAttribute(svg, "y", band.y);
-    appendAttribute(svg, "width", band.width);
-    appendAttribute(svg, "height", band.height);
-    svg += "/><text class=\"band-label\"";
-    appendAttribute(svg, "x", band.x + 2);
-    appendAttribute(svg, "y", band.y - 3);
-    svg += ">depth " + std::to_string(band.depth) + "</text>\n";
-  }
-}
-
 // Every drawn link: the ghosts of re-pointed links first, then each node's
 // link to its parent, classed by what happened to it.
 void appendLinks(std::string& svg, const Forest& forest, const Marks& marks,
@@ -175,7 +159,6 @@ std::string drawForest(const std::string& attributes, const Forest& forest,
   svg += '"';
   if (!label.empty()) svg += " aria-label=\"" + escape(label) + "\"";
   svg += ">\n";
-  appendBands(svg, layout);
   // Links first, so that the nodes are drawn over their ends.
   appendLinks(svg, forest, marks, layout);
   appendNodes(svg, forest, marks, layout);

@@ -25,14 +25,13 @@ struct Marks {
 // attributes given. Each node is <g class="node" data-node="i"
 // data-parent="p">, each link <line data-from="i">, to its node's parent,
 // with class walked, or with class merged or compressed and data-to="p"; a
-// re-pointed link's former target is <line class="was" data-to="p">, a wrapped
-// depth <rect class="band" data-depth="d">. An empty label hides the drawing
-// from screen readers, for a step whose caption says what it shows. With only
-// set, just the nodes it marks are drawn, each under its own parent. After
-// the SVG comes the parent array of the nodes it draws: <table
-// class="parents"> with a <td data-node="i" data-parent="p"> a node, in node
-// order, in rows; class changed where the marks change a link, walked where
-// a find walked.
+// re-pointed link's former target is <line class="was" data-to="p">. An empty
+// label hides the drawing from screen readers, for a step whose caption says
+// what it shows. With only set, just the nodes it marks are drawn, each under
+// its own parent. After the SVG comes the parent array of the nodes it draws:
+// <table class="parents"> with a <td data-node="i" data-parent="p"> a node, in
+// node order, in rows; class changed where the marks change a link, walked
+// where a find walked.
 std::string drawForest(const std::string& attributes, const Forest& forest,
                        const std::vector<int>& roots, const Marks& marks,
                        const std::string& label,

@@ -76,88 +76,81 @@
   }
 
   // ---- Layout: every depth on its own level, roots on the top one; in a
-  // tree, leaves side by side and a parent over its children; a tree wider
-  // than its row has each depth in order, wrapped in a band. Trees go left
-  // to right in rows, and the row's width is chosen to fill the stage.
+  // tree, leaves side by side and a parent centred over its children. The
+  // gap below a level grows with its widest fan of links, so that no link
+  // passes through a circle other than its ends. Trees go left to right in
+  // rows whose width is chosen to fill the stage, nodes alone last; a tree
+  // is never wrapped.
   function unit() {
     return parseFloat(getComputedStyle(document.documentElement)
                       .getPropertyValue("--node-radius")) || 9;
   }
-  function treesOf(parents) {
+  function treesOf(parents, r) {
+    var slot = r * 8 / 3, level = r * 46 / 9, clear = r * 1.25;
+    var steep = clear / Math.sqrt(slot * slot - clear * clear);
     var children = parents.map(function () { return []; }), roots = [];
     parents.forEach(function (p, node) {
       if (p === node) roots.push(node); else if (children[p]) children[p].push(node);
     });
-    return roots.map(function (root) {
-      var order = [], depth = [], deepest = 0, stack = [[root, 0]];
+    var trees = roots.map(function (root) {
+      var order = [], depth = [], stack = [[root, 0]], x = {}, gaps = [], next = 0;
       while (stack.length) {
         var top = stack.pop();
         order.push(top[0]);
         depth.push(top[1]);
-        deepest = Math.max(deepest, top[1]);
         for (var k = children[top[0]].length - 1; k >= 0; --k)
           stack.push([children[top[0]][k], top[1] + 1]);
       }
-      var leaves = order.filter(function (n) { return !children[n].length; }).length;
-      return { root: root, order: order, depth: depth, deepest: deepest, leaves: leaves,
-               children: children };
+      order.forEach(function (n) { if (!children[n].length) { x[n] = next; next += slot; } });
+      for (var i = order.length - 1; i >= 0; --i) {
+        var n = order[i], kids = children[n], d = depth[i];
+        if (!kids.length) continue;
+        x[n] = (x[kids[0]] + x[kids[kids.length - 1]]) / 2;
+        kids.forEach(function (kid) {
+          gaps[d] = Math.max(gaps[d] || level, Math.abs(x[kid] - x[n]) * steep);
+        });
+      }
+      return { order: order, depth: depth, x: x, gaps: gaps, width: next + 2 * r };
     });
+    var alone = function (t) { return t.order.length === 1; };
+    return trees.filter(function (t) { return !alone(t); }).concat(trees.filter(alone));
   }
   function layOut(trees, count, rowWidth, r) {
-    var slot = r * 8 / 3, level = r * 46 / 9, wrap = r * 30 / 9, top = r * 24 / 9;
-    var margin = r * 12 / 9, gap = r * 14 / 9;
-    var x = [], y = [], bands = [], width = 0, rowX = 0, rowY = 0, rowH = 0, banded = false;
+    var slot = r * 8 / 3, top = r * 24 / 9, margin = r * 12 / 9, gap = r * 14 / 9;
+    var rows = [[]], rowX = 0, x = [], y = [], width = 0, rowY = 0;
     trees.forEach(function (tree) {
-      var w = (tree.leaves - 1) * slot + 2 * r + slot, h = tree.deepest * level;
-      var local = {}, treeBands = [];
-      if (w <= rowWidth) {
-        var next = 0;
-        tree.order.forEach(function (n, i) {
-          local[n] = [0, tree.depth[i] * level];
-          if (!tree.children[n].length) { local[n][0] = next; next += slot; }
-        });
-        for (var i = tree.order.length - 1; i >= 0; --i) {
-          var kids = tree.children[tree.order[i]];
-          if (kids.length) local[tree.order[i]][0] = (local[kids[0]][0] + local[kids[kids.length - 1]][0]) / 2;
-        }
-      } else {
-        banded = true;
-        var perRow = Math.max(1, Math.floor((rowWidth - 2 * r) / slot)), byDepth = [];
-        tree.order.forEach(function (n, i) { (byDepth[tree.depth[i]] = byDepth[tree.depth[i]] || []).push(n); });
-        var down = 0;
-        byDepth.forEach(function (nodes, d) {
-          var rows = Math.ceil(nodes.length / perRow);
-          nodes.forEach(function (n, i) { local[n] = [(i % perRow) * slot, down + Math.floor(i / perRow) * wrap]; });
-          if (rows > 1) treeBands.push({ depth: d, y: down, height: (rows - 1) * wrap });
-          down += (rows - 1) * wrap + level;
-        });
-        h = down - level;
-        w = Math.min(rowWidth, perRow * slot + 2 * r);
-      }
-      if (rowX > 0 && rowX + w > rowWidth) { rowY += rowH + gap; rowX = 0; rowH = 0; }
-      var ox = margin + rowX + r + slot / 2, oy = margin + rowY + top + r;
-      tree.order.forEach(function (n) { x[n] = local[n][0] + ox; y[n] = local[n][1] + oy; });
-      treeBands.forEach(function (b) {
-        bands.push({ depth: b.depth, x: ox - r - 4, y: b.y + oy - r - 4, width: w - slot + 8,
-                     height: b.height + 2 * r + 8 });
-      });
-      rowX += w;
-      rowH = Math.max(rowH, top + h + 2 * r);
-      width = Math.max(width, rowX);
+      if (rows[rows.length - 1].length && rowX + tree.width > rowWidth) { rows.push([]); rowX = 0; }
+      rows[rows.length - 1].push(tree);
+      rowX += tree.width;
     });
-    return { x: x, y: y, bands: bands, banded: banded, count: count,
-             width: width + 2 * margin, height: rowY + rowH + 2 * margin };
+    rows.forEach(function (row) {
+      var levelY = [0];
+      row.forEach(function (tree) {
+        tree.gaps.forEach(function (g, d) {
+          levelY[d + 1] = Math.max(levelY[d + 1] || 0, g);
+        });
+      });
+      for (var d = 1; d < levelY.length; ++d) levelY[d] += levelY[d - 1];
+      var left = 0;
+      row.forEach(function (tree) {
+        var ox = margin + left + r + slot / 2, oy = margin + rowY + top + r;
+        tree.order.forEach(function (n, i) { x[n] = tree.x[n] + ox; y[n] = levelY[tree.depth[i]] + oy; });
+        left += tree.width;
+      });
+      width = Math.max(width, left);
+      rowY += top + levelY[levelY.length - 1] + 2 * r + gap;
+    });
+    return { x: x, y: y, count: count, width: width + 2 * margin, height: rowY - gap + 2 * margin };
   }
   var rowWidth = 0;  // the last one chosen, kept while it fills nearly as well
   function bestLayout(parents, boxWidth, boxHeight) {
-    var r = unit(), trees = treesOf(parents), slot = r * 8 / 3;
+    var r = unit(), trees = treesOf(parents, r), slot = r * 8 / 3;
     var total = 0, widest = 0;
     trees.forEach(function (t) {
-      var w = (t.leaves - 1) * slot + 2 * r + slot;
-      total += w;
-      widest = Math.max(widest, w);
+      total += t.width;
+      widest = Math.max(widest, t.width);
     });
-    function fit(l) { return Math.min(boxWidth / l.width, boxHeight / l.height) * (l.banded ? 0.7 : 1); }
+    function fit(l) { return Math.min(boxWidth / l.width, boxHeight / l.height); }
     var best = null;
     for (var rows = 1; rows <= 12; ++rows) {
       var l = layOut(trees, parents.length, Math.max(4 * slot, total / rows + 1), r);
@@ -182,7 +175,7 @@
     id: "stage-arrow", viewBox: "0 0 10 10", refX: 10, refY: 5, markerUnits: "userSpaceOnUse",
     orient: "auto-start-reverse" });
   make("path", marker, { d: "M0,0 L10,5 L0,10 z" });
-  var bandLayer = make("g", svg), linkLayer = make("g", svg), nodeLayer = make("g", svg);
+  var linkLayer = make("g", svg), nodeLayer = make("g", svg);
   var nodeEls = [], lineEls = [], shown = null, motion = 0;
   function make(name, parent, attributes) {
     var e = document.createElementNS(svgNS, name);
@@ -202,7 +195,7 @@
     // A move under way would place nodes that are no longer there.
     cancelAnimationFrame(motion);
     motion = 0;
-    [bandLayer, linkLayer, nodeLayer].forEach(function (layer) { layer.textContent = ""; });
+    [linkLayer, nodeLayer].forEach(function (layer) { layer.textContent = ""; });
     nodeEls = [];
     lineEls = [];
     shown = null;
@@ -239,16 +232,22 @@
       top = Math.min(top, layout.y[node] - (p === node ? r * 26 / 9 : 0));
       bottom = Math.max(bottom, layout.y[node]);
     });
-    layout.bands.forEach(function (b) {
-      left = Math.min(left, b.x);
-      right = Math.max(right, b.x + b.width);
-      top = Math.min(top, b.y - r * 14 / 9);
-    });
     var pad = r + 3, extentWidth = right - left + 2 * pad, extentHeight = bottom - top + 2 * pad;
     var width = Math.max(extentWidth, box.width / 5), height = Math.max(extentHeight, box.height / 5);
     var view = [left - pad - (width - extentWidth) / 2, top - pad - (height - extentHeight) / 2,
                 width, height];
-    var arrow = 11 * Math.max(width / Math.max(100, box.width), height / Math.max(100, box.height));
+    // Scaled to fit, but never below the drawings' own size, where a
+    // circle is 18 px across and its number 11 px: past that, the stage
+    // scrolls.
+    var scale = Math.min(Math.max(100, box.width) / width, Math.max(100, box.height) / height);
+    var scrolls = scale < 1;
+    if (scrolls) scale = 1;
+    svg.style.width = scrolls ? (width * scale).toFixed(0) + "px" : "";
+    svg.style.height = scrolls ? (height * scale).toFixed(0) + "px" : "";
+    stageBox.classList.toggle("scrolls", scrolls);
+    // A frame that scrolls can be scrolled from the keyboard.
+    if (scrolls) stageBox.tabIndex = 0; else stageBox.removeAttribute("tabindex");
+    var arrow = 11 / scale;
     marker.setAttribute("markerWidth", arrow.toFixed(2));
     marker.setAttribute("markerHeight", arrow.toFixed(2));
     var size = parents.map(function () { return 0; });
@@ -285,13 +284,6 @@
       var kind = changed[node] || (walkedLink[node] === p ? "walked" : "");
       if (kind) line.setAttribute("class", kind); else line.removeAttribute("class");
       if (changed[node]) line.setAttribute("data-to", p); else line.removeAttribute("data-to");
-    });
-    bandLayer.textContent = "";
-    layout.bands.forEach(function (b) {
-      make("rect", bandLayer, { "class": "band", "data-depth": b.depth, x: b.x, y: b.y,
-                                width: b.width, height: b.height });
-      make("text", bandLayer, { "class": "band-label", x: b.x + 2, y: b.y - 3 }).textContent =
-          "depth " + b.depth;
     });
     [].slice.call(linkLayer.querySelectorAll("line.was")).forEach(function (l) { l.remove(); });
     var ghosts = state.was.map(function (l) {
@@ -502,7 +494,7 @@
       // Its trees wrap to the figure's width, so that it needs no scrolling.
       var parents = numbers(figure.dataset.parents), r = unit();
       var room = Math.max(8 * r, (figure.clientWidth || 240) - 4 * r);
-      var layout = layOut(treesOf(parents), parents.length, room, r);
+      var layout = layOut(treesOf(parents, r), parents.length, room, r);
       // At its own size, so that its numbers stay legible; a wide one scrolls.
       var drawing = make("svg", null, { viewBox: "0 0 " + layout.width.toFixed(0) + " " +
                                         layout.height.toFixed(0), width: layout.width.toFixed(0),

@@ -37,7 +37,7 @@ def lesson(scratch, name, inputs):
 
 
 # What a drawing shows, read in the page: each node's place and depth below
-# its drawn root, the bands, the lines and the parent array's cells.
+# its drawn root, the lines and the parent array's cells.
 READ = """[...document.querySelectorAll('svg[data-turn]')].map(svg => {
   const figure = svg.closest('figure, section');
   const nodes = [...svg.querySelectorAll('g.node')].map(g => ({
@@ -45,8 +45,6 @@ READ = """[...document.querySelectorAll('svg[data-turn]')].map(svg => {
     y: +/translate\\(([-\\d.]+)[ ,]+([-\\d.]+)\\)/.exec(g.getAttribute('transform'))[2]}));
   const line = l => [+l.dataset.from, +l.dataset.to];
   return {id: figure.id, step: svg.dataset.step ? +svg.dataset.step : 0, nodes,
-    bands: [...svg.querySelectorAll('rect.band')].map(r =>
-      ({d: +r.dataset.depth, y: +r.getAttribute('y'), h: +r.getAttribute('height')})),
     was: [...svg.querySelectorAll('line.was')].map(line),
     compressed: [...svg.querySelectorAll('line.compressed')].map(line),
     cells: [...(figure.querySelector('table.parents') || {querySelectorAll: () => []})
@@ -74,8 +72,8 @@ def printed(browser, scratch, paper, w, h):
 
 
 def depth_faults(drawing):
-    """Nodes of one depth of a tree at two heights outside a band of theirs,
-    or a depth that does not sit below the one above it."""
+    """Nodes of one depth of a tree at two heights, or a depth that does not
+    sit below the one above it."""
     by_node = {o["n"]: o for o in drawing["nodes"]}
     levels = {}
     for o in drawing["nodes"]:
@@ -85,9 +83,7 @@ def depth_faults(drawing):
         levels.setdefault((x["n"], d), []).append(o["y"])
     faults = []
     for (root, d), ys in levels.items():
-        if max(ys) - min(ys) > 0.5 and not all(
-                any(b["d"] == d and b["y"] <= y <= b["y"] + b["h"] for b in drawing["bands"])
-                for y in ys):
+        if max(ys) - min(ys) > 0.5:
             faults.append(f"depth {d} of {root} at {sorted(set(ys))}")
         below = levels.get((root, d + 1))
         if below and min(below) <= max(ys):
@@ -136,13 +132,12 @@ with tempfile.TemporaryDirectory(prefix="unionfind-classroom.") as scratch:
             drawings = browser.evaluate(READ)
             faults = [f"{d['id'] or 'turn'}: {f}" for d in drawings for f in depth_faults(d)]
             check(not faults, f"{name}: {len(faults)} depth faults: {faults[:5]}")
-            banded = sum(1 for d in drawings if d["bands"])
-            print(f"{name}: {len(drawings)} drawings, {banded} with wrapped bands")
+            print(f"{name}: {len(drawings)} drawings")
             check_steps(drawings, group, name)
-        check(banded > 0, "no drawing of the long session wraps a depth into a band")
 
-        # A long session stays light: at most 6 MB. How fast it loads is
-        # printed here and measured by make bench.
+        # A long session stays light: at most 6.1 MB (a 64-node star, never
+        # wrapped, takes 4-digit coordinates). How fast it loads is printed
+        # here and measured by make bench.
         size = os.path.getsize(page)
         loads = []
         for _ in range(3):
@@ -150,7 +145,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-classroom.") as scratch:
             browser.open("file://" + page)
             loads.append(time.monotonic() - started)
         print(f"long.html: {size / 1e6:.2f} MB, loads in " + " ".join(f"{t:.2f}" for t in loads) + " s")
-        check(size <= 6_000_000, f"the 300-turn page is {size} bytes")
+        check(size <= 6_100_000, f"the 300-turn page is {size} bytes")
         width = browser.evaluate("document.documentElement.scrollWidth")
         check(width <= 1200, f"the 300-turn page is {width} px wide")
         smallest = browser.evaluate("Math.min(...[...document.querySelectorAll('section.turn')]"

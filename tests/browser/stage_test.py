@@ -126,6 +126,60 @@ def sizes(browser):
     })()""")
 
 
+# Steps through every stop from the one shown, reading the stage on
+# screen; returns what it draws wrongly.
+GEOMETRY_FAULTS = """(() => {
+  const faults = [], stops = +document.getElementById('timeline').dataset.stops;
+  const far = (px, py, [ax, ay, bx, by]) => {
+    const dx = bx - ax, dy = by - ay;
+    const t = Math.max(0, Math.min(1, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy || 1)));
+    return Math.hypot(px - ax - t * dx, py - ay - t * dy);
+  };
+  for (let i = +document.getElementById('timeline').dataset.index; i < stops; ++i) {
+    const stop = document.getElementById('stage').dataset.stop;
+    const nodes = [...document.querySelectorAll('#stage g.node')].map(g => {
+      const r = g.firstChild.getBoundingClientRect();
+      return {n: +g.dataset.node, p: +g.dataset.parent, x: r.x + r.width / 2, y: r.y + r.height / 2,
+              r: r.width / 2, size: g.lastChild.textContent ? g.lastChild.getBoundingClientRect() : null};
+    }).sort((a, b) => a.n - b.n);
+    const levels = {};
+    for (const o of nodes) {
+      let x = o, d = 0;
+      while (x.p !== x.n) { x = nodes[x.p]; ++d; }
+      const key = x.n + '/' + d;
+      if (levels[key] !== undefined && Math.abs(levels[key] - o.y) > 0.5)
+        faults.push(`${stop}: depth ${d} of ${x.n} at ${levels[key]} and ${o.y}`);
+      levels[key] = o.y;
+      if (o.p !== o.n && o.y <= nodes[o.p].y + o.r)
+        faults.push(`${stop}: ${o.n} is not below its parent ${o.p}`);
+    }
+    for (const line of document.querySelectorAll('#stage line:not(.was)')) {
+      const m = line.getScreenCTM(), from = +line.dataset.from, to = nodes[from].p;
+      const at = (x, y) => [m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f];
+      const seg = [...at(+line.getAttribute('x1'), +line.getAttribute('y1')),
+                   ...at(+line.getAttribute('x2'), +line.getAttribute('y2'))];
+      for (const o of nodes) {
+        if (o.n !== from && o.n !== to && far(o.x, o.y, seg) < o.r)
+          faults.push(`${stop}: the link ${from} -> ${to} crosses ${o.n}`);
+      }
+    }
+    for (const o of nodes) {
+      for (const q of nodes) {
+        if (q.n <= o.n) continue;
+        if (Math.hypot(o.x - q.x, o.y - q.y) < o.r + q.r) faults.push(`${stop}: ${o.n} and ${q.n} overlap`);
+      }
+      if (!o.size) continue;
+      for (const q of nodes) {
+        if (q.n !== o.n && q.x + q.r > o.size.left && q.x - q.r < o.size.right &&
+            q.y + q.r > o.size.top && q.y - q.r < o.size.bottom)
+          faults.push(`${stop}: ${q.n} covers the size of ${o.n}`);
+      }
+    }
+    document.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
+  }
+  return faults; })()"""
+
+
 # Text smaller than a page may show at 360 px: every element with text of
 # its own, an SVG text by its size on screen.
 SMALL_TEXT = """(() => { const small = [];
@@ -293,6 +347,21 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
                 check(got["circle"] >= circle, f"{width} px, {stop}: circles are {got['circle']:.1f} px")
                 check(got["caption"] >= 20, f"{width} px: the caption is {got['caption']} px")
                 check(got["digits"] >= 14, f"{width} px: the array's digits are {got['digits']} px")
+        # Depth, by geometry: at every stop of random 16- and 64-node
+        # sessions, at three widths, each node on its depth's level below
+        # the shallower ones, no link through a circle other than its ends,
+        # and no circle over another or over a root's size.
+        browser.call("Emulation.setEmulatedMedia", session=True, features=[
+            {"name": "prefers-reduced-motion", "value": "reduce"}])
+        for nodes, seed in [(16, 3), (64, 4)]:
+            random_url = lesson_page(scratch, session(nodes, 2 * nodes, seed), f"random-{nodes}.html")
+            for width, height in [(360, 740), (1200, 900), (1920, 1080)]:
+                browser.resize(width, height)
+                reopen(browser, random_url + "#turn-1")
+                faults = browser.evaluate(GEOMETRY_FAULTS)
+                check(not faults, f"{nodes} nodes at {width} px: {len(faults)} faults: {faults[:4]}")
+        browser.call("Emulation.setEmulatedMedia", session=True, features=[])
+
         browser.resize(360, 740)
         for stop in ("turn-1", "turn-12-step-2", "final"):
             reopen(browser, url + "#" + stop)
