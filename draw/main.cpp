@@ -15,11 +15,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Destination.h"
 #include "DrawFilter.h"
 #include "Messages.h"
 #include "Output.h"
+#include "Practice.h"
 #include "Report.h"
 
 namespace {
@@ -55,6 +57,23 @@ std::string usage() {
          "      --max-page-size=M   let a page take at most M MiB (default " +
          std::to_string(kMaxPageBytes >> 20) +
          ")\n"
+         "\n"
+         "Practice for the web edition's learners:\n"
+         "      --assignment=SEED --nodes=N --turns=K\n"
+         "                          print the link of an assignment, and its\n"
+         "                          answer key: SEED from 0 to 4294967295, N "
+         "from " + std::to_string(kMinAssignedNodes) + " to " +
+         std::to_string(kMaxAssignedNodes) + ",\n"
+         "                          K from " + std::to_string(kMinAssignedTurns) +
+         " to " + std::to_string(kMaxAssignedTurns) + "\n"
+         "      --grade FILE...     grade the answers files learners saved, "
+         "and\n"
+         "                          exit 1 if one claims a score it did not "
+         "earn\n"
+         "                          or cannot be read\n"
+         "      --csv               with --grade, print CSV instead of a "
+         "table\n"
+         "\n"
          "      --help              show this help and exit\n"
          "      --version           show the version and exit\n"
          "\n"
@@ -145,13 +164,29 @@ bool outputIsInput(int input) {
 }
 
 // The long options that have no short form.
-enum LongOption { kHtml = 256, kNoVariants, kMaxNodes, kMaxPageSize, kHelp, kVersion };
+enum LongOption {
+  kHtml = 256,
+  kNoVariants,
+  kMaxNodes,
+  kMaxPageSize,
+  kHelp,
+  kVersion,
+  kAssignment,
+  kNodes,
+  kTurns,
+  kGrade,
+  kCsv
+};
 
 // What the command line asks for.
 struct CommandLine {
   DrawOptions draw;
   std::string outputPath;           // empty for standard output
   const char* inputPath = nullptr;  // null for standard input
+  // Practice: an assignment's three numbers as typed, or files to grade.
+  std::optional<std::string> seed, nodes, turns;
+  bool grade = false, csv = false;
+  std::vector<const char*> files;
 };
 
 // Reads the value of --max-nodes or --max-page-size into draw; returns
@@ -193,6 +228,11 @@ std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
       {"max-page-size", required_argument, nullptr, kMaxPageSize},
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},
+      {"assignment", required_argument, nullptr, kAssignment},
+      {"nodes", required_argument, nullptr, kNodes},
+      {"turns", required_argument, nullptr, kTurns},
+      {"grade", no_argument, nullptr, kGrade},
+      {"csv", no_argument, nullptr, kCsv},
       {nullptr, 0, nullptr, 0}};
   opterr = 0;
   for (int c; (c = getopt_long(argc, argv, ":o:", options, nullptr)) != -1;) {
@@ -218,9 +258,38 @@ std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
         return printOut(usage());
       case kVersion:
         return printOut("unionfind-draw " UNIONFIND_VERSION "\n");
+      case kAssignment:
+        command.seed = optarg;
+        break;
+      case kNodes:
+        command.nodes = optarg;
+        break;
+      case kTurns:
+        command.turns = optarg;
+        break;
+      case kGrade:
+        command.grade = true;
+        break;
+      case kCsv:
+        command.csv = true;
+        break;
       default:
         return refused(c, argv);
     }
+  }
+  if (command.csv && !command.grade)
+    return usageError("--csv goes with --grade");
+  if (command.grade) {
+    if (optind == argc) return usageError("--grade needs the FILEs to grade");
+    command.files.assign(argv + optind, argv + argc);
+    return std::nullopt;
+  }
+  if (command.seed || command.nodes || command.turns) {
+    if (!command.seed || !command.nodes || !command.turns)
+      return usageError(
+          "an assignment needs --assignment, --nodes and --turns together");
+    if (optind < argc) return usageError("an assignment reads no FILE");
+    return std::nullopt;
   }
   if (argc - optind > 1) return usageError("only one FILE may be given");
   if (optind < argc && std::strcmp(argv[optind], "-") != 0)
@@ -286,5 +355,13 @@ int main(int argc, char** argv) {
   CommandLine command;
   if (const std::optional<int> done = readOptions(argc, argv, command))
     return *done;
+  if (command.grade) return gradeFiles(command.files, command.csv);
+  if (command.seed) {
+    std::string problem;
+    const std::optional<Assignment> assignment =
+        readAssignment(*command.seed, *command.nodes, *command.turns, problem);
+    if (!assignment) return usageError(problem);
+    return printAssignment(*assignment);
+  }
   return draw(command);
 }

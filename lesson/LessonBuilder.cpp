@@ -46,9 +46,15 @@ void LessonBuilder::readPair() {
   if (!options_.page) return;
   costs_.addTurn(parser_.forest().nodes(), pair.first, pair.second, steps);
   if (pending_) {
+    // The turn as listed, which stays on show while its questions wait.
+    if (options_.questions) listedSection_ = draftSection();
     pending_->pair = pair;
     pending_->steps = steps;
-    if (options_.questions) questions_ = turnQuestions(*pending_);
+    if (options_.questions) {
+      asked_ = questionsOfTurn(pending_->turn, pending_->nodes, steps);
+      questions_ = questionsForm(PageWriter::sectionId(*pending_), asked_,
+                                 pending_->nodes);
+    }
   }
 }
 

@@ -13,11 +13,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CostChart.h"
 #include "HtmlPage.h"
 #include "Limits.h"
 #include "MarkedLine.h"
+#include "Quiz.h"
 #include "SessionCosts.h"
 #include "SessionParser.h"
 #include "TextDrawings.h"
@@ -91,6 +93,11 @@ class LessonBuilder {
   // The questions about the turn whose pair was read last, once, when the
   // options ask for them; "" when there are none new.
   std::string takeQuestions() { return std::move(questions_); }
+  // The questions asked last, with their answers, for checking what is
+  // given, and their turn's section as it was listed, before its pair:
+  // kept until the next pair is read.
+  const std::vector<Question>& askedQuestions() const { return asked_; }
+  const std::string& listedSection() const { return listedSection_; }
 
   // Stops drawing after an allocation failed.
   void giveUp();
@@ -126,6 +133,8 @@ class LessonBuilder {
   std::optional<PageSection> pending_;  // a turn whose pair may still come
   SessionCosts costs_;                  // of the current session
   std::string questions_;
+  std::vector<Question> asked_;
+  std::string listedSection_;
   State state_ = State::kDrawing;
 };
 

@@ -1,21 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Questions: what a learner is asked about a turn before its steps are
-// shown, made from the turn's own steps:
-//   root       "Which root does find x reach?", of the turn's first find
-//   winner     "Which node will be the root of the merged group?", answered
-//              "same" when the pair is already in one group
-//   repointed  "Which nodes will compression re-point?", asked when the
-//              turn re-points any; several answers, or none, and a submit
+// Questions: the form a learner answers a turn's questions in, before its
+// steps are shown. It holds the questions alone: their answers stay with
+// whoever checks them.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "HtmlPage.h"
+#include "Quiz.h"
 
-// The questions of section, a turn whose pair is read, as <form
-// class="question" data-kind="root|winner|repointed"> elements inside a
-// <div class="questions" data-section="id">. Each form carries its answer
-// in data-answer (node numbers separated by spaces, or "same") and the
-// caption of the step that decides it in data-reason; each choice is a
-// <button type="button" data-value="…">.
-std::string turnQuestions(const PageSection& section);
+// The questions of the section with id sectionId, of a session of nodes
+// nodes, as <form class="questions" data-section="id">: each question a
+// <fieldset class="question" data-kind="root|repointed|union|links|parents">
+// named by its legend, with its controls and a <p class="feedback">, then a
+// Check button. The union's outcome is two node fields and a radio group of
+// reasons (value larger, tie or same); the parent array is a field a node.
+std::string questionsForm(const std::string& sectionId,
+                          const std::vector<Question>& questions, int nodes);

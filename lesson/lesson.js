@@ -454,6 +454,35 @@
     playing = setTimeout(advance, 10);
   }
 
+  // Plays the steps of the turn of the section with id, from its first, at
+  // the chosen speed, on to the next listed forest; then done(). Keys and
+  // buttons still move the stage meanwhile.
+  var replaying = 0;
+  function replay(id, done) {
+    stopPlaying();
+    clearTimeout(replaying);
+    stops = collectStops();
+    region.hidden = !stops.length;
+    drawVariants(document);
+    var section = document.getElementById(id), first = -1, last = -1;
+    stops.forEach(function (stop, i) {
+      if (stop !== section && section && section.contains(stop)) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    });
+    if (first < 0) return done();
+    var at = first, end = Math.min(last + 1, stops.length - 1);
+    go(at, { narrate: true });
+    (function next() {
+      replaying = setTimeout(function () {
+        if (at >= end) return done();
+        go(++at, { narrate: true });
+        next();
+      }, speed() * 1000);
+    })();
+  }
+
   // ---- Presenting: the stage on the whole screen.
   function present(on) {
     document.body.classList.toggle("presenting", on);
@@ -491,10 +520,14 @@
   function drawVariants(root) {
     [].forEach.call(root.querySelectorAll("figure.variant:not([data-drawn])"), function (figure) {
       figure.dataset.drawn = "1";
-      // Its trees wrap to the figure's width, so that it needs no scrolling.
+      // Its trees wrap to the figure's width; a tree wider than that
+      // scrolls in the figure, which the keyboard can then scroll too.
       var parents = numbers(figure.dataset.parents), r = unit();
       var room = Math.max(8 * r, (figure.clientWidth || 240) - 4 * r);
       var layout = layOut(treesOf(parents, r), parents.length, room, r);
+      // (A card is 15rem wide at least, as the style sheet's grid says.)
+      var narrowest = 15 * parseFloat(getComputedStyle(document.documentElement).fontSize) - 4 * r;
+      if (layout.width > Math.min(room, narrowest)) figure.tabIndex = 0;
       // At its own size, so that its numbers stay legible; a wide one scrolls.
       var drawing = make("svg", null, { viewBox: "0 0 " + layout.width.toFixed(0) + " " +
                                         layout.height.toFixed(0), width: layout.width.toFixed(0),
@@ -586,7 +619,8 @@
     timeline.append(linkButton, linkField);
   }
 
-  window.lessonStage = { refresh: refresh, address: address, drawVariants: drawVariants };
+  window.lessonStage = { refresh: refresh, address: address, drawVariants: drawVariants,
+                         replay: replay };
   var wanted = address().at || null;
   if (address().keys.get("embed") === true) document.body.classList.add("embed");
   drawVariants(document);

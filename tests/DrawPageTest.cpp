@@ -30,7 +30,6 @@
 #include "HtmlText.h"
 #include "Output.h"
 #include "PageMarkup.h"
-#include "Questions.h"
 #include "ReferenceForest.h"
 #include "ScratchFolder.h"
 #include "StreamRedirect.h"
@@ -526,6 +525,81 @@ TEST(PageLayoutTest, CentresAParentOverItsChildren) {
   EXPECT_LT(layout.y[3], layout.y[4]);
 }
 
+// The distance from point p to the segment from a to b.
+double distanceToSegment(double px, double py, double ax, double ay, double bx,
+                         double by) {
+  const double dx = bx - ax, dy = by - ay;
+  const double t =
+      std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+// A drawing never lies about depth: over forests of random sessions, every
+// node stands on its depth's level, below the shallower ones, no link comes
+// nearer than a radius to a circle other than its ends, and no circle
+// covers another or a root's size.
+TEST(PageLayoutTest, EveryNodeAtItsDepthAndNoLinkThroughACircle) {
+  std::mt19937 random(7);
+  for (int nodes : {16, 64, 300}) {
+    for (int sessionIndex = 0; sessionIndex < 20; ++sessionIndex) {
+      UnionFind uf(nodes, UnionFind::quiet);
+      std::uniform_int_distribution<int> pick(0, nodes - 1);
+      const int turns = std::uniform_int_distribution<int>(1, 2 * nodes)(random);
+      for (int turn = 0; turn < turns; ++turn) {
+        if (random() % 3 == 0)
+          static_cast<void>(uf.isConnected(pick(random), pick(random)));
+        else
+          uf.unify(pick(random), pick(random));
+      }
+      Forest forest;
+      forest.parent.assign(uf.parents.get(), uf.parents.get() + nodes);
+      forest.size.assign(uf.groupSize.get(), uf.groupSize.get() + nodes);
+      std::vector<int> roots;
+      for (int node = 0; node < nodes; ++node) {
+        if (forest.isRoot(node)) roots.push_back(node);
+      }
+      const Layout layout = layOut(forest, roots);
+      const std::string where =
+          std::to_string(nodes) + " nodes, session " + std::to_string(sessionIndex);
+      std::map<std::pair<int, int>, double> levelOf;  // (root, depth) to y
+      for (int node = 0; node < nodes; ++node) {
+        ASSERT_TRUE(layout.drawn[node]) << where;
+        int depth = 0, root = node;
+        for (; !forest.isRoot(root); root = forest.parent[root]) ++depth;
+        const auto [level, added] = levelOf.try_emplace({root, depth}, layout.y[node]);
+        EXPECT_DOUBLE_EQ(level->second, layout.y[node]) << where << ", node " << node;
+        if (!forest.isRoot(node)) {
+          EXPECT_GT(layout.y[node], layout.y[forest.parent[node]]) << where;
+        }
+        EXPECT_LE(layout.x[node] + kRadius, layout.width) << where;
+        EXPECT_LE(layout.y[node] + kRadius, layout.height) << where;
+      }
+      for (int node = 0; node < nodes; ++node) {
+        const int parent = forest.parent[node];
+        for (int other = 0; other < nodes; ++other) {
+          if (other == node) continue;
+          EXPECT_GE(std::hypot(layout.x[other] - layout.x[node],
+                               layout.y[other] - layout.y[node]),
+                    2 * kRadius + 4)
+              << where << ": " << other << " on " << node;
+          if (forest.isRoot(node) && forest.size[node] > 1) {
+            // The size over a root, a box about 44 by 12 px.
+            const double labelY = layout.y[node] - (kRadius + 8);
+            EXPECT_FALSE(std::abs(layout.x[other] - layout.x[node]) < 22 + kRadius &&
+                         std::abs(layout.y[other] - labelY) < 6 + kRadius)
+                << where << ": " << other << " covers the size of " << node;
+          }
+          if (forest.isRoot(node) || other == parent) continue;
+          EXPECT_GT(distanceToSegment(layout.x[other], layout.y[other], layout.x[node],
+                                      layout.y[node], layout.x[parent], layout.y[parent]),
+                    kRadius)
+              << where << ": the link " << node << " -> " << parent << " crosses " << other;
+        }
+      }
+    }
+  }
+}
+
 // The parent array under a forest holds sixteen cells a row.
 TEST(PageLayoutTest, TheArrayHasSixteenCellsARow) {
   const std::string page = pageOf(runProgram(kProgram, "33\n0 1\n").out);
@@ -540,32 +614,6 @@ TEST(PageLayoutTest, TheArrayHasSixteenCellsARow) {
     rows.push_back(cells);
   }
   EXPECT_EQ(rows, (std::vector<int>{16, 16, 1}));
-}
-
-// A question's answer is one a learner can give: when both finds of a turn
-// re-point the same node, the set of re-pointed nodes names it once, and
-// the roots are no choice.
-TEST(QuestionsTest, TheRepointedNodesAreASet) {
-  UnionFind uf(9, UnionFind::quiet);
-  uf.unifyAll({{0, 1}, {2, 3}, {0, 2}, {4, 5}, {4, 6}, {4, 7}, {4, 8}});
-  PageSection section;
-  section.nodes = 9;
-  section.forest.parent.assign(uf.parents.get(), uf.parents.get() + 9);
-  section.forest.size.assign(uf.groupSize.get(), uf.groupSize.get() + 9);
-  section.pair = Pair{3, 4};
-  section.steps = stepsOfTurn(section.forest, 3, 4);
-  const std::string questions = turnQuestions(section);
-  const std::size_t form = questions.find("data-kind=\"repointed\"");
-  ASSERT_NE(form, std::string::npos) << questions;
-  const std::size_t answer = questions.find("data-answer=\"", form) + 13;
-  EXPECT_EQ(questions.substr(answer, questions.find('"', answer) - answer),
-            "3");
-  const std::size_t end = questions.find("</form>", form);
-  for (const int root : {0, 4})
-    EXPECT_EQ(questions.substr(form, end - form)
-                  .find("data-value=\"" + std::to_string(root) + "\""),
-              std::string::npos)
-        << root;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "Assignment.h"
 #include "Dialogue.h"
 #include "HtmlText.h"
 #include "LessonBuilder.h"
@@ -87,6 +88,31 @@ class WebLesson {
   const std::string& questions() {
     return questions_ = lesson_.takeQuestions();
   }
+  // Marks what was given for the questions asked last: a line a question,
+  // "kind<TAB>given", in; a line each, "1 or 0<TAB>the given answer in
+  // canonical form<TAB>the answer in words<TAB>why", out.
+  const std::string& listedSection() const { return lesson_.listedSection(); }
+  const std::string& check(std::string_view given) {
+    const std::vector<Question>& asked = lesson_.askedQuestions();
+    const int nodes = lesson_.nodes();
+    marks_.clear();
+    for (const Question& question : asked) {
+      std::string answer;
+      for (std::string_view rest = given; !rest.empty();) {
+        const auto end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? "" : rest.substr(end + 1);
+        const auto tab = line.find('\t');
+        if (tab != std::string_view::npos &&
+            line.substr(0, tab) == kindName(question.kind))
+          answer = canonicalAnswer(question.kind, line.substr(tab + 1), nodes);
+      }
+      marks_ += std::string(answer == question.answer ? "1" : "0") + "\t" +
+                answer + "\t" + answerInWords(question.kind, question.answer) +
+                "\t" + question.reason + "\n";
+    }
+    return marks_;
+  }
   // The session's first turns pairs under the other rules. The stage
   // mostly moves on by a turn: the pairings played so far go on from where
   // they are, and start again only for an earlier turn. (A page runs one
@@ -125,7 +151,7 @@ class WebLesson {
   bool toldTooLarge_ = false;
   bool toldStopped_ = false;
   std::uint64_t drawnAt_ = 0;
-  std::string sections_, draft_, cost_, questions_, variants_;
+  std::string sections_, draft_, cost_, questions_, variants_, marks_;
 };
 
 // The lesson page unionfind-draw --html makes of transcript, by the same
@@ -200,6 +226,45 @@ EMSCRIPTEN_KEEPALIVE const char* drawnCost() { return lesson.cost().c_str(); }
 // The questions about the turn whose pair was just read, once.
 EMSCRIPTEN_KEEPALIVE const char* drawnQuestions() {
   return lesson.questions().c_str();
+}
+
+// The section of the turn asked about, as it was listed.
+EMSCRIPTEN_KEEPALIVE const char* askedSection() {
+  return lesson.listedSection().c_str();
+}
+
+// The marks of the answers given to the questions asked last.
+EMSCRIPTEN_KEEPALIVE const char* checkAnswers(const char* given) {
+  return lesson.check(given).c_str();
+}
+
+// The input of the assignment of the three numbers as the address gives
+// them, "seed<TAB>nodes<TAB>turns"; or "", with why in assignmentNote().
+std::string assignmentProblem;
+EMSCRIPTEN_KEEPALIVE const char* assignment(const char* numbers) {
+  static std::string input;
+  const std::string_view given = numbers;
+  const auto first = given.find('\t'), second = given.find('\t', first + 1);
+  const std::optional<Assignment> assigned =
+      second == std::string_view::npos
+          ? std::nullopt
+          : readAssignment(given.substr(0, first),
+                           given.substr(first + 1, second - first - 1),
+                           given.substr(second + 1), assignmentProblem);
+  input = assigned ? assignedInput(*assigned) : "";
+  return input.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* assignmentNote() {
+  return assignmentProblem.c_str();
+}
+// The limits of an assignment, for the page's help.
+EMSCRIPTEN_KEEPALIVE const char* assignmentLimits() {
+  static const std::string limits =
+      "N from " + std::to_string(kMinAssignedNodes) + " to " +
+      std::to_string(kMaxAssignedNodes) + " and K from " +
+      std::to_string(kMinAssignedTurns) + " to " +
+      std::to_string(kMaxAssignedTurns);
+  return limits.c_str();
 }
 
 // The current session's first turns pairs under the other rules.

@@ -97,16 +97,24 @@ with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
             lines = text.splitlines()
             for line in lines[:4]:
                 enter(browser, line)
-            check(browser.wait_until("document.querySelector('#questions form.question')"),
+            check(browser.wait_until("!!document.querySelector('#questions fieldset.question')"),
                   "no question waits")
-            audit(browser, "the web page with a question waiting")
+            audit(browser, "the web page with an odd turn's questions waiting")
+            browser.evaluate("document.querySelector('#questions form').requestSubmit()")
+            check(browser.wait_until("!!document.querySelector('#questions .feedback.wrong')"),
+                  "no answer is marked")
+            audit(browser, "the web page with its answers marked")
+            enter(browser, lines[4])
+            check(browser.wait_until("!!document.querySelector('#questions fieldset[data-kind=parents]')"),
+                  "an even turn asks for no parent array")
+            audit(browser, "the web page with an even turn's questions waiting")
             browser.evaluate("document.getElementById('predict').click()")  # unticked: all shown
             browser.evaluate("document.body.focus()")
             audit(browser, "the web page in the middle")
             browser.press("p", code="KeyP", key_code=80)
             audit(browser, "the web page presenting")
             browser.press("Escape", key_code=27)
-            for line in lines[4:]:
+            for line in lines[5:]:
                 enter(browser, line)
             check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
                   "the web session did not end")

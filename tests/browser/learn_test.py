@@ -19,8 +19,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
-from sessions import Model, Rules, session  # noqa: E402
-from webpage import enter, page_or_skip, paste, stream, wait_for_output  # noqa: E402
+from sessions import Model, Rules, answers, session  # noqa: E402
+from webpage import enter, fill, page_or_skip, paste, stream, wait_for_output  # noqa: E402
 
 page, program, draw = sys.argv[1:4]
 shots = sys.argv[4] if len(sys.argv) > 4 else None
@@ -40,39 +40,6 @@ def choose_example(browser, index, at_once):
     browser.evaluate(f"document.getElementById('at-once').checked = {json.dumps(at_once)};"
                      f"(() => {{ const s = document.getElementById('examples');"
                      f" s.selectedIndex = {index}; s.dispatchEvent(new Event('change')); }})()")
-
-
-def answers(model, a, b):
-    """What the model says of the turn a, b: the first find's root, the
-    merged group's root or "same", and every node its finds re-point."""
-    steps = model.turn(a, b)
-    repointed = sorted({n for s in steps if s["kind"] == "find" for n in s["repointed"]})
-    return {"root": str(steps[0]["root"]),
-            "winner": "same" if steps[2]["kind"] == "same" else str(steps[2]["root"]),
-            "repointed": " ".join(map(str, repointed))}
-
-
-def wrong(browser, kind, right):
-    """A wrong answer: no node at all for the nodes re-pointed, where the
-    turn re-points some; else the first other choice."""
-    if kind == "repointed":
-        return ""
-    return browser.evaluate(f"[...document.querySelectorAll('#questions form[data-kind={kind}]"
-                            f" button[data-value]')].map(b => b.dataset.value)"
-                            f".find(v => v !== {json.dumps(right)})")
-
-
-def answer(browser, kind, value):
-    """Clicks the learner's answer to the open question of kind."""
-    form = f"#questions form[data-kind={kind}]"
-    if kind != "repointed":
-        return browser.evaluate(f"(() => {{ const b = document.querySelector("
-                                f"'{form} button[data-value=\"{value}\"]');"
-                                f" if (b) b.click(); return !!b; }})()")
-    for node in value.split():
-        browser.evaluate(f"document.querySelector('{form} button[data-value=\"{node}\"]').click()")
-    browser.evaluate(f"document.querySelector('{form}').requestSubmit()")
-    return True
 
 
 url = "file://" + os.path.abspath(page)
@@ -112,8 +79,13 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         check(status(browser, 30) == "exit 0", "the paced example did not end")
 
         # Predicting: a random 10-node session answered by a model, the first
-        # answer wrong and every other right.
+        # answer wrong and every other right. Every turn asks the same kinds;
+        # no answer and no step of the turn is in the page until the whole
+        # turn is answered; then each answer is marked, and the stage plays
+        # the turn's steps in order before the field has the focus again.
         browser.evaluate("document.getElementById('predict').checked = true;"
+                         "(() => { const speed = document.getElementById('speed');"
+                         " speed.add(new Option('test', '0.05')); speed.value = '0.05'; })();"
                          "document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
         typed = session(10, 12, 4)
@@ -121,41 +93,36 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         enter(browser, lines[0])
         model = Model(10)
         asked = 0
-        hidden_checked = False
         for turn, pair in enumerate(lines[1:], start=1):
             a, b = map(int, pair.split())
             expected = answers(model, a, b)
             enter(browser, pair)
             section = "turn-%d" % turn
-            check(browser.wait_until(f"document.querySelector('#questions .questions')"
+            check(browser.wait_until(f"document.querySelector('#questions form.questions')"
                                      f"?.dataset.section === '{section}'"),
                   f"turn {turn}: no questions")
-            kinds = browser.evaluate("[...document.querySelectorAll('#questions form')]"
+            kinds = browser.evaluate("[...document.querySelectorAll('#questions fieldset.question')]"
                                      ".map(f => f.dataset.kind)")
-            want = ["root", "winner"] + (["repointed"] if expected["repointed"] else [])
+            want = ["root", "repointed", "union", "links" if turn % 2 else "parents"]
             check(kinds == want, f"turn {turn}: asked {kinds}, not {want}")
-            check(browser.evaluate(f"document.querySelector('#questions form[data-kind=root]')"
-                                   f".dataset.node") == str(a), f"turn {turn}: root of what?")
-            if not hidden_checked:
-                hidden = browser.wait_until(
-                    f"(() => {{ const s = document.getElementById('{section}');"
-                    f" const f = s && s.querySelector('figure.step');"
-                    f" return f && getComputedStyle(f).display === 'none'; }})()")
-                check(hidden, "the steps show before the questions are answered")
-                # Nor does anything after the pair give the answers away:
-                # the next listing waits, on the console and drawn.
-                echo = f"Unifying {a} with {b}...\n"
-                check(browser.wait_until(f"document.getElementById('console').textContent"
-                                         f".endsWith({json.dumps(echo)})"),
-                      "the console shows what follows the pair before the answers")
-                later = browser.evaluate(
-                    f"(() => {{ const s = document.getElementById('turn-{turn + 1}');"
-                    f" return !!s && s.getClientRects().length > 0; }})()")
-                check(not later, "the next turn is drawn before the answers")
-                hidden_checked = True
+            check(f"find {a} reach" in browser.evaluate(
+                "document.querySelector('#questions fieldset[data-kind=root] legend').textContent"),
+                f"turn {turn}: root of what?")
+            check(browser.wait_until("document.activeElement === document.querySelector("
+                                     "'#questions fieldset input')"),
+                  f"turn {turn}: the first question does not have the focus")
+            browser.frames()  # the stage, the drawings and the status are drawn
+            leaks = browser.evaluate(
+                f"""(() => {{ const named = [...document.querySelectorAll('*')].flatMap(e =>
+                  [...e.attributes].map(x => x.name)).filter(n => /answer|reason/.test(n));
+                  const s = document.getElementById('{section}');
+                  return {{named, steps: s ? s.querySelectorAll('figure.step, [data-step]').length : -1,
+                    echo: document.getElementById('console').textContent.endsWith('Unifying {a} with {b}...\\n'),
+                    next: !!document.getElementById('turn-{turn + 1}')}}; }})()""")
+            check(leaks == {"named": [], "steps": 0, "echo": True, "next": False},
+                  f"turn {turn}: before its answers the page holds {leaks}")
             # While they wait, the stage stops at the turn's listed forest,
             # the status says nothing, and no question covers a drawing.
-            browser.frames()  # the stage and the status are drawn
             waiting = browser.evaluate(
                 "(() => { const s = document.getElementById('stage'), q = document.getElementById('questions')"
                 ".getBoundingClientRect(); const covered = [...document.querySelectorAll('svg')]"
@@ -164,25 +131,45 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                 " return [s.dataset.turn, s.dataset.step, document.getElementById('status').textContent, covered]; })()")
             check(waiting == [str(turn), "0", "", 0],
                   f"turn {turn}: while its questions wait the stage, status and cover are {waiting}")
-            if turn == 2 and shots:  # asked, not yet answered
-                answer(browser, "root", expected["root"])
-                asked += 1
-                kinds = kinds[1:]
-                browser.screenshot(os.path.join(shots, "web-question.png"))
             for kind in kinds:
-                given = wrong(browser, kind, expected[kind]) if asked == 0 else expected[kind]
-                check(answer(browser, kind, given), f"turn {turn}: no choice {given} for {kind}")
+                given = expected[kind]
                 if asked == 0:
-                    feedback = browser.evaluate(
-                        "document.querySelector('#questions form .feedback').textContent")
-                    right = expected[kind].split()[0] if expected[kind] != "same" else "same"
-                    check(feedback.startswith("Not quite") and right in feedback,
-                          f"the wrong answer's feedback is {feedback!r}")
+                    given = str((int(given) + 1) % 10)  # the first answer, to root, is wrong
+                check(fill(browser, kind, given), f"turn {turn}: no question {kind}")
+                # Nothing is marked until the whole turn is answered.
+                check(browser.evaluate("[...document.querySelectorAll('#questions .feedback')]"
+                                       ".every(f => !f.textContent)"),
+                      f"turn {turn}: feedback before the turn is answered")
                 asked += 1
-            shown = browser.evaluate(
-                f"(() => {{ const f = document.querySelector('#{section} figure.step');"
-                f" return !!f && getComputedStyle(f).display !== 'none'; }})()")
-            check(shown, f"turn {turn}: the steps stay hidden once answered")
+            if turn == 2 and shots:
+                browser.screenshot(os.path.join(shots, "web-question.png"))
+            # Enter in the last field checks the turn.
+            browser.evaluate("(() => { const all = document.querySelectorAll('#questions fieldset input');"
+                             " all[all.length - 1].focus(); })()")
+            browser.press("Enter", key_code=13)
+            check(browser.wait_until("!!document.querySelector('#questions form[data-checked]')"),
+                  f"turn {turn}: Enter did not check the answers")
+            feedback = browser.evaluate("[...document.querySelectorAll('#questions .feedback')]"
+                                        ".map(f => f.textContent)")
+            if turn == 1:
+                check(feedback[0].startswith("Not quite: the answer is " + expected["root"] + "."),
+                      f"the wrong answer's feedback is {feedback[0]!r}")
+                check(all(f.startswith("Right.") for f in feedback[1:]), f"turn 1 marks {feedback}")
+            else:
+                check(all(f.startswith("Right.") for f in feedback), f"turn {turn} marks {feedback}")
+            # The reveal plays the turn's steps in order, then gives the field
+            # the focus.
+            seen = browser.evaluate(
+                f"""new Promise(done => {{ const seen = [];
+                  const look = () => {{ const s = document.getElementById('stage');
+                    const at = s.dataset.turn + '.' + s.dataset.step;
+                    if (seen[seen.length - 1] !== at) seen.push(at);
+                    if (document.activeElement === document.getElementById('line')) done(seen);
+                    else setTimeout(look, 10); }};
+                  look(); setTimeout(() => done(seen), 8000); }})""", await_promise=True)
+            steps = [f"{turn}.{s}" for s in range(1, 6)]
+            check([x for x in seen if x in steps] == steps and seen[-1] == f"{turn + 1}.0",
+                  f"turn {turn}: the reveal showed {seen}")
         check(status(browser) == "exit 0", "the predicted session did not end")
         score = browser.evaluate("document.getElementById('score').textContent")
         check(score == f"{asked - 1} of {asked} right", f"the score reads {score!r} after {asked}")
@@ -211,15 +198,13 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                 enter(browser, text)
                 if text == "6":
                     continue
-                check(browser.wait_until("document.querySelector('#questions form.question')"),
+                check(browser.wait_until("!!document.querySelector('#questions fieldset.question')"),
                       f"{width} px: no question after {text}")
                 seen = browser.wait_until(
-                    "(() => { const r = document.querySelector('#questions form.question')"
+                    "(() => { const r = document.querySelector('#questions fieldset.question')"
                     ".getBoundingClientRect(); return r.top >= 0 && r.bottom <= innerHeight; })()")
                 check(seen, f"{width} px: the question after {text} is out of view")
-                browser.evaluate("document.querySelectorAll('#questions form.question').forEach(f => {"
-                                 " const b = f.querySelector('button[data-value]'); if (b) b.click();"
-                                 " if (f.dataset.kind === 'repointed') f.requestSubmit(); })")
+                browser.evaluate("document.querySelector('#questions form').requestSubmit()")
         browser.resize(1200, 900)
 
         browser.evaluate("document.getElementById('predict').checked = false")

@@ -143,3 +143,21 @@ def pairings(text, turns=None):
                 model.turn(a, b)
             result[(union, find)] = (model.parent, model.links, model.height())
     return result
+
+
+def answers(model, a, b):
+    """What the model says of the turn a, b, in the answers' own words: the
+    first find's root, every node its finds re-point, the union's outcome,
+    the links the union's two finds walk and the parents after it."""
+    def root(x):
+        while model.parent[x] != x:
+            x = model.parent[x]
+        return x
+    tie = model.size[root(a)] == model.size[root(b)]
+    steps = model.turn(a, b)
+    repointed = sorted({n for s in steps if s["kind"] == "find" for n in s["repointed"]})
+    union = ("same" if steps[2]["kind"] == "same" else
+             f"{steps[2]['loser']} under {steps[2]['root']} {'tie' if tie else 'larger'}")
+    return {"root": str(steps[0]["root"]), "repointed": " ".join(map(str, repointed)) or "none",
+            "union": union, "links": str(len(steps[0]["path"]) + len(steps[1]["path"]) - 2),
+            "parents": " ".join(map(str, steps[-1]["parents"]))}

@@ -41,3 +41,24 @@ def paste(browser, text):
     browser.evaluate("(() => { const d = new DataTransfer(); d.setData('text/plain', %s);"
                      " document.getElementById('line').dispatchEvent(new ClipboardEvent('paste',"
                      " {clipboardData: d, bubbles: true, cancelable: true})); })()" % json.dumps(text))
+
+
+# Fills in the question of a kind with an answer in its own words.
+FILL = """((kind, value) => {
+  const q = document.querySelector(`#questions fieldset[data-kind=${kind}]`);
+  if (!q) return false;
+  const set = (name, v) => { q.querySelector(`[name=${name}]`).value = v; };
+  if (kind === 'union') {
+    const words = value.split(' ');
+    if (value !== 'same') { set('loser', words[0]); set('winner', words[2]); }
+    q.querySelector(`input[name=how][value=${value === 'same' ? 'same' : words[3]}]`).click();
+  } else if (kind === 'parents') {
+    value.split(' ').forEach((v, i) => { q.querySelectorAll('input[name=parent]')[i].value = v; });
+  } else {
+    set(kind, value === 'none' ? '' : value);
+  }
+  return true; })"""
+
+
+def fill(browser, kind, value):
+    return browser.evaluate(f"{FILL}({json.dumps(kind)}, {json.dumps(value)})")

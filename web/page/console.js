@@ -116,18 +116,21 @@ function render() {
   consoleBox.scrollTop = consoleBox.scrollHeight;
   say(text);
   if (current && current.drawing) current.drawing.flush();
-  if (costWanted && current && current.drawing) {
+  if (costWanted && current && current.drawing && !awaitingQuestions()) {
     costWanted = false;
     current.drawing.drawCost();
   }
   if (drawn) {  // new drawings since the last frame
     drawn = false;
-    if (window.lessonStage) window.lessonStage.refresh();
+    if (!replayIfWanted() && window.lessonStage) window.lessonStage.refresh();
   }
   if (fieldWanted) {
     fieldWanted = false;
     line.scrollIntoView({ block: "nearest" });
-    if (!line.disabled) line.focus();
+    // A question waiting has the focus; then the field.
+    var control = waitingControl();
+    if (control) control.focus();
+    else if (!line.disabled) line.focus();
     var asking = $("questions");
     if (asking.firstChild) asking.scrollIntoView({ block: "nearest" });
   }

@@ -82,7 +82,13 @@ Drawing.prototype.add = function (pointer, length) {
     costWanted = true;  // drawn once a frame, in render()
   }
   var asking = module.UTF8ToString(module._drawnQuestions());
-  if (asking && $("predict").checked) ask(asking);
+  if (asking && $("predict").checked) {
+    // The turns before go in now, and the turn asked about as listed.
+    this.live.insertAdjacentHTML("beforebegin", this.pending.splice(0).join(""));
+    this.live.innerHTML = this.draft = module.UTF8ToString(module._askedSection());
+    drawn = true;
+    ask(asking);
+  }
   this.draftWanted = true;
   schedule();
 };
@@ -93,6 +99,9 @@ var kTypingRedrawMilliseconds = 250;
 var kTurnsAFrame = 10;
 Drawing.prototype.flush = function () {
   var module = this.module;
+  // The turn asked about is drawn as it was listed until it is answered:
+  // its steps are not in the page at all.
+  if (awaitingQuestions()) return;
   if (typingAhead()) {
     var now = performance.now();
     if (now - this.flushedAt < kTypingRedrawMilliseconds) return schedule();
@@ -116,7 +125,6 @@ Drawing.prototype.flush = function () {
       drawn = true;
     }
   }
-  hideAwaited();
 };
 // The cost chart of every turn so far.
 Drawing.prototype.drawCost = function () {
@@ -168,7 +176,8 @@ function furnish(module) {
   document.body.appendChild(script);
   var limits = { drawn: module._drawnNodesLimit(), turn: module._turnMiBLimit(),
                  count: module._largestRunnableCount().toLocaleString("en"),
-                 memory: module._memoryMiBLimit() };
+                 memory: module._memoryMiBLimit(),
+                 assignment: module.UTF8ToString(module._assignmentLimits()) };
   [].forEach.call(document.querySelectorAll("[data-limit]"), function (e) {
     e.textContent = limits[e.dataset.limit];
   });
@@ -182,6 +191,7 @@ function startSession() {
   $("stage-empty").textContent = kStageWaits;
   forgetVariants();
   forgetQuestions();
+  forgetAssignment();
   if (window.lessonStage) window.lessonStage.refresh();
   lines = [];
   unended = "";

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "Practice.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "Grading.h"
+#include "Messages.h"
+#include "Report.h"
+
+namespace {
+
+int printed(const std::string& text) {
+  std::cout << text;
+  if (std::cout.flush()) return 0;
+  report("cannot write to standard output", errno);
+  return 1;
+}
+
+// The answers file at path, or its problem.
+GradedFile readAnswers(const char* path) {
+  GradedFile file{path, std::nullopt, ""};
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    file.problem = std::string("cannot open it: ") + std::strerror(errno);
+    return file;
+  }
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      file.problem = std::string("cannot read it: ") + std::strerror(errno);
+      break;
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > kMaxAnswersBytes) {
+      file.problem = "it is larger than " +
+                     std::to_string(kMaxAnswersBytes >> 10) +
+                     " KiB, which no answers file is";
+      break;
+    }
+  }
+  close(fd);
+  if (file.problem.empty()) file.grade = gradeAnswers(text, file.problem);
+  return file;
+}
+
+}  // namespace
+
+int printAssignment(const Assignment& assignment) {
+  return printed("Link: unionfind.html#" + assignmentFragment(assignment) +
+                 "\n(the web edition's address, then that fragment)\n\n"
+                 "Answer key:\n" +
+                 answerKey(assignment));
+}
+
+int gradeFiles(const std::vector<const char*>& paths, bool csv) {
+  std::vector<GradedFile> files;
+  int status = 0;
+  for (const char* path : paths) {
+    files.push_back(readAnswers(path));
+    const GradedFile& file = files.back();
+    if (!file.grade) {
+      report(quote(path) + ": " + file.problem);
+      status = 1;
+    } else if (!file.grade->claimMatches()) {
+      status = 1;
+    }
+  }
+  const int written = printed(csv ? gradeCsv(files) : gradeTable(files));
+  return written != 0 ? written : status;
+}
