@@ -13,7 +13,7 @@ build=$1
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
-for target in structure dialogue draw; do
+for target in structure dialogue draw grade; do
   corpus=$build/corpus/$target findings=$build/findings/$target log=$build/logs/$target.log
   earlier=$findings/earlier
   mkdir -p "$corpus" "$earlier" "$build/logs"
