@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CostChart.h"
+#include "CodePanel.h"
 #include "ForestLayout.h"
 #include "ForestSvg.h"
 #include "HtmlText.h"
@@ -92,12 +93,19 @@ std::string stepFigure(const PageSection& section, std::size_t index,
     for (int node : {merge.a, merge.b, merge.winner}) only[node] = 1;
   }
   const std::string caption = describe(step);
+  // Steps 4 and 5 are the check that isConnected makes after the union.
+  const std::string check =
+      index >= 3 ? ", the check isConnected(" +
+                       std::to_string(section.pair->first) + ", " +
+                       std::to_string(section.pair->second) + ") makes"
+                 : "";
   return std::string("<figure class=\"step") + (small ? " small" : "") +
          "\" id=\"" + id + "\">\n" +
          drawForest(attributes, step.after, roots, marks, "",
                     small ? &only : nullptr) +
          "<figcaption>Step " + number + " of " +
-         std::to_string(section.steps.size()) + ": " + escape(caption) +
+         std::to_string(section.steps.size()) + check + ": " +
+         escape(caption) +
          "</figcaption>\n" + navigation(previous, next) + "</figure>\n";
 }
 
@@ -317,7 +325,10 @@ std::string PageWriter::stage() {
   return "<section class=\"stage-region\" id=\"stage-region\" "
          "aria-labelledby=\"stage-title\" hidden>\n"
          "<h2 id=\"stage-title\"></h2>\n"
-         "<div id=\"stage\" role=\"img\" aria-label=\"The forest\"></div>\n"
+         "<div class=\"stage-row\"><div id=\"stage\" role=\"img\" "
+         "aria-label=\"The forest\"></div>\n" +
+         codePanel() +
+         "</div>\n"
          "<p id=\"stage-caption\"></p>\n<div id=\"stage-array\" tabindex=\"0\" "
          "role=\"region\" "
          "aria-label=\"The parent array\"></div>\n"
@@ -336,6 +347,8 @@ std::string PageWriter::stage() {
          "</option><option value=\"1.5\" selected>normal</option><option "
          "value=\"0.75\">fast</option><option value=\"0.3\">fastest</option>"
          "</select></label>"
+         "<button type=\"button\" id=\"code-toggle\" aria-pressed=\"true\" "
+         "aria-controls=\"code\">Code</button>"
          "<button type=\"button\" id=\"present\" aria-pressed=\"false\">"
          "Present (p)</button></div>\n"
          "<p id=\"narration\" class=\"visually-hidden\" aria-live=\"polite\">"

@@ -8,3 +8,5 @@ extern const char* const kLessonScript;
 // What the cost chart means, with {finds}, {turns}, {total}, {average} and
 // {naive} to fill in; from cost-chart.html.
 extern const char* const kCostChartProse;
+// The algorithm shown beside the stage: ListedUnionFind.h, as it is.
+extern const char* const kListing;

@@ -29,8 +29,9 @@ std::string controls(const Question& question, int nodes) {
            {std::pair{"larger", "because its group is smaller"},
             std::pair{"tie", "a tie, won by the first node's root"},
             std::pair{"same", "already one group: nothing merges"}})
-        html += std::string("<label><input type=\"radio\" name=\"how\" value=\"") +
-                value + "\"> " + label + "</label>";
+        html +=
+            std::string("<label><input type=\"radio\" name=\"how\" value=\"") +
+            value + "\"> " + label + "</label>";
       return html + "</span>";
     }
     case QuestionKind::kLinks:
@@ -41,7 +42,8 @@ std::string controls(const Question& question, int nodes) {
       for (int node = 0; node < nodes; ++node)
         cells += "<label><span>" + std::to_string(node) +
                  "</span><input type=\"number\" inputmode=\"numeric\" "
-                 "min=\"0\" max=\"" + std::to_string(nodes - 1) +
+                 "min=\"0\" max=\"" +
+                 std::to_string(nodes - 1) +
                  "\" name=\"parent\" aria-label=\"parent of " +
                  std::to_string(node) + "\"></label>";
       return cells + "</span>";
@@ -54,13 +56,13 @@ std::string controls(const Question& question, int nodes) {
 
 std::string questionsForm(const std::string& sectionId,
                           const std::vector<Question>& questions, int nodes) {
-  std::string html = "<form class=\"questions\" data-section=\"" +
-                     escape(sectionId) + "\">\n";
+  std::string html =
+      "<form class=\"questions\" data-section=\"" + escape(sectionId) + "\">\n";
   for (const Question& question : questions) {
     html += "<fieldset class=\"question\" data-kind=\"" +
             std::string(kindName(question.kind)) + "\"><legend>" +
-            escape(promptOf(question, nodes)) + "</legend>\n<p class=\"controls\">" +
-            controls(question, nodes) +
+            escape(promptOf(question, nodes)) +
+            "</legend>\n<p class=\"controls\">" + controls(question, nodes) +
             "</p>\n<p class=\"feedback\"></p>\n</fieldset>\n";
   }
   return html +

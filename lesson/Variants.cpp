@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "HtmlText.h"
 #include "TurnSteps.h"
 
 namespace {
@@ -74,7 +75,10 @@ std::string variantsPanel(const std::string& id, const RuleVariants& variants) {
             o.findRule->words + "</b>" + (isClass ? " (the class)" : "") +
             ": " + std::to_string(o.links) + " links, height " +
             std::to_string(o.height) + (isCheapest ? " \u00b7 cheapest" : "") +
-            (isTallest ? " \u00b7 tallest" : "") + "</figcaption></figure>\n";
+            (isTallest ? " \u00b7 tallest" : "") +
+            "</figcaption><pre class=\"rule-code\"><code>" +
+            escape(o.unionRule->code) + "\n" + escape(o.findRule->code) +
+            "</code></pre></figure>\n";
   }
   return html + "</div>\n</section>\n";
 }

@@ -349,6 +349,71 @@
     home.appendChild(table);
   }
 
+  // ---- The code panel: at each stop, the lines that ran in its step lit
+  // (.ran), the line that decided it marked (aria-current), and the step's
+  // values in #code-locals, as a debugger's watch shows them.
+  var codeLines = [].slice.call(document.querySelectorAll("#code-listing .line"));
+  function rootIn(parents, node) {
+    while (parents[node] !== node) node = parents[node];
+    return node;
+  }
+  // What ran at stop: the roles of its lines, the one that decides, and the
+  // values; before is the stop ahead of it.
+  function codeOf(state, stop, before) {
+    var kind = stop.matches("figure.step") ? stop.querySelector("svg").dataset.kind : "";
+    if (kind === "find") {
+      var roles = ["find-walk", "return-root"], path = state.path;
+      if (path.length > 1) roles.push("find-count");
+      if (state.compressed.length) roles.push("compress");
+      if (state.step >= 4) roles.push("connected");
+      return { roles: roles, decides: state.compressed.length ? "compress" : "return-root",
+               locals: "a = " + path[0] + "   root = " + path[path.length - 1] +
+                       "   links walked = " + (path.length - 1) };
+    }
+    if (kind !== "union" && kind !== "same") return { roles: [], decides: "", locals: "" };
+    var parents = before.parents, size = function (root) {
+      return parents.filter(function (p, node) { return rootIn(parents, node) === root; }).length;
+    };
+    var rootA = rootIn(parents, state.pair[0]), rootB = rootIn(parents, state.pair[1]);
+    var locals = "rootA = " + rootA + " (size " + size(rootA) + ")   rootB = " + rootB +
+                 " (size " + size(rootB) + ")";
+    if (kind === "same") return { roles: ["same-group"], decides: "same-group", locals: locals };
+    var link = state.merged[0][0] === rootA ? "link-a-under-b" : "link-b-under-a";
+    return { roles: ["same-group", "compare-sizes", link, "add-size", "group-count"],
+             decides: link, locals: locals };
+  }
+  // Lights the code of stop; returns "line n: " for the line that decides
+  // it, or "".
+  function showCode(state, stop) {
+    if (!codeLines.length) return "";
+    var before = index > 0 ? stateOf(stops[index - 1]) : state;
+    var code = codeOf(state, stop, before), decided = null;
+    codeLines.forEach(function (line, k) {
+      var role = line.dataset.role, ran = code.roles.indexOf(role) >= 0;
+      // A size is added on the branch whose link was made.
+      if (role === "add-size") ran = ran && codeLines[k - 1].dataset.role === code.decides;
+      line.classList.toggle("ran", ran);
+      line.removeAttribute("aria-current");
+      if (ran && role === code.decides && line.hasAttribute("data-decides")) decided = line;
+    });
+    if (decided) {
+      decided.setAttribute("aria-current", "step");
+      // The panel, not the page, scrolls to the line.
+      var panel = $("code"), top = decided.offsetTop - panel.offsetTop;
+      if (top < panel.scrollTop || top + decided.offsetHeight > panel.scrollTop + panel.clientHeight)
+        panel.scrollTop = top - panel.clientHeight / 3;
+    }
+    $("code-locals").textContent = code.locals;
+    return decided ? "line " + decided.dataset.line + ": " : "";
+  }
+  function showCodePanel(on) {
+    var panel = $("code");
+    if (!panel) return;
+    panel.hidden = !on;
+    $("code-toggle").setAttribute("aria-pressed", on ? "true" : "false");
+    if (index >= 0) go(index, { animate: false });
+  }
+
   // ---- Moving between stops.
   function go(i, how) {
     how = how || {};
@@ -365,6 +430,7 @@
     $("stage-title").textContent = state.title;
     $("stage-caption").textContent = state.caption;
     draw(state, how.animate !== false);
+    var line = showCode(state, stop);
     slider.max = stops.length - 1;
     slider.value = i;
     slider.setAttribute("aria-valuetext", state.title + (state.step ? ", step " + state.step : ", as listed"));
@@ -375,7 +441,7 @@
     // A page opened without a stop keeps its address until the stage moves:
     // the browser would scroll to the stop it names.
     if (!how.quiet) nameInAddress(stop.id);
-    if (how.narrate) $("narration").textContent = state.title + ". " + state.caption;
+    if (how.narrate) $("narration").textContent = state.title + ". " + line + state.caption;
     document.dispatchEvent(new CustomEvent("stagemove", { detail: {
       turn: state.turn, step: state.step, final: stop.matches("section.final") } }));
   }
@@ -548,6 +614,8 @@
     });
   }
 
+  $("code-toggle").addEventListener("click", function () { showCodePanel($("code").hidden); });
+  if (address().keys.get("code=") === "0") showCodePanel(false);
   $("first").addEventListener("click", function () { stopPlaying(); go(0, { narrate: true }); });
   $("previous").addEventListener("click", function () { step(-1); });
   $("next").addEventListener("click", function () { step(1); });

@@ -89,10 +89,9 @@ std::vector<AssignedTurn> assignedTurns(const Assignment& assignment) {
   std::vector<AssignedTurn> turns;
   for (const auto& [a, b] : assignedPairs(assignment)) {
     const std::vector<Step> steps = stepsOfTurn(forest, a, b);
-    turns.push_back(
-        {a, b,
-         questionsOfTurn(static_cast<long long>(turns.size()) + 1,
-                         assignment.nodes, steps)});
+    turns.push_back({a, b,
+                     questionsOfTurn(static_cast<long long>(turns.size()) + 1,
+                                     assignment.nodes, steps)});
     forest = steps.back().after;
   }
   return turns;

@@ -28,7 +28,8 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 std::string_view word(std::string_view& line) {
   const auto end = line.find(' ');
   const std::string_view first = line.substr(0, end);
-  line = end == std::string_view::npos ? std::string_view() : line.substr(end + 1);
+  line =
+      end == std::string_view::npos ? std::string_view() : line.substr(end + 1);
   return first;
 }
 
@@ -52,12 +53,13 @@ std::string failed(std::size_t line, const std::string& what,
 // read as a formula by a spreadsheet.
 std::string csvCell(const std::string& text) {
   const bool formula =
-      !text.empty() && std::string_view("=+-@\t\r").find(text[0]) !=
-                           std::string_view::npos;
+      !text.empty() &&
+      std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
   std::string cell = formula ? "'" + text : text;
   if (cell.find_first_of(",\"\n\r") == std::string::npos) return cell;
   std::string quoted = "\"";
-  for (char c : cell) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (char c : cell)
+    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }
 
@@ -75,9 +77,10 @@ std::optional<Grade> gradeAnswers(std::string_view text, std::string& problem) {
   const std::vector<std::string_view> lines = linesOf(text);
   if (lines.empty() || lines[0] != kAnswersHeading) {
     if (!lines.empty() && lines[0].starts_with("unionfind answers "))
-      failed(1, "answers of another version (\"" + clean(lines[0].substr(0, 40)) +
-                    "\"); this program reads \"" +
-                    std::string(kAnswersHeading) + "\"",
+      failed(1,
+             "answers of another version (\"" + clean(lines[0].substr(0, 40)) +
+                 "\"); this program reads \"" + std::string(kAnswersHeading) +
+                 "\"",
              problem);
     else
       failed(1, "not a unionfind answers file", problem);
@@ -112,9 +115,10 @@ std::optional<Grade> gradeAnswers(std::string_view text, std::string& problem) {
               ? readAssignment(seed, nodes, turnCount, wrong)
               : std::nullopt;
       if (!assignment) {
-        failed(number,
-               wrong.empty() ? "expected \"assignment SEED NODES TURNS\"" : wrong,
-               problem);
+        failed(
+            number,
+            wrong.empty() ? "expected \"assignment SEED NODES TURNS\"" : wrong,
+            problem);
         return std::nullopt;
       }
       grade.assignment = *assignment;
@@ -126,17 +130,20 @@ std::optional<Grade> gradeAnswers(std::string_view text, std::string& problem) {
     } else if (key == "answer") {
       const auto turn = count(word(rest));
       const auto kind = kindNamed(word(rest));
-      if (!turn || *turn < 1 || *turn > static_cast<int>(turns.size()) || !kind) {
-        failed(number, "expected \"answer TURN KIND GIVEN\" for a turn from 1 to " +
-                           std::to_string(turns.size()),
+      if (!turn || *turn < 1 || *turn > static_cast<int>(turns.size()) ||
+          !kind) {
+        failed(number,
+               "expected \"answer TURN KIND GIVEN\" for a turn from 1 to " +
+                   std::to_string(turns.size()),
                problem);
         return std::nullopt;
       }
       const auto& asked = turns[static_cast<std::size_t>(*turn - 1)].questions;
       if (std::none_of(asked.begin(), asked.end(),
                        [&](const Question& q) { return q.kind == *kind; })) {
-        failed(number, "turn " + std::to_string(*turn) + " asks no " +
-                           std::string(kindName(*kind)) + " question",
+        failed(number,
+               "turn " + std::to_string(*turn) + " asks no " +
+                   std::string(kindName(*kind)) + " question",
                problem);
         return std::nullopt;
       }
@@ -171,8 +178,8 @@ std::optional<Grade> gradeAnswers(std::string_view text, std::string& problem) {
     for (const Question& question : turns[t].questions) {
       const auto it = given.find({turn, question.kind});
       if (it != given.end()) ++grade.answered;
-      if (it != given.end() &&
-          canonicalAnswer(question.kind, it->second, nodes) == question.answer) {
+      if (it != given.end() && canonicalAnswer(question.kind, it->second,
+                                               nodes) == question.answer) {
         ++grade.right;
       } else {
         grade.missed.push_back("turn " + std::to_string(turn) + " " +
@@ -188,12 +195,14 @@ std::string gradeTable(const std::vector<GradedFile>& files) {
       {"FILE", "NAME", "SCORE", "CLAIMED", "MISSED"}};
   for (const GradedFile& file : files) {
     if (!file.grade) {
-      rows.push_back({clean(file.path), "", "", "", "unreadable: " + file.problem});
+      rows.push_back(
+          {clean(file.path), "", "", "", "unreadable: " + file.problem});
       continue;
     }
     const Grade& g = *file.grade;
     std::string missed;
-    for (const std::string& m : g.missed) missed += (missed.empty() ? "" : ", ") + m;
+    for (const std::string& m : g.missed)
+      missed += (missed.empty() ? "" : ", ") + m;
     rows.push_back({clean(file.path), g.name.empty() ? "-" : g.name,
                     std::to_string(g.right) + " of " + std::to_string(g.total),
                     std::to_string(g.claimedRight) + " of " +
@@ -215,18 +224,21 @@ std::string gradeTable(const std::vector<GradedFile>& files) {
 }
 
 std::string gradeCsv(const std::vector<GradedFile>& files) {
-  std::string csv = "file,name,right,total,claimed right,claimed answered,"
-                    "claim matches,missed,problem\n";
+  std::string csv =
+      "file,name,right,total,claimed right,claimed answered,"
+      "claim matches,missed,problem\n";
   for (const GradedFile& file : files) {
     std::vector<std::string> cells{file.path};
     if (file.grade) {
       const Grade& g = *file.grade;
       std::string missed;
-      for (const std::string& m : g.missed) missed += (missed.empty() ? "" : "; ") + m;
-      cells.insert(cells.end(),
-                   {g.name, std::to_string(g.right), std::to_string(g.total),
-                    std::to_string(g.claimedRight), std::to_string(g.claimedAnswered),
-                    g.claimMatches() ? "yes" : "no", missed, ""});
+      for (const std::string& m : g.missed)
+        missed += (missed.empty() ? "" : "; ") + m;
+      cells.insert(
+          cells.end(),
+          {g.name, std::to_string(g.right), std::to_string(g.total),
+           std::to_string(g.claimedRight), std::to_string(g.claimedAnswered),
+           g.claimMatches() ? "yes" : "no", missed, ""});
     } else {
       cells.insert(cells.end(), {"", "", "", "", "", "", "", file.problem});
     }

@@ -114,10 +114,11 @@ std::vector<Question> questionsOfTurn(long long turn, int nodes,
         break;
       }
       case QuestionKind::kUnion:
-        q.answer = !merge.merged() ? "same"
-                   : std::to_string(merge.loser) + " under " +
-                         std::to_string(merge.winner) +
-                         (merge.sizeA == merge.sizeB ? " tie" : " larger");
+        q.answer = !merge.merged()
+                       ? "same"
+                       : std::to_string(merge.loser) + " under " +
+                             std::to_string(merge.winner) +
+                             (merge.sizeA == merge.sizeB ? " tie" : " larger");
         q.reason = describe(steps[2]);
         break;
       case QuestionKind::kLinks: {
@@ -171,8 +172,8 @@ std::string canonicalAnswer(QuestionKind kind, std::string_view given,
     if (under == std::string::npos || reason <= under + 6) return "";
     const std::string why = text.substr(reason + 1);
     const auto loser = numbersOf(std::string_view(text).substr(0, under));
-    const auto winner = numbersOf(
-        std::string_view(text).substr(under + 7, reason - under - 7));
+    const auto winner =
+        numbersOf(std::string_view(text).substr(under + 7, reason - under - 7));
     if (!loser || !winner || loser->size() != 1 || winner->size() != 1 ||
         !allNodes(*loser, nodes) || !allNodes(*winner, nodes) ||
         (*loser)[0] == (*winner)[0] || (why != "larger" && why != "tie"))

@@ -23,24 +23,37 @@ enum class FindRule {
   kNone,      // nothing re-pointed
 };
 
-// Every rule, by the name the page marks it with and the words it says it
-// in, the class's first.
+// Every rule, by the name the page marks it with, the words it says it in
+// and the lines of code that make it (ra and rb the two roots, x the node
+// found), the class's first.
 template <typename Rule>
 struct NamedRule {
   Rule rule;
   const char* name;
   const char* words;
+  const char* code;
 };
 inline constexpr NamedRule<UnionRule> kUnionRules[] = {
-    {UnionRule::kSize, "size", "union by size"},
-    {UnionRule::kRank, "rank", "union by rank"},
-    {UnionRule::kNaive, "naive", "naive union"},
+    {UnionRule::kSize, "size", "union by size",
+     "if (size[ra] < size[rb]) swap(ra, rb);\n"
+     "parent[rb] = ra; size[ra] += size[rb];"},
+    {UnionRule::kRank, "rank", "union by rank",
+     "if (rank[ra] < rank[rb]) swap(ra, rb);\n"
+     "parent[rb] = ra; if (rank[ra] == rank[rb]) ++rank[ra];"},
+    {UnionRule::kNaive, "naive", "naive union", "parent[ra] = rb;"},
 };
 inline constexpr NamedRule<FindRule> kFindRules[] = {
-    {FindRule::kCompress, "compress", "full compression"},
-    {FindRule::kHalve, "halve", "path halving"},
-    {FindRule::kSplit, "split", "path splitting"},
-    {FindRule::kNone, "none", "no compression"},
+    {FindRule::kCompress, "compress", "full compression",
+     "for (y = x; y != root; y = next)\n"
+     "  next = parent[y], parent[y] = root;"},
+    {FindRule::kHalve, "halve", "path halving",
+     "while (parent[x] != x)\n"
+     "  parent[x] = parent[parent[x]], x = parent[x];"},
+    {FindRule::kSplit, "split", "path splitting",
+     "while (parent[x] != x)\n"
+     "  next = parent[x], parent[x] = parent[next], x = next;"},
+    {FindRule::kNone, "none", "no compression",
+     "while (parent[x] != x) x = parent[x];"},
 };
 
 class RuleModel {

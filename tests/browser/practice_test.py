@@ -85,6 +85,12 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
             if shots:
                 first.screenshot(os.path.join(shots, f"assignment-{name}.png"))
 
+        # Without an assignment, its controls are not shown.
+        first.open(url)
+        first.wait_until("window.unionfind && window.lessonStage")
+        check(first.evaluate("document.getElementById('assignment').getClientRects().length") == 0,
+              "the assignment's controls show without an assignment")
+
         # The same seed in two browsers: the same session and questions.
         open_assignment(first, "assign=2026&nodes=6&turns=8")
         open_assignment(second, "assign=2026&nodes=6&turns=8")

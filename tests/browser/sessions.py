@@ -62,7 +62,7 @@ class Model:
         self.parent[loser] = winner
         self.size[winner] += self.size[loser]
         self.size[loser] = 0
-        return {"kind": "union", "root": winner, "loser": loser}
+        return {"kind": "union", "root": winner, "loser": loser, "rootA": ra}
 
     def turn(self, a, b):
         """The turn's five steps, each with the parents after it."""

@@ -44,7 +44,11 @@ READ = """(() => { const s = document.getElementById('stage');
     narration: document.getElementById('narration').textContent,
     index: +document.getElementById('timeline').dataset.index,
     stops: +document.getElementById('timeline').dataset.stops,
-    stop: s.dataset.stop, hash: location.hash}; })()"""
+    stop: s.dataset.stop, hash: location.hash,
+    ran: [...document.querySelectorAll('#code .line.ran')].map(l => l.dataset.role),
+    decides: document.querySelector('#code .line[aria-current]')?.dataset.role || '',
+    line: document.querySelector('#code .line[aria-current]')?.dataset.line || '',
+    locals: document.getElementById('code-locals').textContent}; })()"""
 
 
 def expected_stops(text):
@@ -68,6 +72,7 @@ def expected_stops(text):
                 want["was"] = sorted([x, path[path.index(x) + 1]] for x in step["repointed"])
             elif step["kind"] == "union":
                 want["merged"] = [[step["loser"], step["root"]]]
+                want["link"] = "link-a-under-b" if step["loser"] == step["rootA"] else "link-b-under-a"
             stops.append(want)
     stops.append({"turn": len(pairs) + 1, "step": 0, "parents": list(model.parent),
                   "title": "Final forest"})
@@ -76,6 +81,8 @@ def expected_stops(text):
 
 def compare(shown, want, where):
     for key, value in want.items():
+        if key == "link":
+            continue  # the code panel's, checked by check_code
         if key in ("pair", "walked", "compressed", "was", "merged") and want["step"] == 0:
             continue  # the listed forest marks the changes since the last listing
         check(shown[key] == value, f"{where}: {key} is {shown[key]}, not {value}")
@@ -83,6 +90,28 @@ def compare(shown, want, where):
     if want["step"]:
         cells = [[n, p, n in changed, n in set(want["walked"])] for n, p in enumerate(want["parents"])]
         check(shown["cells"] == cells, f"{where}: the array is {shown['cells']}")
+
+
+def check_code(shown, want, where):
+    """The code panel at a stop: the lines of its step lit, the line that
+    decided it marked, and its values."""
+    kind = "listed"
+    if want["step"]:
+        kind = "find" if want["step"] in (1, 2, 4, 5) else "union" if want["merged"] else "same"
+    if kind == "listed":
+        check(not shown["ran"] and not shown["decides"] and not shown["locals"],
+              f"{where}: code {shown['ran']} lit at a listed forest")
+    elif kind == "find":
+        path = [n for n in want["walked"]]
+        decides = "compress" if want["compressed"] else "return-root"
+        check(shown["decides"] == decides and ("connected" in shown["ran"]) == (want["step"] > 3),
+              f"{where}: a find decided by {shown['decides']}, lit {sorted(set(shown['ran']))}")
+        check(shown["locals"].endswith(f"links walked = {len(path) - 1}"),
+              f"{where}: a find of {path} shows {shown['locals']!r}")
+    else:
+        decides = "same-group" if kind == "same" else want["link"]
+        check(shown["decides"] == decides and shown["locals"].startswith("rootA = "),
+              f"{where}: the {kind} is decided by {shown['decides']!r}, with {shown['locals']!r}")
 
 
 def reopen(browser, url):
@@ -216,8 +245,10 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             shown = press(browser, "ArrowRight", 39)
             compare(shown, stop, f"stop {i} ({shown['stop']})")
             check(shown["index"] == i, f"stop {i}: the timeline says {shown['index']}")
-            check(shown["narration"] == shown["title"] + ". " + shown["caption"],
+            said = f"line {shown['line']}: " if shown["line"] else ""
+            check(shown["narration"] == shown["title"] + ". " + said + shown["caption"],
                   f"stop {i}: narrated {shown['narration']!r}")
+            check_code(shown, stop, f"stop {i}")
         # Each caption is its figure's in the report.
         captions = browser.evaluate(
             "[...document.querySelectorAll('figure.step figcaption')].map(c => c.textContent)")
@@ -347,6 +378,33 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
                 check(got["circle"] >= circle, f"{width} px, {stop}: circles are {got['circle']:.1f} px")
                 check(got["caption"] >= 20, f"{width} px: the caption is {got['caption']} px")
                 check(got["digits"] >= 14, f"{width} px: the array's digits are {got['digits']} px")
+        # The code panel: beside the stage from 1200 px, the Code button
+        # hides and shows it, &code=0 opens with it hidden, and presenting
+        # at 1920 px sets its code at 24 px or more, beside the stage.
+        for width, height in [(1200, 900), (1920, 1080)]:
+            browser.resize(width, height)
+            reopen(browser, url + "#turn-3-step-3")
+            beside = browser.evaluate(
+                "(() => { const c = document.getElementById('code').getBoundingClientRect(),"
+                " s = document.getElementById('stage').getBoundingClientRect();"
+                " return c.left >= s.right - 1 && c.top < s.bottom; })()")
+            check(beside, f"{width} px: the code is not beside the stage")
+        browser.evaluate("document.getElementById('code-toggle').click()")
+        check(browser.evaluate("document.getElementById('code').hidden && document.getElementById"
+                               "('code-toggle').getAttribute('aria-pressed') === 'false'"),
+              "Code does not hide the panel")
+        browser.evaluate("document.getElementById('code-toggle').click()")
+        check(not browser.evaluate("document.getElementById('code').hidden"),
+              "Code does not show the panel again")
+        reopen(browser, url + "#turn-3-step-3&code=0")
+        check(browser.evaluate("document.getElementById('code').hidden"), "&code=0 shows the code")
+        reopen(browser, url + "#turn-3-step-3")
+        browser.press("p", code="KeyP", key_code=80)
+        size = browser.evaluate("parseFloat(getComputedStyle(document.querySelector('#code pre')).fontSize)")
+        check(size >= 24, f"presenting at 1920 px, the code is {size} px")
+        browser.press("Escape", key_code=27)
+        browser.resize(1200, 900)
+
         # Depth, by geometry: at every stop of random 16- and 64-node
         # sessions, at three widths, each node on its depth's level below
         # the shallower ones, no link through a circle other than its ends,
