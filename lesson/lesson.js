@@ -497,6 +497,15 @@
     return -1;
   }
   function step(by) { stopPlaying(); go(index + by, { narrate: true }); }
+  // The last stop of the session that element is in.
+  function lastStopOf(element) {
+    var session = element.closest("section.variants, figure.cost-figure");
+    var last = -1;
+    stops.forEach(function (stop, i) {
+      if (stop.compareDocumentPosition(session) & Node.DOCUMENT_POSITION_FOLLOWING) last = i;
+    });
+    return last;
+  }
 
   // ---- Playing.
   var playing = 0, playButton = $("play"), speedBox = $("speed");
@@ -547,6 +556,86 @@
         next();
       }, speed() * 1000);
     })();
+  }
+
+  // ---- A picture for slides: the stage at its stop, standing alone, in
+  // the scheme shown, its styles inlined and its title and caption as
+  // text; as SVG, or as PNG at twice the stage's size. It is named after
+  // the stop: unionfind-turn-12-step-3.svg.
+  var kPictureStyles = ["fill", "stroke", "stroke-width", "stroke-dasharray", "opacity",
+                        "font-size", "font-family", "font-weight", "text-anchor",
+                        "dominant-baseline", "vector-effect", "marker-end"];
+  function lines(text, most) {
+    var out = [], line = "";
+    text.split(" ").forEach(function (word) {
+      if (line && (line + " " + word).length > most) { out.push(line); line = word; }
+      else line = line ? line + " " + word : word;
+    });
+    return line ? out.concat(line) : out;
+  }
+  function pictureOfStage() {
+    var box = stageBox.getBoundingClientRect(), width = Math.round(box.width);
+    var height = Math.round(box.height), font = getComputedStyle(document.body);
+    var title = $("stage-title").textContent, caption = lines($("stage-caption").textContent,
+                                                              Math.max(20, Math.floor(width / 10)));
+    var top = 40, bottom = 12 + 24 * caption.length;
+    var picture = make("svg", null, { width: width, height: top + height + bottom,
+                                      viewBox: "0 0 " + width + " " + (top + height + bottom) });
+    make("rect", picture, { width: "100%", height: "100%", fill: font.backgroundColor });
+    var heading = make("text", picture, { x: 12, y: 28, fill: font.color, "font-size": 22,
+                                          "font-weight": "bold", "font-family": font.fontFamily });
+    heading.textContent = title;
+    var drawing = svg.cloneNode(true), live = svg.querySelectorAll("*");
+    var copied = drawing.querySelectorAll("*");
+    for (var i = 0; i < live.length; ++i) {
+      var style = getComputedStyle(live[i]), inline = "";
+      kPictureStyles.forEach(function (name) {
+        var value = style.getPropertyValue(name);
+        if (value) inline += name + ":" + value.replace(/"/g, "'") + ";";
+      });
+      copied[i].setAttribute("style", inline);
+      copied[i].removeAttribute("class");
+      if (live[i].tagName === "circle") copied[i].setAttribute("r", parseFloat(style.r) || unit());
+    }
+    drawing.removeAttribute("aria-hidden");
+    drawing.setAttribute("x", 0);
+    drawing.setAttribute("y", top);
+    drawing.setAttribute("width", width);
+    drawing.setAttribute("height", height);
+    drawing.removeAttribute("style");
+    picture.appendChild(drawing);
+    caption.forEach(function (line, k) {
+      var text = make("text", picture, { x: 12, y: top + height + 22 + 24 * k, fill: font.color,
+                                         "font-size": 18, "font-family": font.fontFamily });
+      text.textContent = line;
+    });
+    return { text: new XMLSerializer().serializeToString(picture), width: width,
+             height: top + height + bottom };
+  }
+  function saveFile(blob, name) {
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  }
+  function savePicture() {
+    if (!shownStop) return;
+    var picture = pictureOfStage(), name = "unionfind-" + shownStop.id;
+    var blob = new Blob([picture.text], { type: "image/svg+xml" });
+    if ($("picture-kind").value !== "png") return saveFile(blob, name + ".svg");
+    var image = new Image(), canvas = document.createElement("canvas");
+    canvas.width = picture.width * 2;
+    canvas.height = picture.height * 2;
+    image.onload = function () {
+      var context = canvas.getContext("2d");
+      context.scale(2, 2);
+      context.drawImage(image, 0, 0);
+      canvas.toBlob(function (png) { saveFile(png, name + ".png"); }, "image/png");
+    };
+    image.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(picture.text);
   }
 
   // ---- Presenting: the stage on the whole screen.
@@ -615,6 +704,7 @@
   }
 
   $("code-toggle").addEventListener("click", function () { showCodePanel($("code").hidden); });
+  $("save-picture").addEventListener("click", savePicture);
   if (address().keys.get("code=") === "0") showCodePanel(false);
   $("first").addEventListener("click", function () { stopPlaying(); go(0, { narrate: true }); });
   $("previous").addEventListener("click", function () { step(-1); });
@@ -629,6 +719,21 @@
   window.addEventListener("hashchange", function () {
     var i = stopOfHash();
     if (i >= 0 && i !== index) go(i, { narrate: true });
+  });
+  // The contents bring the stage into view at their stop: the report below
+  // is for reading and print, not where a click lands.
+  document.addEventListener("click", function (event) {
+    var link = event.target.closest && event.target.closest("nav.contents a[href^='#']");
+    var here = link && document.getElementById(decodeURIComponent(link.hash.slice(1)));
+    var i = here ? stops.indexOf(here) : -1;
+    if (i < 0 && here) i = stops.findIndex(function (stop) { return here.contains(stop); });
+    if (i < 0 || region.hidden) return;
+    event.preventDefault();
+    stopPlaying();
+    go(i, { narrate: true });
+    region.scrollIntoView({ block: "start" });
+    region.tabIndex = -1;
+    region.focus({ preventScroll: true });
   });
   if (window.ResizeObserver) {
     new ResizeObserver(function () { if (index >= 0) go(index, { animate: false }); }).observe(stageBox);
@@ -695,11 +800,15 @@
   stops = collectStops();
   region.hidden = !stops.length;
   if (stops.length) {
-    var named = stopOfHash();
-    go(Math.max(0, named), { animate: false, quiet: named < 0 });
+    // A link to a stop opens the stage there, not the report; a link to a
+    // session's comparison or chart opens on it, with the stage at the
+    // session's end, which the comparison is of.
+    var target = address().at && document.getElementById(address().at);
+    var report = target && target.closest("section.variants, figure.cost-figure");
+    var named = report ? lastStopOf(target) : stopOfHash();
+    go(Math.max(0, named), { animate: false, quiet: named < 0 || !!report });
     if (named >= 0) wanted = null;
-    // A link to a stop opens the stage there, not the report.
-    if (named >= 0) {
+    if (named >= 0 && !report) {
       var toStage = function () { region.scrollIntoView({ block: "start" }); };
       if (document.readyState === "complete") toStage();
       else window.addEventListener("load", function () { requestAnimationFrame(toStage); });

@@ -78,6 +78,22 @@ with tempfile.TemporaryDirectory(prefix="unionfind-lesson.") as scratch:
             browser.press(key, key_code=code)
             got = browser.evaluate(shown)
             check(got == want, f"{key} from #{start} went to {got}")
+        # A contents link brings the stage into view at its stop, not the
+        # report; a link to the comparison opens on it, the stage at the
+        # session's end.
+        browser.evaluate("window.scrollTo(0, 0);"
+                         " document.querySelector('nav.contents a[href=\"#turn-40\"]').click()")
+        at = browser.evaluate("[document.getElementById('stage').dataset.stop,"
+                              " Math.round(document.getElementById('stage-region').getBoundingClientRect().top)]")
+        check(at[0] == "turn-40" and abs(at[1]) <= 2, f"the contents link to turn 40 shows {at}")
+        browser.open("about:blank")
+        browser.open(url + "#variants")
+        browser.frames()
+        at = browser.evaluate("[document.getElementById('stage').dataset.stop,"
+                              " Math.round(document.getElementById('variants').getBoundingClientRect().top)]")
+        check(at[0] == "final" and 0 <= at[1] < 200, f"#variants opens at {at}")
+        browser.open("about:blank")
+        browser.open(url)
         # The keys are named only where the script that makes them work runs.
         check(browser.evaluate("!document.querySelector('p.keys').hidden"),
               "the keys' paragraph is hidden with the script running")

@@ -405,6 +405,36 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         browser.press("Escape", key_code=27)
         browser.resize(1200, 900)
 
+        # A picture for slides: the stage at its stop as an SVG that stands
+        # alone (no class left to style it, its title and caption as text),
+        # and as a PNG at twice the stage's size, named after the stop.
+        downloads = os.path.join(scratch, "pictures")
+        os.mkdir(downloads)
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        reopen(browser, url + "#turn-3-step-3")
+        stage_width = browser.evaluate("Math.round(document.getElementById('stage').getBoundingClientRect().width)")
+        title, caption = browser.evaluate("[document.getElementById('stage-title').textContent,"
+                                          " document.getElementById('stage-caption').textContent]")
+        for kind in ("svg", "png"):
+            browser.evaluate(f"document.getElementById('picture-kind').value = '{kind}';"
+                             "document.getElementById('save-picture').click()")
+            path = os.path.join(downloads, f"unionfind-turn-3-step-3.{kind}")
+            deadline = time.monotonic() + 20
+            while not os.path.exists(path) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            check(os.path.exists(path), f"no {kind} picture saved: {os.listdir(downloads)}")
+        with open(os.path.join(downloads, "unionfind-turn-3-step-3.svg")) as f:
+            picture = f.read()
+        check(picture.startswith('<svg xmlns="http://www.w3.org/2000/svg"') and "class=" not in picture
+              and title in picture and caption[:25] in picture
+              and picture.count("<circle") == 16 and picture.count(' r="') >= 16,
+              f"the SVG picture does not stand alone: {picture[:200]!r}")
+        with open(os.path.join(downloads, "unionfind-turn-3-step-3.png"), "rb") as f:
+            header = f.read(24)
+        width = int.from_bytes(header[16:20], "big")
+        check(header.startswith(b"\x89PNG") and width == 2 * stage_width,
+              f"the PNG is {width} px wide for a stage of {stage_width}")
+
         # Depth, by geometry: at every stop of random 16- and 64-node
         # sessions, at three widths, each node on its depth's level below
         # the shallower ones, no link through a circle other than its ends,

@@ -97,6 +97,20 @@ try:
           stream(browser, "stdout") == "Union Find\nHow many nodes would you like? ",
           "the count prompt did not come first")
 
+    # On load the page starts at its top, with the field in view and
+    # focused, from 1280x800 up; the rest of the introduction is a click away.
+    for width, height in [(1280, 800), (1920, 1080)]:
+        browser.resize(width, height)
+        browser.open("about:blank")
+        browser.open(url)
+        wait_for_output(browser, "How many nodes would you like? ")
+        browser.frames()
+        opened = browser.evaluate(
+            "[scrollY, document.getElementById('line').getBoundingClientRect().bottom <= innerHeight,"
+            " document.activeElement.id, document.querySelector('details.more').open]")
+        check(opened == [0, True, "line", False], f"{width} px: the page opens as {opened}")
+    browser.resize(1200, 900)
+
     rng = random.Random(18)
     cases = [([l for l in "3\n0 1\n2 1".split("\n")], "", False),
              (["4", "0 1", "2 3"], "1", True),      # ends mid-pair
