@@ -138,6 +138,29 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
             found = violations(second, axe)
             check(not found, f"axe finds with an assignment's question at 360 px: {found}")
 
+        # The guided tour: #tour=3 opens chapter 3, its session played and
+        # the stage at its stop, the narration reading its heading; Page
+        # Down and Previous move between chapters; the last is practice.
+        open_assignment(second, "tour=3")
+        chapter = ("[document.querySelector('#tour .chapter.shown h3')?.textContent,"
+                   " document.getElementById('stage').dataset.stop,"
+                   " document.getElementById('narration').textContent,"
+                   " document.querySelectorAll('#tour .chapter').length]")
+        check(second.wait_until(f"{chapter}[1] === 'turn-4-step-3'"), "#tour=3 does not stop the stage")
+        shown = second.evaluate(chapter)
+        check(shown[0] == "3. Union" and shown[2] == "3. Union" and 8 <= shown[3] <= 12,
+              f"#tour=3 shows {shown}")
+        second.evaluate("document.body.focus()")
+        second.press("PageDown", key_code=34)
+        check(second.wait_until(f"{chapter}[0] === '4. Why union by size' && {chapter}[1] === 'final'"),
+              f"Page Down shows {second.evaluate(chapter)}")
+        second.evaluate("document.getElementById('tour-previous').click()")
+        check(second.wait_until(f"{chapter}[0] === '3. Union'"), "Previous does not go back")
+        for _ in range(shown[3]):
+            second.evaluate("document.getElementById('tour-next').click()")
+        check(second.wait_until("!!document.querySelector('#questions fieldset.question')"),
+              "the tour's last chapter asks nothing")
+
         # A bad link says what is wrong and types nothing.
         for fragment, said in [("assign=x&nodes=6&turns=8", "seed must be a whole number"),
                                ("assign=1&nodes=17&turns=8", "node count must be a whole number from 2 to 16"),

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Links: unionfind.html#input=…&at=…&predict types the input given when the
 // page opens, goes to the stop and turns predicting on; #assign=… opens an
-// assignment; #embed shows the stage alone. "Copy link" makes the link of
-// the session and stop shown.
+// assignment, #tour=N a chapter of the tour; #embed shows the stage alone.
+// "Copy link" makes the link of the session and stop shown.
 var kMaxLinkBytes = 64 * 1024;
 var linkOpened = false;
 
@@ -22,6 +22,7 @@ function openLink() {
          "of it was typed.\n", "note");
     return;
   }
+  if (wanted.keys.has("tour=")) return openChapter((parseInt(wanted.keys.get("tour="), 10) || 1) - 1);
   if (wanted.keys.has("assign=")) return openAssignment(wanted.keys);
   if (wanted.keys.get("predict") === true) $("predict").checked = true;
   var input = wanted.keys.get("input=");
