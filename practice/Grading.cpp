@@ -201,8 +201,10 @@ std::string gradeTable(const std::vector<GradedFile>& files) {
     }
     const Grade& g = *file.grade;
     std::string missed;
-    for (const std::string& m : g.missed)
-      missed += (missed.empty() ? "" : ", ") + m;
+    for (const std::string& m : g.missed) {
+      if (!missed.empty()) missed += ", ";
+      missed += m;
+    }
     rows.push_back({clean(file.path), g.name.empty() ? "-" : g.name,
                     std::to_string(g.right) + " of " + std::to_string(g.total),
                     std::to_string(g.claimedRight) + " of " +
@@ -232,8 +234,10 @@ std::string gradeCsv(const std::vector<GradedFile>& files) {
     if (file.grade) {
       const Grade& g = *file.grade;
       std::string missed;
-      for (const std::string& m : g.missed)
-        missed += (missed.empty() ? "" : "; ") + m;
+      for (const std::string& m : g.missed) {
+        if (!missed.empty()) missed += "; ";
+        missed += m;
+      }
       cells.insert(
           cells.end(),
           {g.name, std::to_string(g.right), std::to_string(g.total),
@@ -242,8 +246,10 @@ std::string gradeCsv(const std::vector<GradedFile>& files) {
     } else {
       cells.insert(cells.end(), {"", "", "", "", "", "", "", file.problem});
     }
-    for (std::size_t c = 0; c < cells.size(); ++c)
-      csv += (c ? "," : "") + csvCell(cells[c]);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (c > 0) csv += ',';
+      csv += csvCell(cells[c]);
+    }
     csv += "\n";
   }
   return csv;

@@ -43,8 +43,10 @@ std::optional<std::vector<long long>> numbersOf(std::string_view text) {
 
 std::string joined(const std::vector<long long>& numbers) {
   std::string text;
-  for (long long n : numbers)
-    text += (text.empty() ? "" : " ") + std::to_string(n);
+  for (long long n : numbers) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(n);
+  }
   return text;
 }
 
@@ -104,7 +106,8 @@ std::vector<Question> questionsOfTurn(long long turn, int nodes,
           if (find == nullptr || find->repointed.empty()) continue;
           repointed.insert(repointed.end(), find->repointed.begin(),
                            find->repointed.end());
-          q.reason += (q.reason.empty() ? "" : "; ") + describe(step);
+          if (!q.reason.empty()) q.reason += "; ";
+          q.reason += describe(step);
         }
         std::sort(repointed.begin(), repointed.end());
         repointed.erase(std::unique(repointed.begin(), repointed.end()),
