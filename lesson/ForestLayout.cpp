@@ -8,15 +8,6 @@
 
 namespace {
 
-constexpr double kSlot = 24;   // between neighbouring nodes of a level
-constexpr double kLevel = 46;  // the least gap from a level to the next
-constexpr double kTop = 24;    // room above a root for its size
-constexpr double kMargin = 12;
-constexpr double kRowGap = 14;
-// A link must pass a circle's neighbour, kSlot along its level, at least
-// this far from its centre.
-constexpr double kClearance = kRadius * 1.25;
-
 // How far below its parent a child a horizontal distance dx away must
 // stand for the link between them to clear both levels' other circles.
 double gapFor(double dx) {

@@ -14,9 +14,19 @@
 
 #include "Forest.h"
 
-// Sizes in CSS pixels, which the page shows unscaled.
-// A circle 18 px across; the style sheet's --node-radius is given this.
-inline constexpr double kRadius = 9;
+// Sizes in CSS pixels, which the page shows unscaled. The page gives them
+// to its style sheet (--node-radius, --layout-slot and the rest), so that
+// the stage's script lays out by the same numbers.
+inline constexpr double kRadius = 9;  // a circle 18 px across
+inline constexpr double kSlot = 24;   // between neighbouring nodes of a level
+inline constexpr double kLevel = 46;  // the least gap from a level to the next
+inline constexpr double kTop = 24;    // room above a root for its size
+inline constexpr double kSizeLabel = kRadius + 8;  // a root's size, above it
+inline constexpr double kMargin = 12;
+inline constexpr double kRowGap = 14;
+// A link must pass a circle's neighbour, kSlot along its level, at least
+// this far from its centre.
+inline constexpr double kClearance = kRadius * 1.25;
 inline constexpr double kMaxRow =
     1060;  // fits a 1200 px window beside the margins
 

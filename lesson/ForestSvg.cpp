@@ -124,7 +124,7 @@ void appendNodes(std::string& svg, const Forest& forest, const Marks& marks,
     svg += "/><text>" + std::to_string(node) + "</text>";
     if (root && forest.size[node] > 1) {
       svg += "<text class=\"size\" y=\"" +
-             std::to_string(static_cast<int>(-(kRadius + 8))) + "\">size " +
+             std::to_string(static_cast<int>(-kSizeLabel)) + "\">size " +
              std::to_string(forest.size[node]) + "</text>";
     }
     svg += "</g>";

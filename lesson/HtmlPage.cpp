@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
-#include "CostChart.h"
 #include "CodePanel.h"
+#include "CostChart.h"
 #include "ForestLayout.h"
 #include "ForestSvg.h"
 #include "HtmlText.h"
@@ -95,17 +96,16 @@ std::string stepFigure(const PageSection& section, std::size_t index,
   const std::string caption = describe(step);
   // Steps 4 and 5 are the check that isConnected makes after the union.
   const std::string check =
-      index >= 3 ? ", the check isConnected(" +
-                       std::to_string(section.pair->first) + ", " +
-                       std::to_string(section.pair->second) + ") makes"
-                 : "";
+      index >= 3
+          ? ", the check isConnected(" + std::to_string(section.pair->first) +
+                ", " + std::to_string(section.pair->second) + ") makes"
+          : "";
   return std::string("<figure class=\"step") + (small ? " small" : "") +
          "\" id=\"" + id + "\">\n" +
          drawForest(attributes, step.after, roots, marks, "",
                     small ? &only : nullptr) +
          "<figcaption>Step " + number + " of " +
-         std::to_string(section.steps.size()) + check + ": " +
-         escape(caption) +
+         std::to_string(section.steps.size()) + check + ": " + escape(caption) +
          "</figcaption>\n" + navigation(previous, next) + "</figure>\n";
 }
 
@@ -367,11 +367,24 @@ std::string PageWriter::foot() {
 }
 
 const char* PageWriter::style() {
-  // The circles' radius is the layout's, given to the style sheet as its
-  // token.
-  static const std::string style =
-      ":root{--node-radius:" + std::to_string(static_cast<int>(kRadius)) +
-      "px}" + kLessonStyle;
+  // The layout's sizes, given to the style sheet as its tokens, for the
+  // circles and for the script that lays out the stage.
+  static const std::string style = [] {
+    std::string sizes = ":root{";
+    for (const auto& [name, value] : {std::pair{"node-radius", kRadius},
+                                      {"layout-slot", kSlot},
+                                      {"layout-level", kLevel},
+                                      {"layout-top", kTop},
+                                      {"layout-size-label", kSizeLabel},
+                                      {"layout-margin", kMargin},
+                                      {"layout-row-gap", kRowGap},
+                                      {"layout-clearance", kClearance}}) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%g", value);  // exactly: 11.25
+      sizes += std::string("--") + name + ":" + number + "px;";
+    }
+    return sizes + "}" + kLessonStyle;
+  }();
   return style.c_str();
 }
 

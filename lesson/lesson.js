@@ -81,12 +81,16 @@
   // passes through a circle other than its ends. Trees go left to right in
   // rows whose width is chosen to fill the stage, nodes alone last; a tree
   // is never wrapped.
-  function unit() {
-    return parseFloat(getComputedStyle(document.documentElement)
-                      .getPropertyValue("--node-radius")) || 9;
-  }
+  // The layout's sizes in CSS pixels, which the page's C++ gives the style
+  // sheet, so that the stage is laid out by the same numbers as the report.
+  var kSize = {};
+  ["node-radius", "layout-slot", "layout-level", "layout-top", "layout-size-label",
+   "layout-margin", "layout-row-gap", "layout-clearance"].forEach(function (name) {
+    kSize[name] = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--" + name));
+  });
+  function unit() { return kSize["node-radius"]; }
   function treesOf(parents, r) {
-    var slot = r * 8 / 3, level = r * 46 / 9, clear = r * 1.25;
+    var slot = kSize["layout-slot"], level = kSize["layout-level"], clear = kSize["layout-clearance"];
     var steep = clear / Math.sqrt(slot * slot - clear * clear);
     var children = parents.map(function () { return []; }), roots = [];
     parents.forEach(function (p, node) {
@@ -116,7 +120,8 @@
     return trees.filter(function (t) { return !alone(t); }).concat(trees.filter(alone));
   }
   function layOut(trees, count, rowWidth, r) {
-    var slot = r * 8 / 3, top = r * 24 / 9, margin = r * 12 / 9, gap = r * 14 / 9;
+    var slot = kSize["layout-slot"], top = kSize["layout-top"], margin = kSize["layout-margin"];
+    var gap = kSize["layout-row-gap"];
     var rows = [[]], rowX = 0, x = [], y = [], width = 0, rowY = 0;
     trees.forEach(function (tree) {
       if (rows[rows.length - 1].length && rowX + tree.width > rowWidth) { rows.push([]); rowX = 0; }
@@ -144,7 +149,7 @@
   }
   var rowWidth = 0;  // the last one chosen, kept while it fills nearly as well
   function bestLayout(parents, boxWidth, boxHeight) {
-    var r = unit(), trees = treesOf(parents, r), slot = r * 8 / 3;
+    var r = unit(), trees = treesOf(parents, r), slot = kSize["layout-slot"];
     var total = 0, widest = 0;
     trees.forEach(function (t) {
       total += t.width;
@@ -229,7 +234,7 @@
     parents.forEach(function (p, node) {
       left = Math.min(left, layout.x[node]);
       right = Math.max(right, layout.x[node]);
-      top = Math.min(top, layout.y[node] - (p === node ? r * 26 / 9 : 0));
+      top = Math.min(top, layout.y[node] - (p === node ? kSize["layout-size-label"] + r : 0));
       bottom = Math.max(bottom, layout.y[node]);
     });
     var pad = r + 3, extentWidth = right - left + 2 * pad, extentHeight = bottom - top + 2 * pad;
@@ -274,7 +279,7 @@
       if (classes) circle.setAttribute("class", classes); else circle.removeAttribute("class");
       var label = g.lastChild;
       label.textContent = root && size[node] > 1 ? "size " + size[node] : "";
-      label.setAttribute("y", -(r * 17 / 9));
+      label.setAttribute("y", -kSize["layout-size-label"]);
       var line = lineEls[node];
       if (root) {
         if (line) { line.remove(); lineEls[node] = null; }
