@@ -419,6 +419,23 @@
     if (index >= 0) go(index, { animate: false });
   }
 
+  // The stage takes what the screen leaves its title, caption, array and
+  // timeline, so that all of them are in view together; the code beside it
+  // is as tall. Presenting and embedded, the stage region's own flex sizes
+  // it, and on a narrower screen the style sheet does.
+  function fitStage() {
+    var code = $("code");
+    if (document.body.matches(".presenting, .embed") || innerWidth < 1200) {
+      stageBox.style.height = code.style.maxHeight = "";
+      return;
+    }
+    var rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+    var others = region.offsetHeight - stageBox.parentNode.offsetHeight;
+    var height = Math.round(Math.max(14 * rem, Math.min(46 * rem, innerHeight - others - rem)));
+    if (Math.abs(height - stageBox.offsetHeight) > 2) stageBox.style.height = height + "px";
+    code.style.maxHeight = innerWidth >= 1200 ? height + "px" : "";
+  }
+
   // ---- Moving between stops.
   function go(i, how) {
     how = how || {};
@@ -447,6 +464,7 @@
     // the browser would scroll to the stop it names.
     if (!how.quiet) nameInAddress(stop.id);
     if (how.narrate) $("narration").textContent = state.title + ". " + line + state.caption;
+    fitStage();
     document.dispatchEvent(new CustomEvent("stagemove", { detail: {
       turn: state.turn, step: state.step, final: stop.matches("section.final") } }));
   }
@@ -813,7 +831,11 @@
     var named = report ? lastStopOf(target) : stopOfHash();
     go(Math.max(0, named), { animate: false, quiet: named < 0 || !!report });
     if (named >= 0) wanted = null;
-    if (named >= 0 && !report) {
+    // A page opened without a stop opens on the stage too, where the stage
+    // and its caption, array and timeline would not all be in view.
+    var opensOnStage = named >= 0 ||
+        (!report && !address().at && region.getBoundingClientRect().bottom > innerHeight);
+    if (opensOnStage && !report && !document.body.classList.contains("embed")) {
       var toStage = function () { region.scrollIntoView({ block: "start" }); };
       if (document.readyState === "complete") toStage();
       else window.addEventListener("load", function () { requestAnimationFrame(toStage); });

@@ -78,6 +78,19 @@ with tempfile.TemporaryDirectory(prefix="unionfind-lesson.") as scratch:
             browser.press(key, key_code=code)
             got = browser.evaluate(shown)
             check(got == want, f"{key} from #{start} went to {got}")
+        # Opened without a stop, at a class's sizes, the page shows the stage
+        # whole: its drawing, caption, array and timeline.
+        for width, height in [(1200, 900), (1920, 1080)]:
+            browser.resize(width, height)
+            browser.open("about:blank")
+            browser.open(url)
+            browser.frames()
+            parts = browser.evaluate(
+                "['stage', 'stage-caption', 'stage-array', 'timeline'].map(id => {"
+                " const r = document.getElementById(id).getBoundingClientRect();"
+                " return r.top >= 0 && r.bottom <= innerHeight; })")
+            check(parts == [True] * 4, f"{width} px: on load the stage's parts in view are {parts}")
+        browser.resize(1200, 900)
         # A contents link brings the stage into view at its stop, not the
         # report; a link to the comparison opens on it, the stage at the
         # session's end.
