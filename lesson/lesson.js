@@ -232,8 +232,10 @@
     // five times its size.
     var left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
     parents.forEach(function (p, node) {
-      left = Math.min(left, layout.x[node]);
-      right = Math.max(right, layout.x[node]);
+      // A root's size, "size 16", is wider than its circle.
+      var half = p === node ? 2.4 * r - (r + 3) : 0;
+      left = Math.min(left, layout.x[node] - Math.max(0, half));
+      right = Math.max(right, layout.x[node] + Math.max(0, half));
       top = Math.min(top, layout.y[node] - (p === node ? kSize["layout-size-label"] + r : 0));
       bottom = Math.max(bottom, layout.y[node]);
     });

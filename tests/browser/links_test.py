@@ -231,17 +231,19 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         finally:
             other.close()
 
-        # Embedded: each page in an 800x600 iframe shows the stage and its
-        # controls, and no scroll bar.
+        # Embedded: each page in an 800x600 iframe, and the lesson page in a
+        # 640x480 one, shows the stage and its controls whole, and no scroll
+        # bar.
         lesson_text = session(16, 20, 8)
         transcript = native(lesson_text).encode()
         subprocess.run([draw, "--html", "-o", os.path.join(scratch, "lesson.html")],
                        input=transcript, check=True, stdout=subprocess.DEVNULL)
-        for source in ("unionfind.html#embed&" + link(lesson_text)[1:],
-                       "lesson.html#embed&at=turn-5-step-1"):
+        for source, (width, height) in [("unionfind.html#embed&" + link(lesson_text)[1:], (800, 600)),
+                                        ("lesson.html#embed&at=turn-5-step-1", (800, 600)),
+                                        ("lesson.html#embed&at=turn-5-step-1", (640, 480))]:
             with open(os.path.join(scratch, "embed.html"), "w") as out:
                 out.write('<!DOCTYPE html><html lang="en"><title>embedded</title><body style="margin:0">'
-                          f'<iframe id="lesson" src="{source}" width="800" height="600" '
+                          f'<iframe id="lesson" src="{source}" width="{width}" height="{height}" '
                           'title="A union-find lesson" style="border:0"></iframe></body></html>')
             browser.open("about:blank")
             browser.open(served + "embed.html")
@@ -252,15 +254,17 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
               const visible = id => {{ const e = w.document.getElementById(id);
                 return !!e && e.getClientRects().length > 0; }};
               const array = w.document.getElementById('stage-array');
+              const caption = w.document.getElementById('stage-caption');
               return {{scroll: d.scrollHeight > w.innerHeight || d.scrollWidth > w.innerWidth,
+                captionCut: caption.scrollHeight > caption.clientHeight + 1,
                 stage: visible('stage'), timeline: visible('timeline'),
                 arrayCut: array.scrollHeight > array.clientHeight + 1,
                 console: visible('console'), report: !!w.document.querySelector('section.turn')
                   && w.document.querySelector('section.turn').getClientRects().length > 0}}; }})()""")
             # The parent array's box holds its whole table: no row cut off.
             check(fits == {"scroll": False, "stage": True, "timeline": True, "arrayCut": False,
-                           "console": False, "report": False},
-                  f"{source[:20]} embedded: {fits}")
+                           "captionCut": False, "console": False, "report": False},
+                  f"{source[:20]} embedded at {width}x{height}: {fits}")
         # The lesson page ends each session with the same panel.
         browser.open("file://" + os.path.join(scratch, "lesson.html"))
         check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(lesson_text), "the lesson page")
