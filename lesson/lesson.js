@@ -637,6 +637,7 @@
     return { text: new XMLSerializer().serializeToString(picture), width: width,
              height: top + height + bottom };
   }
+  // Saves blob as a file named name, as a download.
   function saveFile(blob, name) {
     var link = document.createElement("a");
     link.href = URL.createObjectURL(blob);
@@ -818,7 +819,7 @@
   }
 
   window.lessonStage = { refresh: refresh, address: address, drawVariants: drawVariants,
-                         replay: replay };
+                         replay: replay, saveFile: saveFile };
   var wanted = address().at || null;
   if (address().keys.get("embed") === true) document.body.classList.add("embed");
   drawVariants(document);

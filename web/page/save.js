@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Saving: the transcript and the input byte for byte, and the lesson page
 // that unionfind-draw --html makes of the transcript, by the same C++.
-function download(blob, name) {
-  var link = document.createElement("a");
-  link.href = URL.createObjectURL(blob);
-  link.download = name;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
-}
+// The lesson's script, which the first session puts in, saves files for
+// the stage's pictures and for the page alike.
+function download(blob, name) { window.lessonStage.saveFile(blob, name); }
 $("save-transcript").addEventListener("click", function () {
   var kept = current.streams[1];
   $("save-note").textContent = kept.lost ? "The transcript saved holds the first " +
