@@ -109,6 +109,23 @@ try:
             "[scrollY, document.getElementById('line').getBoundingClientRect().bottom <= innerHeight,"
             " document.activeElement.id, document.querySelector('details.more').open]")
         check(opened == [0, True, "line", False], f"{width} px: the page opens as {opened}")
+    # After every Enter, the field and at least the top 200 px of the stage
+    # are in view, from a phone to a projector.
+    for width, height in [(360, 740), (1280, 800), (1920, 1080)]:
+        browser.resize(width, height)
+        browser.open("about:blank")
+        browser.open(url)
+        wait_for_output(browser, "How many nodes would you like? ")
+        for text, prompt in [("6", "(between 0 & 5) ? "), ("0 1", "? "), ("2 3", "? "), ("0 2", "? ")]:
+            enter(browser, text)
+            wait_for_output(browser, prompt)
+            browser.frames()
+            seen = browser.wait_until(
+                "(() => { const f = document.getElementById('line').getBoundingClientRect(),"
+                " s = document.getElementById('stage')?.getBoundingClientRect();"
+                " return !!s && f.top >= 0 && f.bottom <= innerHeight && s.top >= 0"
+                " && s.top + Math.min(200, s.height) <= innerHeight + 1; })()", 3)
+            check(seen, f"{width} px, after {text!r}: the field and the stage's top are not both in view")
     browser.resize(1200, 900)
 
     rng = random.Random(18)

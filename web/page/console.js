@@ -133,5 +133,16 @@ function render() {
     else if (!line.disabled) line.focus();
     var asking = $("questions");
     if (asking.firstChild) asking.scrollIntoView({ block: "nearest" });
+    else showStageTop();
   }
+}
+// On a narrow screen the stage stands below the field: the page scrolls as
+// far as it can to show the stage's top 200 px with the field still in view.
+function showStageTop() {
+  var stage = $("stage");
+  if (!stage || !stage.getClientRects().length) return;
+  var field = line.getBoundingClientRect(), top = stage.getBoundingClientRect().top;
+  if (top < field.bottom) return;  // beside the field, as on a wide screen
+  var by = Math.ceil(Math.min(top + 204 - innerHeight, field.top - 8));
+  if (by > 0) window.scrollBy(0, by);
 }
