@@ -2,6 +2,7 @@
 #include "Practice.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,9 +26,17 @@ int printed(const std::string& text) {
 // The answers file at path, or its problem.
 GradedFile readAnswers(const char* path) {
   GradedFile file{path, std::nullopt, ""};
-  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Not blocking, so that a FIFO named here cannot hold the grading up; an
+  // answers file is a regular file.
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     file.problem = std::string("cannot open it: ") + std::strerror(errno);
+    return file;
+  }
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    file.problem = "it is not a regular file";
     return file;
   }
   std::string text;

@@ -3,6 +3,7 @@
 // an assignment from its seed, and grading what a learner saved, in
 // process and through unionfind-draw.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -278,14 +279,20 @@ TEST(GradingTest, GradesAClassAtOnce) {
     std::ofstream(path) << text;
     arguments.push_back(path);
   }
+  // Nor can a FIFO or a folder named among them hold the grading up.
+  const std::string fifo = scratch.path() + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  arguments.push_back(fifo);
+  arguments.push_back(scratch.path());
   const ChildResult table = drawWith(arguments);
   EXPECT_EQ(table.exitCode, 1) << table.err;
-  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 31) << table.out;
+  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 33) << table.out;
   EXPECT_NE(table.out.find("learner 30"), std::string::npos) << table.out;
   EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '(' ), 1) << table.out;
   EXPECT_NE(table.out.find("(does not match)"), std::string::npos) << table.out;
   EXPECT_NE(table.err.find("answers-12.txt': line "), std::string::npos) << table.err;
-  EXPECT_EQ(std::count(table.err.begin(), table.err.end(), '\n'), 1) << table.err;
+  EXPECT_EQ(std::count(table.err.begin(), table.err.end(), '\n'), 3) << table.err;
+  EXPECT_NE(table.err.find("fifo': it is not a regular file"), std::string::npos) << table.err;
 
   arguments.insert(arguments.begin() + 1, "--csv");
   const ChildResult csv = drawWith(arguments);
@@ -296,8 +303,9 @@ TEST(GradingTest, GradesAClassAtOnce) {
   EXPECT_NE(csv.out.find(",no,"), std::string::npos) << csv.out;
 
   // Without the tampered score and the cut file, the class passes.
-  std::erase_if(arguments, [](const std::string& a) {
-    return a.ends_with("/answers-7.txt") || a.ends_with("/answers-12.txt");
+  std::erase_if(arguments, [&](const std::string& a) {
+    return a.ends_with("/answers-7.txt") || a.ends_with("/answers-12.txt") || a == fifo ||
+           a == scratch.path();
   });
   EXPECT_EQ(drawWith(arguments).exitCode, 0);
 }
