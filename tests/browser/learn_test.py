@@ -93,6 +93,9 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         enter(browser, lines[0])
         model = Model(10)
         asked = 0
+        # The stage's every move, as it says it moved.
+        browser.evaluate("window.moves = []; document.addEventListener('stagemove',"
+                         " e => moves.push(e.detail.turn + '.' + e.detail.step))")
         for turn, pair in enumerate(lines[1:], start=1):
             a, b = map(int, pair.split())
             expected = answers(model, a, b)
@@ -144,6 +147,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
             if turn == 2 and shots:
                 browser.screenshot(os.path.join(shots, "web-question.png"))
             # Enter in the last field checks the turn.
+            browser.evaluate("moves = []")
             browser.evaluate("(() => { const all = document.querySelectorAll('#questions fieldset input');"
                              " all[all.length - 1].focus(); })()")
             browser.press("Enter", key_code=13)
@@ -159,14 +163,15 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                 check(all(f.startswith("Right.") for f in feedback), f"turn {turn} marks {feedback}")
             # The reveal plays the turn's steps in order, then gives the field
             # the focus.
-            seen = browser.evaluate(
-                f"""new Promise(done => {{ const seen = [];
-                  const look = () => {{ const s = document.getElementById('stage');
-                    const at = s.dataset.turn + '.' + s.dataset.step;
-                    if (seen[seen.length - 1] !== at) seen.push(at);
-                    if (document.activeElement === document.getElementById('line')) done(seen);
-                    else setTimeout(look, 10); }};
-                  look(); setTimeout(() => done(seen), 8000); }})""", await_promise=True)
+            check(browser.wait_until(f"moves[moves.length - 1] === '{turn + 1}.0'", 30),
+                  f"turn {turn}: the reveal never reached the next stop: {browser.evaluate('moves')}")
+            check(browser.wait_until("(l => document.activeElement === l || l.disabled)"
+                                     "(document.getElementById('line'))"),
+                  f"turn {turn}: the field does not have the focus after the reveal")
+            seen = []
+            for at in browser.evaluate("moves"):
+                if not seen or seen[-1] != at:
+                    seen.append(at)
             steps = [f"{turn}.{s}" for s in range(1, 6)]
             check([x for x in seen if x in steps] == steps and seen[-1] == f"{turn + 1}.0",
                   f"turn {turn}: the reveal showed {seen}")
