@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "Grading.h"
@@ -15,13 +14,6 @@
 #include "Report.h"
 
 namespace {
-
-int printed(const std::string& text) {
-  std::cout << text;
-  if (std::cout.flush()) return 0;
-  report("cannot write to standard output", errno);
-  return 1;
-}
 
 // The answers file at path, or its problem.
 GradedFile readAnswers(const char* path) {
@@ -64,26 +56,26 @@ GradedFile readAnswers(const char* path) {
 
 }  // namespace
 
-int printAssignment(const Assignment& assignment) {
-  return printed("Link: unionfind.html#" + assignmentFragment(assignment) +
-                 "\n(the web edition's address, then that fragment)\n\n"
-                 "Answer key:\n" +
-                 answerKey(assignment));
+std::string assignmentSheet(const Assignment& assignment) {
+  return "Link: unionfind.html#" + assignmentFragment(assignment) +
+         "\n(the web edition's address, then that fragment)\n\n"
+         "Answer key:\n" +
+         answerKey(assignment);
 }
 
-int gradeFiles(const std::vector<const char*>& paths, bool csv) {
+Grading gradeFiles(const std::vector<const char*>& paths, bool csv) {
   std::vector<GradedFile> files;
-  int status = 0;
+  Grading grading;
   for (const char* path : paths) {
     files.push_back(readAnswers(path));
     const GradedFile& file = files.back();
     if (!file.grade) {
       report(quote(path) + ": " + file.problem);
-      status = 1;
+      grading.status = 1;
     } else if (!file.grade->claimMatches()) {
-      status = 1;
+      grading.status = 1;
     }
   }
-  const int written = printed(csv ? gradeCsv(files) : gradeTable(files));
-  return written != 0 ? written : status;
+  grading.text = csv ? gradeCsv(files) : gradeTable(files);
+  return grading;
 }

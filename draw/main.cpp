@@ -62,10 +62,14 @@ std::string usage() {
          "      --assignment=SEED --nodes=N --turns=K\n"
          "                          print the link of an assignment, and its\n"
          "                          answer key: SEED from 0 to 4294967295, N "
-         "from " + std::to_string(kMinAssignedNodes) + " to " +
-         std::to_string(kMaxAssignedNodes) + ",\n"
-         "                          K from " + std::to_string(kMinAssignedTurns) +
-         " to " + std::to_string(kMaxAssignedTurns) + "\n"
+         "from " +
+         std::to_string(kMinAssignedNodes) + " to " +
+         std::to_string(kMaxAssignedNodes) +
+         ",\n"
+         "                          K from " +
+         std::to_string(kMinAssignedTurns) + " to " +
+         std::to_string(kMaxAssignedTurns) +
+         "\n"
          "      --grade FILE...     grade the answers files learners saved, "
          "and\n"
          "                          exit 1 if one claims a score it did not "
@@ -314,8 +318,8 @@ int draw(CommandLine& command) {
   // that a session recorded as a page is seen live as well.
   // Standard output named as a file, as /dev/stdout, is standard output.
   const std::string& outputPath = command.outputPath;
-  const bool hasOutput = !outputPath.empty() &&
-                         descriptorNamedBy(outputPath) != STDOUT_FILENO;
+  const bool hasOutput =
+      !outputPath.empty() && descriptorNamedBy(outputPath) != STDOUT_FILENO;
   Output standardOutput, file;
   if (hasOutput) {
     if (isSameFile(outputPath, input)) {
@@ -355,13 +359,17 @@ int main(int argc, char** argv) {
   CommandLine command;
   if (const std::optional<int> done = readOptions(argc, argv, command))
     return *done;
-  if (command.grade) return gradeFiles(command.files, command.csv);
+  if (command.grade) {
+    const Grading grading = gradeFiles(command.files, command.csv);
+    const int written = printOut(grading.text);
+    return written != 0 ? written : grading.status;
+  }
   if (command.seed) {
     std::string problem;
     const std::optional<Assignment> assignment =
         readAssignment(*command.seed, *command.nodes, *command.turns, problem);
     if (!assignment) return usageError(problem);
-    return printAssignment(*assignment);
+    return printOut(assignmentSheet(*assignment));
   }
   return draw(command);
 }

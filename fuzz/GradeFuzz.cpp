@@ -11,32 +11,18 @@
 
 #include "Grading.h"
 #include "Require.h"
+#include "RightAnswers.h"
 
-namespace {
-
-std::string rightFile(const Assignment& assignment) {
-  std::string file = std::string(kAnswersHeading) + "\nassignment " +
-                     std::to_string(assignment.seed) + " " +
-                     std::to_string(assignment.nodes) + " " +
-                     std::to_string(assignment.turns) + "\nname fuzz\n";
-  const auto turns = assignedTurns(assignment);
-  for (std::size_t t = 0; t < turns.size(); ++t)
-    for (const Question& q : turns[t].questions)
-      file += "answer " + std::to_string(t + 1) + " " +
-              std::string(kindName(q.kind)) + " " + q.answer + "\n";
-  return file;
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::string text(bytes);
   if (size >= 3 && data[0] % 2 == 0) {
     // A right file, cut where the input says, with the input after it.
-    const Assignment assignment{data[1], kMinAssignedNodes + data[2] % 15,
-                                kMinAssignedTurns + data[1] % kMaxAssignedTurns};
-    const std::string right = rightFile(assignment);
+    const Assignment assignment{
+        data[1], kMinAssignedNodes + data[2] % 15,
+        kMinAssignedTurns + data[1] % kMaxAssignedTurns};
+    const std::string right = rightAnswersFile(assignment, "fuzz");
     text = right.substr(0, right.size() * data[2] / 255) +
            std::string(bytes.substr(3));
   }
@@ -45,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(grade.has_value() == problem.empty());
   if (grade) {
     require(grade->right <= grade->answered && grade->answered <= grade->total);
-    require(static_cast<int>(grade->missed.size()) == grade->total - grade->right);
+    require(static_cast<int>(grade->missed.size()) ==
+            grade->total - grade->right);
     require(!gradeTable({{"f", grade, ""}}).empty());
   }
   return 0;

@@ -19,16 +19,7 @@
   // ---- Stops: every turn's listed forest, its steps, the final forests.
   var stops = [], index = -1, shownStop = null;
   function collectStops() {
-    var awaiting = document.querySelector("section.awaiting");
-    return [].filter.call(
-      document.querySelectorAll("section.turn, figure.step, section.final"),
-      function (stop) {
-        if (!awaiting) return true;
-        // What a turn's questions hold back is no stop until they are answered.
-        if (stop.matches("figure.step") && awaiting.contains(stop)) return false;
-        return !(awaiting.compareDocumentPosition(stop) & Node.DOCUMENT_POSITION_FOLLOWING) ||
-               awaiting.contains(stop);
-      });
+    return [].slice.call(document.querySelectorAll("section.turn, figure.step, section.final"));
   }
   function numbers(text) {
     return text ? text.trim().split(/\s+/).map(Number) : [];
@@ -365,8 +356,8 @@
     return node;
   }
   // What ran at stop: the roles of its lines, the one that decides, and the
-  // values; before is the stop ahead of it.
-  function codeOf(state, stop, before) {
+  // values, a union's from the stop ahead of it.
+  function codeOf(state, stop) {
     var kind = stop.matches("figure.step") ? stop.querySelector("svg").dataset.kind : "";
     if (kind === "find") {
       var roles = ["find-walk", "return-root"], path = state.path;
@@ -378,7 +369,7 @@
                        "   links walked = " + (path.length - 1) };
     }
     if (kind !== "union" && kind !== "same") return { roles: [], decides: "", locals: "" };
-    var parents = before.parents, size = function (root) {
+    var parents = stateOf(stops[index - 1]).parents, size = function (root) {
       return parents.filter(function (p, node) { return rootIn(parents, node) === root; }).length;
     };
     var rootA = rootIn(parents, state.pair[0]), rootB = rootIn(parents, state.pair[1]);
@@ -393,8 +384,7 @@
   // it, or "".
   function showCode(state, stop) {
     if (!codeLines.length) return "";
-    var before = index > 0 ? stateOf(stops[index - 1]) : state;
-    var code = codeOf(state, stop, before), decided = null;
+    var code = codeOf(state, stop), decided = null;
     codeLines.forEach(function (line, k) {
       var role = line.dataset.role, ran = code.roles.indexOf(role) >= 0;
       // A size is added on the branch whose link was made.

@@ -18,6 +18,7 @@
 #include "DrawSupport.h"
 #include "Grading.h"
 #include "Quiz.h"
+#include "RightAnswers.h"
 #include "ScratchFolder.h"
 #include "TurnSteps.h"
 
@@ -177,24 +178,6 @@ TEST(AssignmentTest, TheSeedFixesTheSession) {
   EXPECT_EQ(assignmentFragment({7, 3, 2}), "assign=7&nodes=3&turns=2");
 }
 
-// The answers file a learner who answers everything rightly saves.
-std::string perfectFile(const Assignment& assignment, const std::string& name) {
-  std::string file = std::string(kAnswersHeading) + "\nassignment " +
-                     std::to_string(assignment.seed) + " " +
-                     std::to_string(assignment.nodes) + " " +
-                     std::to_string(assignment.turns) + "\nname " + name + "\n";
-  int total = 0;
-  const auto turns = assignedTurns(assignment);
-  for (std::size_t t = 0; t < turns.size(); ++t) {
-    for (const Question& q : turns[t].questions) {
-      file += "answer " + std::to_string(t + 1) + " " + std::string(kindName(q.kind)) +
-              " " + q.answer + "\n";
-      ++total;
-    }
-  }
-  return file + "score " + std::to_string(total) + " of " + std::to_string(total) + "\n";
-}
-
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const auto at = text.find(from);
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
@@ -204,7 +187,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // as claimed, and each way a file can be wrong is caught.
 TEST(GradingTest, ReworksEveryAnswerFromTheSeed) {
   const Assignment assignment{12345, 8, 10};
-  const std::string perfect = perfectFile(assignment, "Ada");
+  const std::string perfect = rightAnswersFile(assignment, "Ada");
   std::string problem;
   const auto grade = gradeAnswers(perfect, problem);
   ASSERT_TRUE(grade) << problem;
@@ -272,7 +255,7 @@ TEST(GradingTest, GradesAClassAtOnce) {
   const Assignment assignment{2026, 6, 8};
   std::vector<std::string> arguments{"--grade"};
   for (int i = 1; i <= 30; ++i) {
-    std::string text = perfectFile(assignment, "learner " + std::to_string(i));
+    std::string text = rightAnswersFile(assignment, "learner " + std::to_string(i));
     if (i == 7) text = replaced(text, "score ", "score 1");
     if (i == 12) text = text.substr(0, text.size() - 20);
     const std::string path = scratch.path() + "/answers-" + std::to_string(i) + ".txt";

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <new>
 #include <optional>
 #include <string>
@@ -88,25 +89,27 @@ class WebLesson {
   const std::string& questions() {
     return questions_ = lesson_.takeQuestions();
   }
+  // The turn asked about, as it was listed before its pair.
+  const std::string& listedSection() const { return lesson_.listedSection(); }
   // Marks what was given for the questions asked last: a line a question,
   // "kind<TAB>given", in; a line each, "1 or 0<TAB>the given answer in
   // canonical form<TAB>the answer in words<TAB>why", out.
-  const std::string& listedSection() const { return lesson_.listedSection(); }
   const std::string& check(std::string_view given) {
-    const std::vector<Question>& asked = lesson_.askedQuestions();
-    const int nodes = lesson_.nodes();
+    std::map<std::string_view, std::string_view> byKind;
+    for (std::string_view rest = given; !rest.empty();) {
+      const auto end = rest.find('\n');
+      const std::string_view line = rest.substr(0, end);
+      rest = end == std::string_view::npos ? "" : rest.substr(end + 1);
+      if (const auto tab = line.find('\t'); tab != std::string_view::npos)
+        byKind[line.substr(0, tab)] = line.substr(tab + 1);
+    }
     marks_.clear();
-    for (const Question& question : asked) {
-      std::string answer;
-      for (std::string_view rest = given; !rest.empty();) {
-        const auto end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? "" : rest.substr(end + 1);
-        const auto tab = line.find('\t');
-        if (tab != std::string_view::npos &&
-            line.substr(0, tab) == kindName(question.kind))
-          answer = canonicalAnswer(question.kind, line.substr(tab + 1), nodes);
-      }
+    for (const Question& question : lesson_.askedQuestions()) {
+      const auto it = byKind.find(kindName(question.kind));
+      const std::string answer =
+          it == byKind.end()
+              ? ""
+              : canonicalAnswer(question.kind, it->second, lesson_.nodes());
       marks_ += std::string(answer == question.answer ? "1" : "0") + "\t" +
                 answer + "\t" + answerInWords(question.kind, question.answer) +
                 "\t" + question.reason + "\n";
@@ -245,12 +248,15 @@ EMSCRIPTEN_KEEPALIVE const char* assignment(const char* numbers) {
   static std::string input;
   const std::string_view given = numbers;
   const auto first = given.find('\t'), second = given.find('\t', first + 1);
-  const std::optional<Assignment> assigned =
-      second == std::string_view::npos
-          ? std::nullopt
-          : readAssignment(given.substr(0, first),
-                           given.substr(first + 1, second - first - 1),
-                           given.substr(second + 1), assignmentProblem);
+  std::optional<Assignment> assigned;
+  if (second == std::string_view::npos) {
+    assignmentProblem =
+        "An assignment needs a seed, a node count and a turn count.";
+  } else {
+    assigned = readAssignment(given.substr(0, first),
+                              given.substr(first + 1, second - first - 1),
+                              given.substr(second + 1), assignmentProblem);
+  }
   input = assigned ? assignedInput(*assigned) : "";
   return input.c_str();
 }

@@ -18,13 +18,7 @@ function forgetQuestions() {
   answersGiven = [];
   $("score").textContent = "";
 }
-function hideAwaited() {
-  var section = awaiting && document.getElementById(awaiting);
-  if (section) section.classList.add("awaiting");
-}
 function reveal() {
-  var section = awaiting && document.getElementById(awaiting);
-  if (section) section.classList.remove("awaiting");
   awaiting = null;
   (heldOutput || []).forEach(function (part) { queue(part[0], part[1]); });
   heldOutput = null;
@@ -42,7 +36,6 @@ function ask(html) {
   box.innerHTML = html;
   awaiting = box.firstElementChild.dataset.section;
   heldOutput = [];
-  hideAwaited();
   fieldWanted = true;
 }
 // The first control of the questions waiting, where the focus goes.

@@ -84,9 +84,8 @@ Drawing.prototype.add = function (pointer, length) {
   var asking = module.UTF8ToString(module._drawnQuestions());
   if (asking && $("predict").checked) {
     // The turns before go in now, and the turn asked about as listed.
-    this.live.insertAdjacentHTML("beforebegin", this.pending.splice(0).join(""));
+    this.putIn(this.pending.length);
     this.live.innerHTML = this.draft = module.UTF8ToString(module._askedSection());
-    drawn = true;
     ask(asking);
   }
   this.draftWanted = true;
@@ -108,14 +107,8 @@ Drawing.prototype.flush = function () {
     this.flushedAt = now;
   } else if (this.pending.length) {
     // The turns that waited go in a few a frame.
-    this.live.insertAdjacentHTML("beforebegin", this.pending.splice(0, kTurnsAFrame).join(""));
+    this.putIn(kTurnsAFrame);
     if (this.pending.length) schedule();
-    this.prune();
-    this.tell();
-    // The stage says why it stays empty.
-    var tooLarge = this.drawings.querySelector("[data-too-large]");
-    if (tooLarge) $("stage-empty").textContent = tooLarge.textContent;
-    drawn = true;
   }
   if (this.draftWanted) {
     this.draftWanted = false;
@@ -125,6 +118,16 @@ Drawing.prototype.flush = function () {
       drawn = true;
     }
   }
+};
+// Puts the first count turns that waited into the page, keeping its newest.
+Drawing.prototype.putIn = function (count) {
+  this.live.insertAdjacentHTML("beforebegin", this.pending.splice(0, count).join(""));
+  this.prune();
+  this.tell();
+  // The stage says why it stays empty.
+  var tooLarge = this.drawings.querySelector("[data-too-large]");
+  if (tooLarge) $("stage-empty").textContent = tooLarge.textContent;
+  drawn = true;
 };
 // The cost chart of every turn so far.
 Drawing.prototype.drawCost = function () {
