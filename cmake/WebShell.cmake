@@ -1,17 +1,34 @@
 # SPDX-License-Identifier: MIT
-# Run as a script: writes OUT, the page shell IN with the script PARTS (a
-# list of files, in order) put in place of @WEB_PAGE_PARTS@ and the tour's
-# chapters, TOUR, in place of @WEB_TOUR@, all without
-# their comments and indentation (see StripText.cmake). The parts are files
-# of their own, one idea each, and share the one scope the shell gives them.
+# Run as a script: writes OUT, the web page: the shell IN with the script
+# PARTS (a list of files, in order) in place of @WEB_PAGE_PARTS@, the
+# tour's chapters TOUR, the lesson page's script LESSON_SCRIPT and its
+# style sheet LESSON_STYLE each in place of its name between @s, all without their comments and indentation (see
+# StripText.cmake), and the engine ENGINE, as it is, in place of
+# {{{ SCRIPT }}}. The parts are files of their own, one idea each, in the
+# one scope the shell gives them.
 include("${CMAKE_CURRENT_LIST_DIR}/StripText.cmake")
+# A script put in the page ends at its first closing tag, wherever that is.
+function(check_script text file)
+  string(TOLOWER "${text}" lower)
+  if(lower MATCHES "</script")
+    message(FATAL_ERROR "${file} holds a closing script tag; write <\\/script> in its strings")
+  endif()
+endfunction()
 strip_text(shell "${IN}")
 set(script "")
 foreach(part ${PARTS})
   strip_text(text "${part}")
+  check_script("${text}" "${part}")
   string(APPEND script "${text}")
 endforeach()
 string(REPLACE "@WEB_PAGE_PARTS@" "${script}" shell "${shell}")
-strip_text(tour "${TOUR}")
-string(REPLACE "@WEB_TOUR@" "${tour}" shell "${shell}")
+foreach(name TOUR LESSON_SCRIPT LESSON_STYLE)
+  strip_text(text "${${name}}")
+  if(name STREQUAL "LESSON_SCRIPT")
+    check_script("${text}" "${${name}}")
+  endif()
+  string(REPLACE "@${name}@" "${text}" shell "${shell}")
+endforeach()
+file(READ "${ENGINE}" engine)
+string(REPLACE "{{{ SCRIPT }}}" "<script>\n${engine}\n</script>" shell "${shell}")
 file(WRITE "${OUT}" "${shell}")

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "ChunkReader.h"
+#include "LessonFurnishings.h"
 #include "Messages.h"
 #include "Report.h"
 #include "TemporaryFolder.h"
@@ -166,7 +167,10 @@ int runDraw(const DrawOptions& options, int input, const std::string& inputName,
   ChunkReader in(input, inputName);
   std::optional<LessonBuilder> lesson;
   try {
-    lesson.emplace(options);
+    // unionfind-draw's pages stand alone.
+    DrawOptions standingAlone = options;
+    standingAlone.furnishings = lessonFurnishings();
+    lesson.emplace(standingAlone);
   } catch (const std::bad_alloc&) {
     std::cerr << kMessagePrefix << "out of memory; "
               << (text != nullptr ? "the input passes through undrawn"

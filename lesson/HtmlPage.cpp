@@ -10,7 +10,6 @@
 #include "ForestLayout.h"
 #include "ForestSvg.h"
 #include "HtmlText.h"
-#include "LessonAssets.h"
 #include "SessionParser.h"
 #include "Variants.h"
 
@@ -229,8 +228,12 @@ std::size_t leastBytes(const PageSection& section) {
 
 }  // namespace
 
-PageWriter::PageWriter(std::size_t maxBytes, bool variants)
-    : maxBytes_(maxBytes), variants_(variants), frameBytes_(frameBytes()) {}
+PageWriter::PageWriter(std::size_t maxBytes, bool variants,
+                       const PageFurnishings& furnishings)
+    : maxBytes_(maxBytes),
+      variants_(variants),
+      furnishings_(furnishings),
+      frameBytes_(frameBytes()) {}
 
 std::string PageWriter::sessionEnd(const PageSection& section) const {
   if (!section.costs) return "";
@@ -287,7 +290,8 @@ std::string PageWriter::head() const {
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, "
       "initial-scale=1\">\n<title>" +
-      title + "</title>\n<style>" + style() +
+      title + "</title>\n<style>" + layoutSizes() +
+      std::string(furnishings_.style) +
       "</style>\n</head>\n<body>\n<header>\n<h1>" + title + "</h1>\n" +
       legend() +
       "<p>Each arrow runs from a node to its parent; roots are on top, with "
@@ -361,15 +365,13 @@ std::string PageWriter::stage() {
 
 std::string PageWriter::contentsEnd() { return "</ol>\n</nav>\n"; }
 
-std::string PageWriter::foot() {
-  return std::string("</main>\n<script>") + script() +
+std::string PageWriter::foot() const {
+  return "</main>\n<script>" + std::string(furnishings_.script) +
          "</script>\n</body>\n</html>\n";
 }
 
-const char* PageWriter::style() {
-  // The layout's sizes, given to the style sheet as its tokens, for the
-  // circles and for the script that lays out the stage.
-  static const std::string style = [] {
+const char* PageWriter::layoutSizes() {
+  static const std::string sizes = [] {
     std::string sizes = ":root{";
     for (const auto& [name, value] : {std::pair{"node-radius", kRadius},
                                       {"layout-slot", kSlot},
@@ -383,12 +385,10 @@ const char* PageWriter::style() {
       std::snprintf(number, sizeof number, "%g", value);  // exactly: 11.25
       sizes += std::string("--") + name + ":" + number + "px;";
     }
-    return sizes + "}" + kLessonStyle;
+    return sizes + "}";
   }();
-  return style.c_str();
+  return sizes.c_str();
 }
-
-const char* PageWriter::script() { return kLessonScript; }
 
 const char* PageWriter::definitions() {
   // The one arrowhead every link uses, coloured by the style sheet's link

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,11 +58,19 @@ struct PageSection {
 // after the step. Every id is unique: the first session's turns are turn-k,
 // their steps turn-k-step-s, and the last forest is final; a later session
 // s's ids start with session-s-.
+// A lesson page's style sheet and script. The web edition, which holds
+// both already, leaves them empty and puts its own in.
+struct PageFurnishings {
+  std::string_view style;
+  std::string_view script;
+};
+
 class PageWriter {
  public:
   // The whole page, head and foot included, may take maxBytes. With
-  // variants, each session ends with its pairs under the other rules.
-  PageWriter(std::size_t maxBytes, bool variants);
+  // variants, each session ends with its pairs under the other rules. The
+  // page's style sheet follows the layout's sizes, and its script ends it.
+  PageWriter(std::size_t maxBytes, bool variants, const PageFurnishings& furnishings);
 
   // Makes the HTML of section, after its session's heading when it is the
   // first of a later session. next is the id of the section that
@@ -95,13 +104,13 @@ class PageWriter {
   // The contents list's entries made since the last call.
   std::string takeContents() { return std::move(contents_); }
   static std::string contentsEnd();
-  static std::string foot();
+  std::string foot() const;
 
-  // The page's style sheet, its stepping script, and the SVG definitions
-  // every drawing uses, which must be on the page once.
-  static const char* style();
-  static const char* script();
+  // The SVG definitions every drawing uses, which must be on the page once.
   static const char* definitions();
+  // The layout's sizes, which start the style sheet: its tokens for the
+  // circles and for the script that lays out the stage.
+  static const char* layoutSizes();
   // The legend of the drawings' marks, and the stage, which the script
   // draws: the whole forest at one stop, with its title, caption, parent
   // array and timeline.
@@ -124,6 +133,7 @@ class PageWriter {
 
   std::size_t maxBytes_;
   bool variants_;
+  PageFurnishings furnishings_;
   // The head changes only with the sessions: its size, with the contents'
   // end and the foot, is measured when they do.
   std::size_t frameBytes_;

@@ -10,7 +10,7 @@ LessonBuilder::LessonBuilder(const DrawOptions& options)
     : options_(options),
       parser_(options.maxNodes),
       line_(lineLimit(options.maxNodes)),
-      page_(options.maxPageBytes, options.variants),
+      page_(options.maxPageBytes, options.variants, options.furnishings),
       costs_({.variants = options.page && options.variants,
               .pairs = options.keepsPairs}) {}
 

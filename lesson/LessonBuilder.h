@@ -37,6 +37,9 @@ struct DrawOptions {
   bool keepsPairs = false;
   int maxNodes = kMaxDrawnNodes;
   std::size_t maxPageBytes = kMaxPageBytes;
+  // The page's style sheet and script: lessonFurnishings() for a page that
+  // stands alone.
+  PageFurnishings furnishings;
 };
 
 // Where a page's pieces go as they are made: the entries of its contents

@@ -71,12 +71,12 @@ TEST(CodeListingTest, HoldsEveryRoleTheStageLights) {
     EXPECT_NE(panel.find("data-role=\"" + std::string(decides) + "\" data-decides"),
               std::string::npos)
         << decides;
-  std::ifstream file(UNIONFIND_SOURCE_DIR "/lesson/lesson.js");
+  std::ifstream file(UNIONFIND_SOURCE_DIR "/lesson/stage/code.js");
   std::stringstream script;
   script << file.rdbuf();
+  // The roles the stage lights are those named before it lights them.
   const std::string js = script.str();
-  const std::string block =
-      js.substr(js.find("---- The code panel"), js.find("function showCode") - js.find("---- The code panel"));
+  const std::string block = js.substr(0, js.find("function show("));
   std::set<std::string> lit;
   // A role is a quoted word of letters joined by hyphens.
   const auto looksLikeRole = [](const std::string& text) {

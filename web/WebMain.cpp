@@ -332,8 +332,7 @@ EMSCRIPTEN_KEEPALIVE int largestRunnableCount() {
 }
 EMSCRIPTEN_KEEPALIVE int memoryMiBLimit() { return UNIONFIND_WEB_MEMORY_MIB; }
 
-EMSCRIPTEN_KEEPALIVE const char* pageStyle() { return PageWriter::style(); }
-EMSCRIPTEN_KEEPALIVE const char* pageScript() { return PageWriter::script(); }
+EMSCRIPTEN_KEEPALIVE const char* pageLayoutSizes() { return PageWriter::layoutSizes(); }
 EMSCRIPTEN_KEEPALIVE const char* pageDefinitions() {
   return PageWriter::definitions();
 }

@@ -13,6 +13,16 @@ $("save-transcript").addEventListener("click", function () {
 $("save-input").addEventListener("click", function () {
   download(new Blob([typedInput()], { type: "text/plain" }), "input.txt");
 });
+// The lesson page the C++ makes leaves out its style sheet and script,
+// which this page holds: the saved one gets them, and stands alone. (A
+// script in a page ends at its first closing tag, hence "<\/".)
+function furnished(page) {
+  var styleEnd = page.indexOf("</style>"), script = "<script><\/script>";
+  var scriptAt = page.lastIndexOf(script);
+  return page.slice(0, styleEnd) + $("lesson-style").textContent + page.slice(styleEnd, scriptAt) +
+         "<script>" + $("lesson-script").textContent + "<\/script>" +
+         page.slice(scriptAt + script.length);
+}
 // The lesson page is made in the page's memory, from a copy of the
 // transcript: one too large for it is refused, saying so, before it is
 // copied.
@@ -40,6 +50,6 @@ $("save-lesson").addEventListener("click", function () {
       module._free(at);
     }
     note.textContent = page ? "" : "This session has no lesson page: " + problem + ".";
-    if (page) download(new Blob([page], { type: "text/html" }), "unionfind-lesson.html");
+    if (page) download(new Blob([furnished(page)], { type: "text/html" }), "unionfind-lesson.html");
   });
 });

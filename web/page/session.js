@@ -167,15 +167,16 @@ function refusal(module, token) {
          "runs it: echo " + token + " | unionfind\n";
 }
 
-// The style sheet, the stage and the script of the lesson page, from the
-// C++ that makes it, and the limits the text names.
+// The lesson page's layout sizes and stage, from the C++ that makes it,
+// and its script, which the page holds until the stage is in; and the
+// limits the text names.
 function furnish(module) {
-  if ($("lesson-style").textContent) return;
-  $("lesson-style").textContent = module.UTF8ToString(module._pageStyle());
+  if ($("layout-sizes").textContent) return;
+  $("layout-sizes").textContent = module.UTF8ToString(module._pageLayoutSizes());
   document.body.insertAdjacentHTML("afterbegin", module.UTF8ToString(module._pageDefinitions()));
   $("stage-home").insertAdjacentHTML("afterbegin", module.UTF8ToString(module._pageStage()));
   var script = document.createElement("script");
-  script.textContent = module.UTF8ToString(module._pageScript());
+  script.textContent = $("lesson-script").textContent;
   document.body.appendChild(script);
   var limits = { drawn: module._drawnNodesLimit(), turn: module._turnMiBLimit(),
                  count: module._largestRunnableCount().toLocaleString("en"),
