@@ -5,46 +5,51 @@
 // them. The page types the count, then one pair at a time, each once the
 // turn before is answered and watched. "Save my answers" saves what was
 // answered, for unionfind-draw --grade.
-var assigned = null;  // the assignment's numbers as given, and its lines
-
-function forgetAssignment() {
-  assigned = null;
-  afterReplay = null;
-  $("assignment").hidden = true;
-}
-function openAssignment(keys) {
-  var given = function (key) {
-    var value = keys.get(key);
-    return typeof value === "string" ? value.replace(/\t/g, " ") : "";
-  };
-  var numbers = [given("assign="), given("nodes="), given("turns=")];
-  var module = current.module;
-  var input = withText(module, "_assignment", numbers.join("\t"));
-  if (!input) {
-    show("\n" + module.UTF8ToString(module._assignmentNote()) + " Nothing was typed.\n", "note");
-    return;
+var Assignment = (function () {
+  var assigned = null;  // the assignment's numbers as given, and its lines
+  document.addEventListener("sessionstart", function () {
+    assigned = null;
+    $("assignment").hidden = true;
+  });
+  document.addEventListener("turnwatched", typeNext);
+  // Opens the assignment keys (a Map of "assign=", "nodes=" and "turns=")
+  // give, in the session running.
+  function open(keys) {
+    var given = function (key) {
+      var value = keys.get(key);
+      return typeof value === "string" ? value.replace(/\t/g, " ") : "";
+    };
+    var numbers = [given("assign="), given("nodes="), given("turns=")];
+    var module = Dialogue.session().module;
+    var input = withText(module, "_assignment", numbers.join("\t"));
+    if (!input) {
+      Console.show("\n" + module.UTF8ToString(module._assignmentNote()) + " Nothing was typed.\n", "note");
+      return;
+    }
+    $("predict").checked = true;
+    var lines = input.split("\n").filter(Boolean);
+    assigned = { numbers: numbers, lines: lines, next: 0 };
+    $("assignment").hidden = false;
+    $("assignment-about").textContent = "Assignment " + numbers[0] + ": " + (lines.length - 1) +
+        " turns of " + lines[0] + " nodes. Answer each turn's questions, then watch its steps; " +
+        "the next pair follows.";
+    typeNext();
+    typeNext();
   }
-  $("predict").checked = true;
-  var lines = input.split("\n").filter(Boolean);
-  assigned = { numbers: numbers, lines: lines, next: 0 };
-  $("assignment").hidden = false;
-  $("assignment-about").textContent = "Assignment " + numbers[0] + ": " + (lines.length - 1) +
-      " turns of " + lines[0] + " nodes. Answer each turn's questions, then watch its steps; " +
-      "the next pair follows.";
-  afterReplay = typeAssigned;
-  typeAssigned();
-  typeAssigned();
-}
-function typeAssigned() {
-  if (!assigned || assigned.next >= assigned.lines.length || line.disabled) return;
-  typeLine(assigned.lines[assigned.next++]);
-}
-$("save-answers").addEventListener("click", function () {
-  if (!assigned) return;
-  var name = $("learner-name").value.replace(/[\x00-\x1f\x7f]+/g, " ").trim();
-  var text = "unionfind answers 1\nassignment " + assigned.numbers.join(" ") + "\n" +
-             (name ? "name " + name + "\n" : "");
-  answersGiven.forEach(function (a) { text += "answer " + a.join(" ") + "\n"; });
-  text += "score " + right + " of " + asked + "\n";
-  download(new Blob([text], { type: "text/plain" }), "unionfind-answers-" + assigned.numbers[0] + ".txt");
-});
+  function typeNext() {
+    if (!assigned || assigned.next >= assigned.lines.length || $("line").disabled) return;
+    Dialogue.typeLine(assigned.lines[assigned.next++]);
+  }
+  $("save-answers").addEventListener("click", function () {
+    if (!assigned) return;
+    var name = $("learner-name").value.replace(/[\x00-\x1f\x7f]+/g, " ").trim();
+    var score = Predict.score();
+    var text = "unionfind answers 1\nassignment " + assigned.numbers.join(" ") + "\n" +
+               (name ? "name " + name + "\n" : "");
+    Predict.answers().forEach(function (a) { text += "answer " + a.join(" ") + "\n"; });
+    text += "score " + score.right + " of " + score.asked + "\n";
+    window.lessonStage.saveFile(new Blob([text], { type: "text/plain" }),
+                                "unionfind-answers-" + assigned.numbers[0] + ".txt");
+  });
+  return { open: open };
+})();

@@ -2,138 +2,123 @@
 // Predicting: a turn's questions, made by the C++ without their answers,
 // hide its steps until the whole turn is answered. Then the C++ marks each
 // answer, the stage plays the turn's steps from its first, and only then
-// does the next question come. What the dialogue prints after the pair
-// waits too, and so does the session's status, so that nothing on the page
-// gives the answers away; every byte is in the streams all along.
-var awaiting = null, heldOutput = null, heldStatus = "", replayWanted = null;
-var asked = 0, right = 0;
-var answersGiven = [];  // [turn, kind, the answer as the C++ read it]
-var afterReplay = null;  // what an assignment does once a turn is watched
-
-function awaitingQuestions() { return awaiting !== null; }
-function forgetQuestions() {
-  awaiting = heldOutput = replayWanted = null;
-  heldStatus = "";
-  asked = right = 0;
-  answersGiven = [];
-  $("score").textContent = "";
-}
-function reveal() {
-  awaiting = null;
-  (heldOutput || []).forEach(function (part) { queue(part[0], part[1]); });
-  heldOutput = null;
-  if (heldStatus) {
-    var text = heldStatus;
-    heldStatus = "";
-    end(text);
+// does the next question come. It says so on the document: "questionsasked"
+// when a turn's questions wait, "questionsrevealed" when they no longer
+// do (what waited with them may then show), and "turnwatched" once an
+// answered turn has played.
+var Predict = (function () {
+  var awaiting = null, module = null, replayWanted = null;
+  var asked = 0, right = 0;
+  var answersGiven = [];  // [turn, kind, the answer as the C++ read it]
+  function tell(name) { document.dispatchEvent(new CustomEvent(name)); }
+  function forget() {
+    awaiting = replayWanted = null;
+    asked = right = 0;
+    answersGiven = [];
+    $("score").textContent = "";
   }
-  drawn = true;
-  schedule();
-}
-function ask(html) {
-  reveal();  // questions left unanswered give way to the next turn's
-  var box = $("questions");
-  box.innerHTML = html;
-  awaiting = box.firstElementChild.dataset.section;
-  heldOutput = [];
-  fieldWanted = true;
-}
-// The first control of the questions waiting, where the focus goes.
-function waitingControl() {
-  return $("questions").querySelector("form:not([data-checked]) fieldset:not([disabled]) input");
-}
-
-// What the C++ function named answers to text, given as a C string.
-function withText(module, name, text) {
-  var bytes = encoder.encode(text), at = module._malloc(bytes.length + 1);
-  module.HEAPU8.set(bytes, at);
-  module.HEAPU8[at + bytes.length] = 0;
-  try {
-    return module.UTF8ToString(module[name](at));
-  } finally {
-    module._free(at);
+  function reveal() {
+    if (awaiting === null) return;
+    awaiting = null;
+    tell("questionsrevealed");
   }
-}
+  // Asks html, the questions of a turn, that the C++ of engine marks.
+  function ask(html, engine) {
+    reveal();  // questions left unanswered give way to the next turn's
+    module = engine;
+    var box = $("questions");
+    box.innerHTML = html;
+    awaiting = box.firstElementChild.dataset.section;
+    tell("questionsasked");
+  }
+  // The first control of the questions waiting, where the focus goes.
+  function waitingControl() {
+    return $("questions").querySelector("form:not([data-checked]) fieldset:not([disabled]) input");
+  }
 
-// What a question's controls say, as the C++ reads an answer of its kind.
-function givenOf(fieldset) {
-  var field = function (name) {
-    var e = fieldset.querySelector("[name=" + name + "]");
-    return e ? e.value.trim() : "";
+  // What a question's controls say, as the C++ reads an answer of its kind.
+  function givenOf(fieldset) {
+    var field = function (name) {
+      var e = fieldset.querySelector("[name=" + name + "]");
+      return e ? e.value.trim() : "";
+    };
+    var kind = fieldset.dataset.kind;
+    if (kind === "union") {
+      var how = fieldset.querySelector("input[name=how]:checked");
+      if (!how) return "";
+      return how.value === "same" ? "same" : field("loser") + " under " + field("winner") + " " + how.value;
+    }
+    if (kind === "parents")
+      return [].map.call(fieldset.querySelectorAll("input[name=parent]"), function (cell) {
+        return cell.value.trim() || "?";
+      }).join(" ");
+    return field(kind);
+  }
+  function turnOf(sectionId) { return +(/(\d+)$/.exec(sectionId) || [0, 0])[1]; }
+
+  function check(form) {
+    if (form.dataset.checked) return;
+    form.dataset.checked = "1";
+    var questions = [].slice.call(form.querySelectorAll("fieldset.question"));
+    var given = questions.map(function (q) {
+      return q.dataset.kind + "\t" + givenOf(q).replace(/[\t\n\r]/g, " ");
+    }).join("\n");
+    var marks = withText(module, "_checkAnswers", given).split("\n");
+    var turnRight = 0, turn = turnOf(form.dataset.section);
+    questions.forEach(function (q, i) {
+      var mark = (marks[i] || "0\t\tno answer\t").split("\t"), correct = mark[0] === "1";
+      asked++;
+      if (correct) { right++; turnRight++; }
+      answersGiven.push([turn, q.dataset.kind, mark[1]]);
+      var feedback = q.querySelector(".feedback");
+      feedback.className = "feedback " + (correct ? "right" : "wrong");
+      var why = mark[3] ? mark[3].charAt(0).toUpperCase() + mark[3].slice(1) + "." : "";
+      feedback.textContent = (correct ? "Right. " : "Not quite: the answer is " + mark[2] + ". ") + why;
+      q.disabled = true;
+    });
+    form.querySelector("button[type=submit]").disabled = true;
+    form.querySelector(".turn-score").textContent = turnRight + " of " + questions.length +
+        " right; watch the turn's steps.";
+    $("score").textContent = right + " of " + asked + " right";
+    replayWanted = awaiting;
+    reveal();
+  }
+  // Once the answered turn is drawn, the stage plays it from its first
+  // step, instead of moving on to the newest. Returns whether it started.
+  function replayIfWanted() {
+    var section = replayWanted && document.getElementById(replayWanted);
+    if (!section || !section.querySelector("figure.step") || !window.lessonStage) return false;
+    replayWanted = null;
+    window.lessonStage.replay(section.id, function () { tell("turnwatched"); });
+    return true;
+  }
+
+  $("predict").addEventListener("change", function () {
+    if (this.checked) return;
+    reveal();
+    $("questions").textContent = "";
+  });
+  // Enter moves on to the next question; on the last, it checks them all.
+  $("questions").addEventListener("keydown", function (event) {
+    if (event.key !== "Enter" || !event.target.matches("input")) return;
+    event.preventDefault();
+    var fieldset = event.target.closest("fieldset"), form = event.target.form;
+    var inputs = [].slice.call(fieldset.querySelectorAll("input"));
+    var next = inputs[inputs.indexOf(event.target) + 1];
+    var following = fieldset.nextElementSibling;
+    if (!next && following && following.matches("fieldset")) next = following.querySelector("input");
+    if (next) next.focus();
+    else form.requestSubmit();
+  });
+  $("questions").addEventListener("submit", function (event) {
+    event.preventDefault();
+    check(event.target);
+  });
+  return {
+    ask: ask, forget: forget, waitingControl: waitingControl, replayIfWanted: replayIfWanted,
+    awaiting: function () { return awaiting !== null; },
+    // What was answered, and the score, for the answers file.
+    answers: function () { return answersGiven.slice(); },
+    score: function () { return { right: right, asked: asked }; }
   };
-  var kind = fieldset.dataset.kind;
-  if (kind === "union") {
-    var how = fieldset.querySelector("input[name=how]:checked");
-    if (!how) return "";
-    return how.value === "same" ? "same" : field("loser") + " under " + field("winner") + " " + how.value;
-  }
-  if (kind === "parents")
-    return [].map.call(fieldset.querySelectorAll("input[name=parent]"), function (cell) {
-      return cell.value.trim() || "?";
-    }).join(" ");
-  return field(kind);
-}
-function turnOf(sectionId) { return +(/(\d+)$/.exec(sectionId) || [0, 0])[1]; }
-
-function check(form) {
-  if (form.dataset.checked) return;
-  form.dataset.checked = "1";
-  var questions = [].slice.call(form.querySelectorAll("fieldset.question"));
-  var given = questions.map(function (q) {
-    return q.dataset.kind + "\t" + givenOf(q).replace(/[\t\n\r]/g, " ");
-  }).join("\n");
-  var marks = withText(current.module, "_checkAnswers", given).split("\n");
-  var turnRight = 0, turn = turnOf(form.dataset.section);
-  questions.forEach(function (q, i) {
-    var mark = (marks[i] || "0\t\tno answer\t").split("\t"), correct = mark[0] === "1";
-    asked++;
-    if (correct) { right++; turnRight++; }
-    answersGiven.push([turn, q.dataset.kind, mark[1]]);
-    var feedback = q.querySelector(".feedback");
-    feedback.className = "feedback " + (correct ? "right" : "wrong");
-    var why = mark[3] ? mark[3].charAt(0).toUpperCase() + mark[3].slice(1) + "." : "";
-    feedback.textContent = (correct ? "Right. " : "Not quite: the answer is " + mark[2] + ". ") + why;
-    q.disabled = true;
-  });
-  form.querySelector("button[type=submit]").disabled = true;
-  form.querySelector(".turn-score").textContent = turnRight + " of " + questions.length +
-      " right; watch the turn's steps.";
-  $("score").textContent = right + " of " + asked + " right";
-  replayWanted = awaiting;
-  reveal();
-}
-// Once the answered turn is drawn, the stage plays it from its first step,
-// instead of moving on to the newest; then the field has the focus, and an
-// assignment goes on. Returns whether it started.
-function replayIfWanted() {
-  var section = replayWanted && document.getElementById(replayWanted);
-  if (!section || !section.querySelector("figure.step") || !window.lessonStage) return false;
-  replayWanted = null;
-  window.lessonStage.replay(section.id, function () {
-    if (!line.disabled) line.focus();
-    if (afterReplay) afterReplay();
-  });
-  return true;
-}
-
-$("predict").addEventListener("change", function () {
-  if (this.checked) return;
-  reveal();
-  $("questions").textContent = "";
-});
-// Enter moves on to the next question; on the last, it checks them all.
-$("questions").addEventListener("keydown", function (event) {
-  if (event.key !== "Enter" || !event.target.matches("input")) return;
-  event.preventDefault();
-  var fieldset = event.target.closest("fieldset"), form = event.target.form;
-  var inputs = [].slice.call(fieldset.querySelectorAll("input"));
-  var next = inputs[inputs.indexOf(event.target) + 1];
-  var following = fieldset.nextElementSibling;
-  if (!next && following && following.matches("fieldset")) next = following.querySelector("input");
-  if (next) next.focus();
-  else form.requestSubmit();
-});
-$("questions").addEventListener("submit", function (event) {
-  event.preventDefault();
-  check(event.target);
-});
+})();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's first session starts once everything has loaded; this part
-// comes last.
-// The page opens at its top, the field ready for the first line.
+// comes last. The page opens at its top, the field ready for the first
+// line.
 window.addEventListener("load", function () {
-  startSession();
-  line.focus({ preventScroll: true });
+  Dialogue.start();
+  $("line").focus({ preventScroll: true });
 });
