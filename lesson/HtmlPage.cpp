@@ -121,6 +121,7 @@ PageSection PageSection::of(const SessionParser& parser, bool isFinal) {
           .steps = {},
           .groupsLine = isFinal ? "" : parser.groupsLine(),
           .parentsLine = isFinal ? "" : parser.parentsLine(),
+          .rules = "",
           .costs = std::nullopt};
 }
 
@@ -145,6 +146,7 @@ std::string PageWriter::turnSection(const PageSection& section) {
   if (section.pair)
     pair = " data-pair=\"" + std::to_string(section.pair->first) + " " +
            std::to_string(section.pair->second) + "\"";
+  if (!section.rules.empty()) pair += " data-rules=\"" + section.rules + "\"";
   return text + "<section class=\"turn\" id=\"" + id + "\"" + pair + ">\n<h2>" +
          heading + "</h2>\n" +
          drawForest("data-turn=\"" + std::to_string(section.turn) + "\"",
@@ -332,6 +334,9 @@ std::string PageWriter::stage() {
          "<div class=\"stage-row\"><div id=\"stage\" role=\"img\" "
          "aria-label=\"The forest\"></div>\n" +
          codePanel() +
+         "<aside id=\"compare\" aria-labelledby=\"compare-title\" "
+         "tabindex=\"0\" hidden><h3 id=\"compare-title\">The other rules"
+         "</h3><div id=\"compare-body\"></div></aside>"
          "</div>\n"
          "<p id=\"stage-caption\"></p>\n<div id=\"stage-array\" tabindex=\"0\" "
          "role=\"region\" "
@@ -353,6 +358,8 @@ std::string PageWriter::stage() {
          "</select></label>"
          "<button type=\"button\" id=\"code-toggle\" aria-pressed=\"true\" "
          "aria-controls=\"code\">Code</button>"
+         "<button type=\"button\" id=\"compare-toggle\" aria-pressed=\"false\" "
+         "aria-controls=\"compare\">Compare rules</button>"
          "<button type=\"button\" id=\"save-picture\">Save picture</button>"
          "<select id=\"picture-kind\" aria-label=\"The picture's format\">"
          "<option value=\"svg\">SVG</option><option value=\"png\">PNG, twice "

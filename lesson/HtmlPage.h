@@ -46,6 +46,8 @@ struct PageSection {
   std::vector<Step> steps;   // the turn's steps, once its pair is read
   std::string groupsLine;    // the turn's listing lines; empty for the final
   std::string parentsLine;
+  // What the turn did under the other rules (VariantTurns), or "".
+  std::string rules;
   // The session's pairs and what its finds cost, for its last section.
   std::optional<SessionCosts> costs;
 };

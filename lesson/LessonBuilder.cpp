@@ -45,6 +45,10 @@ void LessonBuilder::readPair() {
   if (options_.text) texts_.pair(pair.first, pair.second, steps);
   if (!options_.page) return;
   costs_.addTurn(parser_.forest().nodes(), pair.first, pair.second, steps);
+  if (costs_.variants()) {
+    std::string rules = variantTurns_.afterTurn(*costs_.variants());
+    if (pending_) pending_->rules = std::move(rules);
+  }
   if (pending_) {
     // The turn as listed, which stays on show while its questions wait.
     if (options_.questions) listedSection_ = draftSection();
@@ -106,6 +110,7 @@ void LessonBuilder::endSessionCost() {
   // was given and what it cost.
   if (pending_) pending_->costs = std::move(costs_);
   costs_.clear();
+  variantTurns_ = {};
 }
 
 bool LessonBuilder::endInput(PageSinks* page) {

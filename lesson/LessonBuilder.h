@@ -24,6 +24,7 @@
 #include "SessionParser.h"
 #include "TextDrawings.h"
 #include "TextSink.h"
+#include "Variants.h"
 
 struct DrawOptions {
   bool text = true;   // text drawings beside the transcript
@@ -135,6 +136,7 @@ class LessonBuilder {
   PageWriter page_;
   std::optional<PageSection> pending_;  // a turn whose pair may still come
   SessionCosts costs_;                  // of the current session
+  VariantTurns variantTurns_;           // what its turns did under other rules
   std::string questions_;
   std::vector<Question> asked_;
   std::string listedSection_;

@@ -12,6 +12,7 @@ namespace {
 struct Outcome {
   const NamedRule<UnionRule>* unionRule;
   const NamedRule<FindRule>* findRule;
+  std::size_t index = 0;
   std::int64_t links = 0;
   int height = 0;
   std::vector<int> parents;
@@ -25,6 +26,7 @@ std::string variantsPanel(const std::string& id, const RuleVariants& variants) {
   for (const RuleVariants::Pairing& p : variants.pairings())
     outcomes.push_back({.unionRule = p.unionRule,
                         .findRule = p.findRule,
+                        .index = outcomes.size(),
                         .links = p.links,
                         .height = p.model.height(),
                         .parents = p.model.parents()});
@@ -67,6 +69,7 @@ std::string variantsPanel(const std::string& id, const RuleVariants& variants) {
                          o.findRule->rule == FindRule::kCompress;
     html += std::string("<figure class=\"variant") +
             (isCheapest ? " cheapest" : "") + (isTallest ? " tallest" : "") +
+            "\" data-index=\"" + std::to_string(o.index) +
             "\" data-union=\"" + o.unionRule->name + "\" data-find=\"" +
             o.findRule->name + "\" data-links=\"" + std::to_string(o.links) +
             "\" data-height=\"" + std::to_string(o.height) +
@@ -81,4 +84,27 @@ std::string variantsPanel(const std::string& id, const RuleVariants& variants) {
             "</code></pre></figure>\n";
   }
   return html + "</div>\n</section>\n";
+}
+
+std::string VariantTurns::afterTurn(const RuleVariants& variants) {
+  const std::vector<RuleVariants::Pairing>& pairings = variants.pairings();
+  if (parents_.empty()) {
+    std::vector<int> alone(static_cast<std::size_t>(variants.nodes()));
+    for (std::size_t node = 0; node < alone.size(); ++node)
+      alone[node] = static_cast<int>(node);
+    parents_.assign(pairings.size(), alone);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < pairings.size(); ++i) {
+    const std::vector<int>& now = pairings[i].model.parents();
+    if (i > 0) text += ';';
+    text += std::to_string(pairings[i].links) + ' ' +
+            std::to_string(pairings[i].model.height());
+    for (std::size_t node = 0; node < now.size(); ++node) {
+      if (now[node] == parents_[i][node]) continue;
+      text += ' ' + std::to_string(node) + ' ' + std::to_string(now[node]);
+      parents_[i][node] = now[node];
+    }
+  }
+  return text;
 }

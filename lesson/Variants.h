@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "RuleVariants.h"
 
@@ -16,4 +17,21 @@
 // data-parents="p0 p1 …"> a pairing, classed cheapest or tallest where it
 // is; the page's script draws each forest from its data-parents. The row of
 // size with compression is the class itself.
+// Each figure also has data-index="i", its pairing's place in
+// variants.pairings().
 std::string variantsPanel(const std::string& id, const RuleVariants& variants);
+
+// What each turn did under every pairing, for the stage to show the
+// comparison at any stop: a turn's data-rules. It is pairing by pairing in
+// pairings() order, ";" between them, each the links followed so far and
+// the height after the turn, then "node parent" for each link the turn
+// changed.
+class VariantTurns {
+ public:
+  // After variants played a turn of the session whose turns came before it
+  // here; a new session wants a new VariantTurns.
+  std::string afterTurn(const RuleVariants& variants);
+
+ private:
+  std::vector<std::vector<int>> parents_;  // of each pairing, before the turn
+};

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The other rules: each pairing's forest in the comparison, drawn small
-// from its data-parents.
+// from its data-parents; and the comparison beside the stage (#compare),
+// when asked for, after the turns the stop shown has seen. The lesson page
+// makes it from what each turn did under every pairing (its data-rules)
+// and the session's comparison below; the web edition gives its own.
 var Comparison = (function () {
   function drawFigure(figure) {
     figure.dataset.drawn = "1";
@@ -34,5 +37,98 @@ var Comparison = (function () {
   function draw(root) {
     [].forEach.call(root.querySelectorAll("figure.variant:not([data-drawn])"), drawFigure);
   }
-  return { draw: draw };
+
+  // The web edition's comparison after turns, as HTML, or null.
+  var source = null;
+  // The comparison of the session whose comparison below is panel, after
+  // turns of it, as a figure per pairing, cheapest first; null before its
+  // first turn.
+  function fromPage(panel, prefix, turns) {
+    var figures = [].slice.call(panel.querySelectorAll("figure.variant"));
+    var count = numbers(figures[0].dataset.parents).length, seen = 0;
+    var played = figures.map(function () {
+      var parents = [];
+      for (var n = 0; n < count; ++n) parents.push(n);
+      return { links: 0, height: 0, parents: parents };
+    });
+    [].forEach.call(document.querySelectorAll("section.turn[data-rules]"), function (turn) {
+      var name = /^(session-\d+-)?turn-(\d+)$/.exec(turn.id);
+      if (!name || (name[1] || "") !== prefix || +name[2] > turns) return;
+      seen = +name[2];
+      turn.dataset.rules.split(";").forEach(function (entry, i) {
+        var values = numbers(entry), pairing = played[i];
+        pairing.links = values[0];
+        pairing.height = values[1];
+        for (var k = 2; k + 1 < values.length; k += 2) pairing.parents[values[k]] = values[k + 1];
+      });
+    });
+    if (!seen || count === 0) return null;
+    var byIndex = figures.slice().sort(function (x, y) { return x.dataset.index - y.dataset.index; });
+    var order = played.map(function (p, i) { return i; }).sort(function (x, y) {
+      return played[x].links - played[y].links || x - y;
+    });
+    var cheapest = played[order[0]].links;
+    var tallest = Math.max.apply(null, played.map(function (p) { return p.height; }));
+    return order.map(function (i) {
+      var pairing = played[i], figure = byIndex[i].cloneNode(true);
+      var drawn = figure.querySelector("svg");
+      if (drawn) drawn.remove();
+      figure.removeAttribute("data-drawn");
+      figure.removeAttribute("tabindex");
+      var isCheapest = pairing.links === cheapest, isTallest = pairing.height === tallest && tallest > 0;
+      figure.className = "variant" + (isCheapest ? " cheapest" : "") + (isTallest ? " tallest" : "");
+      figure.dataset.links = pairing.links;
+      figure.dataset.height = pairing.height;
+      figure.dataset.parents = pairing.parents.join(" ");
+      var caption = figure.querySelector("figcaption"), name = caption.querySelector("b");
+      var isClass = figure.dataset.union === "size" && figure.dataset.find === "compress";
+      caption.textContent = "";
+      caption.append(name, (isClass ? " (the class)" : "") + ": " + pairing.links + " links, height " +
+                     pairing.height + (isCheapest ? " \u00b7 cheapest" : "") + (isTallest ? " \u00b7 tallest" : ""));
+      return figure;
+    });
+  }
+  // The turns of its session the stop of state has seen: a turn's steps
+  // have played its pair once the union is drawn; its listed forest, only
+  // the turns before it.
+  function turnsSeen(state) { return state.final ? 1 << 30 : state.step >= 3 ? state.turn : state.turn - 1; }
+  // Shows the comparison beside the stage at stop, whose state is state.
+  function showAt(stop, state) {
+    var pane = $("compare");
+    if (!pane || pane.hidden) return;
+    var turns = turnsSeen(state), prefix = /^(session-\d+-)?/.exec(stop.id)[0];
+    var key = prefix + turns;
+    if (pane.dataset.shown === key) return;
+    pane.dataset.shown = key;
+    var body = $("compare-body"), panel = document.getElementById(prefix + "variants");
+    body.textContent = "";
+    var figures = source ? null : panel && fromPage(panel, prefix, turns);
+    if (source) {
+      body.innerHTML = source(turns);
+    } else if (figures) {
+      var grid = document.createElement("div");
+      grid.className = "variant-grid";
+      grid.append.apply(grid, figures);
+      body.appendChild(grid);
+    }
+    // The comparison says how many turns it is of.
+    var of = source ? body.querySelector("section.variants") : panel;
+    var seen = Math.min(turns, of ? +of.dataset.turns : 0);
+    $("compare-title").textContent = body.querySelector("figure.variant")
+        ? "The same " + seen + (seen === 1 ? " pair" : " pairs") + " under other rules"
+        : "The other rules, once a pair is unified";
+    draw(body);
+  }
+  function shown() { return !$("compare").hidden; }
+  function setShown(on) {
+    $("compare").hidden = !on;
+    $("compare").removeAttribute("data-shown");
+    $("compare-toggle").setAttribute("aria-pressed", on ? "true" : "false");
+  }
+  // The web edition's comparison, for the session starting: f(turns).
+  function from(provider) {
+    source = provider;
+    $("compare").removeAttribute("data-shown");
+  }
+  return { draw: draw, showAt: showAt, shown: shown, setShown: setShown, from: from };
 })();

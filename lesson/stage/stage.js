@@ -3,7 +3,8 @@
 // caption, the parent array and the code panel, moved from stop to stop by
 // its timeline, the keys, the contents and the address; presenting; and
 // what the web edition calls, window.lessonStage: refresh() when its
-// drawings change, replay(id, done) for a turn's steps.
+// drawings change, replay(id, done) for a turn's steps, compareFrom(f) to
+// give the comparison beside the stage, f(turns) its HTML.
 (function () {
   var region = $("stage-region");
   if (!region) return;
@@ -48,16 +49,16 @@
   // is as tall. Presenting and embedded, the stage region's own flex sizes
   // it, and on a narrower screen the style sheet does.
   function fitStage() {
-    var code = $("code");
+    var code = $("code"), compare = $("compare");
     if (document.body.matches(".presenting, .embed") || innerWidth < 1200) {
-      stageBox.style.height = code.style.maxHeight = "";
+      stageBox.style.height = code.style.maxHeight = compare.style.maxHeight = "";
       return;
     }
     var rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
     var others = region.offsetHeight - stageBox.parentNode.offsetHeight;
     var height = Math.round(Math.max(14 * rem, Math.min(46 * rem, innerHeight - others - rem)));
     if (Math.abs(height - stageBox.offsetHeight) > 2) stageBox.style.height = height + "px";
-    code.style.maxHeight = height + "px";
+    code.style.maxHeight = compare.style.maxHeight = height + "px";
   }
 
   function go(i, how) {
@@ -76,8 +77,11 @@
     $("stage-title").textContent = state.title;
     $("stage-caption").textContent = state.caption;
     draw(state, how.animate !== false);
-    var before = state.step && i > 0 ? Stops.stateOf(stops[i - 1]).parents : state.parents;
+    // A union's values are read from the stop ahead of it.
+    var union = state.kind === "union" || state.kind === "same";
+    var before = union && i > 0 ? Stops.stateOf(stops[i - 1]).parents : state.parents;
     var line = CodePanel.show(state, before);
+    Comparison.showAt(stop, state);
     slider.max = stops.length - 1;
     slider.value = i;
     slider.setAttribute("aria-valuetext", state.title + (state.step ? ", step " + state.step : ", as listed"));
@@ -158,6 +162,11 @@
     redraw();
   });
   if (Address.read().keys.get("code=") === "0") CodePanel.setShown(false);
+  $("compare-toggle").addEventListener("click", function () {
+    Comparison.setShown(!Comparison.shown());
+    redraw();
+  });
+  if (Address.read().keys.get("compare=") === "1") Comparison.setShown(true);
   $("save-picture").addEventListener("click", function () {
     if (shownStop) Picture.save(forest.svg, stageBox, "unionfind-" + shownStop.id,
                                 $("picture-kind").value === "png");
@@ -210,7 +219,8 @@
   offerWebLink(timeline, function () { return shownStop ? shownStop.id : ""; });
 
   window.lessonStage = { refresh: refresh, address: Address.read, drawVariants: Comparison.draw,
-                         replay: replay, saveFile: Picture.saveFile };
+                         replay: replay, saveFile: Picture.saveFile,
+                         compareFrom: Comparison.from };
   if (Address.read().keys.get("embed") === true) document.body.classList.add("embed");
   collect();
   if (!stops.length) return;

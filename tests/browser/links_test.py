@@ -268,6 +268,39 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         # The lesson page ends each session with the same panel.
         browser.open("file://" + os.path.join(scratch, "lesson.html"))
         check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(lesson_text), "the lesson page")
+        # Beside the stage, the comparison follows it: before a turn's union
+        # the turns before, from the union on the turn too, at the end all.
+        lesson_url = "file://" + os.path.join(scratch, "lesson.html")
+        browser.open("about:blank")
+        browser.open(lesson_url + "#turn-4-step-2&compare=1")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-4-step-2'")
+        check(browser.evaluate("document.getElementById('compare-toggle').getAttribute('aria-pressed')")
+              == "true", "compare=1 does not start with the comparison beside the stage")
+        for stop, turns in [("turn-4-step-2", 3), ("turn-4-step-3", 4), ("turn-5", 4), ("turn-1", 0),
+                            ("final", None)]:
+            browser.evaluate(f"location.hash = '#{stop}'")
+            browser.wait_until(f"document.getElementById('stage').dataset.stop === '{stop}'")
+            if turns == 0:
+                check(browser.evaluate("document.querySelectorAll('#compare figure').length") == 0,
+                      "beside the stage, a comparison before any pair")
+            else:
+                check_variants(browser.evaluate(READ_VARIANTS % "#compare"),
+                               pairings(lesson_text, turns), f"beside the lesson page's stage at {stop}")
+        browser.evaluate("document.getElementById('compare-toggle').click()")
+        check(browser.evaluate("document.getElementById('compare').hidden"), "the toggle did not hide it")
+        # The web edition's comparison goes beside its stage, and no longer
+        # below the page.
+        opened(browser, "file://" + web + link(lesson_text, "at=turn-6-step-4"))
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-6-step-4'")
+        browser.evaluate("document.getElementById('compare-toggle').click()")
+        check(browser.wait_until("document.querySelectorAll('#compare figure.variant g.node').length > 0"),
+              "the web edition's comparison is not beside its stage")
+        check_variants(browser.evaluate(READ_VARIANTS % "#compare"), pairings(lesson_text, 6),
+                       "beside the web edition's stage at turn-6-step-4")
+        check(browser.evaluate("document.getElementById('variants-home').childElementCount") == 0,
+              "the web edition shows the comparison twice")
+        browser.open("about:blank")
+        browser.open(lesson_url)
         # Its link for the web edition types the session again.
         browser.evaluate("location.hash = '#turn-6-step-2'")
         browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-6-step-2'")
