@@ -113,7 +113,7 @@ void appendNodes(std::string& svg, const Forest& forest, const Marks& marks,
       if (contains(*list, node))
         classes += classes.empty() ? name : std::string(" ") + name;
     }
-    svg += "<g class=\"node\" data-node=\"" + std::to_string(node) +
+    svg += "<g data-node=\"" + std::to_string(node) +
            "\" data-parent=\"" + std::to_string(forest.parent[node]) +
            "\" transform=\"translate(";
     appendNumber(svg, std::round(layout.x[node]));

@@ -22,7 +22,7 @@ struct Marks {
 };
 
 // An SVG of the trees of forest whose roots are given, opened with the
-// attributes given. Each node is <g class="node" data-node="i"
+// attributes given. Each node is <g data-node="i"
 // data-parent="p">, each link <line data-from="i">, to its node's parent,
 // with class walked, or with class merged or compressed and data-to="p"; a
 // re-pointed link's former target is <line class="was" data-to="p">. An empty

@@ -53,8 +53,8 @@ struct PageSection {
 };
 
 // Each forest as listed is <svg data-turn="k">, k counting from 1 for the
-// first listing of its session, and each of its nodes <g class="node"
-// data-node="i" data-parent="p">. Each step is <svg data-turn="k"
+// first listing of its session, and each of its nodes <g data-node="i"
+// data-parent="p">. Each step is <svg data-turn="k"
 // data-step="s" data-kind="find|union|same">, a find's with data-path, the
 // nodes it walked; it draws the trees the step works on, with the parents
 // after the step. Every id is unique: the first session's turns are turn-k,

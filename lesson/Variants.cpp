@@ -69,12 +69,11 @@ std::string variantsPanel(const std::string& id, const RuleVariants& variants) {
                          o.findRule->rule == FindRule::kCompress;
     html += std::string("<figure class=\"variant") +
             (isCheapest ? " cheapest" : "") + (isTallest ? " tallest" : "") +
-            "\" data-index=\"" + std::to_string(o.index) +
             "\" data-union=\"" + o.unionRule->name + "\" data-find=\"" +
             o.findRule->name + "\" data-links=\"" + std::to_string(o.links) +
             "\" data-height=\"" + std::to_string(o.height) +
             "\" data-parents=\"" + joinNodes(o.parents, " ") +
-            "\"><figcaption><b>" + o.unionRule->words + ", " +
+            "\" data-index=\"" + std::to_string(o.index) + "\"><figcaption><b>" + o.unionRule->words + ", " +
             o.findRule->words + "</b>" + (isClass ? " (the class)" : "") +
             ": " + std::to_string(o.links) + " links, height " +
             std::to_string(o.height) + (isCheapest ? " \u00b7 cheapest" : "") +

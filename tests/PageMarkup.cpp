@@ -128,7 +128,7 @@ std::vector<DrawnForest> readForests(std::string_view html, int nodes,
       continue;
     }
     if (forest == nullptr || tag.closing) continue;
-    if (tag.name == "g" && tag.hasClass("node")) {
+    if (tag.name == "g" && tag.has("data-node")) {
       node = std::stoi(tag["data-node"]);
       forest->parents.at(static_cast<std::size_t>(node)) =
           std::stoi(tag["data-parent"]);

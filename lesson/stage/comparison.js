@@ -25,7 +25,7 @@ var Comparison = (function () {
       placeLine(line, [layout.x[n], layout.y[n]], [layout.x[p], layout.y[p]], r);
     });
     parents.forEach(function (p, n) {
-      var g = make("g", drawing, { "class": "node", "data-node": n, "data-parent": p,
+      var g = make("g", drawing, { "data-node": n, "data-parent": p,
                                    transform: "translate(" + Math.round(layout.x[n]) + " " +
                                               Math.round(layout.y[n]) + ")" });
       make("circle", g, p === n ? { "class": "root" } : {});

@@ -16,7 +16,7 @@ function Forest(box) {
   var nodes = [], links = [], ghosts = [];
   function node(n) {
     if (nodes[n]) return nodes[n];
-    var g = make("g", nodeLayer, { "class": "node", "data-node": n });
+    var g = make("g", nodeLayer, { "data-node": n });
     make("circle", g);
     make("text", g).textContent = n;
     make("text", g, { "class": "size" });

@@ -20,7 +20,7 @@ var Stops = (function () {
     var listed = section.querySelector(":scope > svg[data-turn]");
     var parents = [];
     if (listed) {
-      [].forEach.call(listed.querySelectorAll("g.node"), function (g) {
+      [].forEach.call(listed.querySelectorAll("g[data-node]"), function (g) {
         parents[+g.dataset.node] = +g.dataset.parent;
       });
     }
@@ -29,7 +29,7 @@ var Stops = (function () {
     var drawing = listed;
     for (var s = 0; s < at; ++s) {
       drawing = steps[s].querySelector("svg");
-      [].forEach.call(drawing.querySelectorAll("g.node"), function (g) {
+      [].forEach.call(drawing.querySelectorAll("g[data-node]"), function (g) {
         parents[+g.dataset.node] = +g.dataset.parent;
       });
     }

@@ -40,7 +40,7 @@ def lesson(scratch, name, inputs):
 # its drawn root, the lines and the parent array's cells.
 READ = """[...document.querySelectorAll('svg[data-turn]')].map(svg => {
   const figure = svg.closest('figure, section');
-  const nodes = [...svg.querySelectorAll('g.node')].map(g => ({
+  const nodes = [...svg.querySelectorAll('g[data-node]')].map(g => ({
     n: +g.dataset.node, p: +g.dataset.parent,
     y: +/translate\\(([-\\d.]+)[ ,]+([-\\d.]+)\\)/.exec(g.getAttribute('transform'))[2]}));
   const line = l => [+l.dataset.from, +l.dataset.to];
@@ -135,9 +135,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-classroom.") as scratch:
             print(f"{name}: {len(drawings)} drawings")
             check_steps(drawings, group, name)
 
-        # A long session stays light: at most 6.1 MB (a 64-node star, never
-        # wrapped, takes 4-digit coordinates). How fast it loads is printed
-        # here and measured by make bench.
+        # A long session stays light: at most 6 MB. How fast it loads is
+        # printed here and measured by make bench.
         size = os.path.getsize(page)
         loads = []
         for _ in range(3):
@@ -145,7 +144,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-classroom.") as scratch:
             browser.open("file://" + page)
             loads.append(time.monotonic() - started)
         print(f"long.html: {size / 1e6:.2f} MB, loads in " + " ".join(f"{t:.2f}" for t in loads) + " s")
-        check(size <= 6_100_000, f"the 300-turn page is {size} bytes")
+        check(size <= 6_000_000, f"the 300-turn page is {size} bytes")
         width = browser.evaluate("document.documentElement.scrollWidth")
         check(width <= 1200, f"the 300-turn page is {width} px wide")
         smallest = browser.evaluate("Math.min(...[...document.querySelectorAll('section.turn')]"

@@ -64,7 +64,7 @@ def settled(browser, text, timeout=10):
 READ_VARIANTS = """[...document.querySelectorAll('%s figure.variant')].map(f => ({
   union: f.dataset.union, find: f.dataset.find, links: +f.dataset.links,
   height: +f.dataset.height,
-  drawn: [...f.querySelectorAll('g.node')].sort((a, b) => a.dataset.node - b.dataset.node)
+  drawn: [...f.querySelectorAll('g[data-node]')].sort((a, b) => a.dataset.node - b.dataset.node)
     .map(g => +g.dataset.parent)}))"""
 
 
@@ -293,7 +293,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         opened(browser, "file://" + web + link(lesson_text, "at=turn-6-step-4"))
         browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-6-step-4'")
         browser.evaluate("document.getElementById('compare-toggle').click()")
-        check(browser.wait_until("document.querySelectorAll('#compare figure.variant g.node').length > 0"),
+        check(browser.wait_until("document.querySelectorAll('#compare figure.variant g[data-node]').length > 0"),
               "the web edition's comparison is not beside its stage")
         check_variants(browser.evaluate(READ_VARIANTS % "#compare"), pairings(lesson_text, 6),
                        "beside the web edition's stage at turn-6-step-4")

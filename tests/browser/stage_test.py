@@ -30,7 +30,7 @@ chromium = chromium_or_skip()
 READ = """(() => { const s = document.getElementById('stage');
   const pairs = sel => [...s.querySelectorAll(sel)].map(l => [+l.dataset.from, +l.dataset.to]);
   return {turn: +s.dataset.turn, step: +s.dataset.step,
-    parents: [...s.querySelectorAll('g.node')].sort((a, b) => a.dataset.node - b.dataset.node)
+    parents: [...s.querySelectorAll('g[data-node]')].sort((a, b) => a.dataset.node - b.dataset.node)
       .map(g => +g.dataset.parent),
     walked: [...s.querySelectorAll('circle.walked')].map(c => +c.parentNode.dataset.node).sort((a, b) => a - b),
     pair: [...s.querySelectorAll('circle.pair')].map(c => +c.parentNode.dataset.node).sort((a, b) => a - b),
@@ -145,7 +145,7 @@ def sizes(browser):
     the caption's type and the array's."""
     return browser.evaluate("""(() => {
       const box = document.getElementById('stage').getBoundingClientRect();
-      const rects = [...document.querySelectorAll('#stage g.node')].map(g => g.getBoundingClientRect());
+      const rects = [...document.querySelectorAll('#stage g[data-node]')].map(g => g.getBoundingClientRect());
       const left = Math.min(...rects.map(r => r.left)), right = Math.max(...rects.map(r => r.right));
       const top = Math.min(...rects.map(r => r.top)), bottom = Math.max(...rects.map(r => r.bottom));
       return {width: (right - left) / box.width, height: (bottom - top) / box.height,
@@ -166,7 +166,7 @@ GEOMETRY_FAULTS = """(() => {
   };
   for (let i = +document.getElementById('timeline').dataset.index; i < stops; ++i) {
     const stop = document.getElementById('stage').dataset.stop;
-    const nodes = [...document.querySelectorAll('#stage g.node')].map(g => {
+    const nodes = [...document.querySelectorAll('#stage g[data-node]')].map(g => {
       const r = g.firstChild.getBoundingClientRect();
       return {n: +g.dataset.node, p: +g.dataset.parent, x: r.x + r.width / 2, y: r.y + r.height / 2,
               r: r.width / 2, size: g.lastChild.textContent ? g.lastChild.getBoundingClientRect() : null};
@@ -344,17 +344,17 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         # motion is reduced.
         union = next(i for i, s in enumerate(want) if s.get("merged"))
         loser = want[union]["merged"][0][0]
-        place = f"document.querySelector('#stage g.node[data-node=\"{loser}\"]').getAttribute('transform')"
+        place = f"document.querySelector('#stage g[data-node][data-node=\"{loser}\"]').getAttribute('transform')"
         for reduced in (False, True):
             browser.call("Emulation.setEmulatedMedia", session=True, features=[
                 {"name": "prefers-reduced-motion", "value": "reduce" if reduced else "no-preference"}])
             reopen(browser, url + "#" + browser.evaluate(
                 f"document.querySelectorAll('section.turn, figure.step, section.final')[{union - 1}].id"))
-            browser.evaluate(f"document.querySelector('#stage g.node[data-node=\"{loser}\"]').kept = 1")
+            browser.evaluate(f"document.querySelector('#stage g[data-node][data-node=\"{loser}\"]').kept = 1")
             # Where the loser stands as the step is taken, before a frame.
             first = browser.evaluate("(() => { document.dispatchEvent(new KeyboardEvent('keydown',"
                                      " {key: 'ArrowRight', bubbles: true})); return %s; })()" % place)
-            check(browser.evaluate(f"document.querySelector('#stage g.node[data-node=\"{loser}\"]').kept === 1"),
+            check(browser.evaluate(f"document.querySelector('#stage g[data-node][data-node=\"{loser}\"]').kept === 1"),
                   "a node's element is drawn anew")
             if reduced:
                 browser.frames()
@@ -472,7 +472,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             browser.press("ArrowRight", key_code=39, modifiers=modifiers)
         check(browser.evaluate(READ)["index"] == here + 1,
               f"ArrowRight with Alt, Ctrl and Meta moved the stage: {browser.evaluate(READ)['index']}")
-        labels = browser.evaluate("""[...document.querySelectorAll('#stage g.node')].map(g =>
+        labels = browser.evaluate("""[...document.querySelectorAll('#stage g[data-node]')].map(g =>
           [+g.dataset.node, +g.dataset.parent, g.lastChild.textContent])""")
         sizes_of = {}
         for node, parent, _ in labels:
@@ -490,8 +490,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         reopen(browser, lesson_page(scratch, "5\n0 1\n0 2\n0 3\n0 4\n", "star.html") + "#final")
         browser.wait_until("document.getElementById('stage').dataset.stop === 'final'")
         centred = browser.evaluate("""(() => { const x = n => +document.querySelector(
-            '#stage g.node[data-node="' + n + '"]').getAttribute('transform').match(/[-0-9.]+/)[0];
-          const kids = [...document.querySelectorAll('#stage g.node')].filter(g =>
+            '#stage g[data-node][data-node="' + n + '"]').getAttribute('transform').match(/[-0-9.]+/)[0];
+          const kids = [...document.querySelectorAll('#stage g[data-node]')].filter(g =>
             g.dataset.parent === '0' && g.dataset.node !== '0').map(g => x(+g.dataset.node));
           return [x(0), (Math.min(...kids) + Math.max(...kids)) / 2]; })()""")
         check(abs(centred[0] - centred[1]) <= 1, f"the root stands at {centred[0]}, its children's middle at {centred[1]}")
@@ -499,7 +499,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         reopen(browser, chain + "#turn-4-step-1")
         browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-4-step-1'")
         under = browser.evaluate("""(() => { const ghosts = [...document.querySelectorAll('#stage line.was')];
-          const node = document.querySelector('#stage g.node');
+          const node = document.querySelector('#stage g[data-node]');
           return [ghosts.length, ghosts.every(g => g.compareDocumentPosition(node) & Node.DOCUMENT_POSITION_FOLLOWING)]; })()""")
         check(under[0] > 0 and under[1], f"the ghosts lie over the nodes, or there are none: {under}")
         browser.press("End", key_code=35)
