@@ -95,8 +95,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
             audit(browser, "the web page at the start")
             browser.evaluate("document.getElementById('predict').checked = true")
             lines = text.splitlines()
-            for line in lines[:4]:
-                enter(browser, line)
+            for line in lines[:4]:  # clicking the field, away from the questions
+                enter(browser, line, click=True)
             check(browser.wait_until("!!document.querySelector('#questions fieldset.question')"),
                   "no question waits")
             audit(browser, "the web page with an odd turn's questions waiting")
@@ -104,7 +104,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
             check(browser.wait_until("!!document.querySelector('#questions .feedback.wrong')"),
                   "no answer is marked")
             audit(browser, "the web page with its answers marked")
-            enter(browser, lines[4])
+            enter(browser, lines[4], click=True)  # while the answered turn plays
             check(browser.wait_until("!!document.querySelector('#questions fieldset[data-kind=parents]')"),
                   "an even turn asks for no parent array")
             audit(browser, "the web page with an even turn's questions waiting")

@@ -302,20 +302,26 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
             print(f"not tried: undo after a pair never read (the paste typed {pasted!r})")
 
         # Undo is offered once the count and two numbers are typed, not
-        # before; after Enter the field has the focus, wherever it was; a
+        # before; after Enter the field keeps the focus; a
         # paste breaks its lines at CR, LF and CRLF, as a clipboard may hold
         # them; a session too large to draw says so once, not every turn.
         browser.evaluate("document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
         for text, offered in [("3", False), ("0", False), ("1", True)]:
-            browser.evaluate("document.getElementById('eof').focus()")
             enter(browser, text)
+            browser.frames()
             check(browser.wait_until("document.activeElement === document.getElementById('line')"),
                   f"after Enter of {text!r} the focus is on {browser.evaluate('document.activeElement.id')!r}")
             disabled = browser.evaluate("document.getElementById('undo').disabled")
             check(disabled != offered, f"after {text!r}, Undo is {'not ' if disabled else ''}offered")
+        # A session that ends with text left in the field (a paste's last
+        # line) does not hand that text to the next.
+        paste(browser, "2\n0 1\nleft over")
+        check(status(browser) == "exit 0", "the pasted session did not end")
         browser.evaluate("document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        check(browser.evaluate("document.getElementById('line').value") == "",
+              "a new session starts with the last one's text in its field")
         paste(browser, "3\r0 1\r\n2 1\r")
         check(status(browser) == "exit 0", "the pasted session did not end")
         typed = browser.evaluate("window.unionfind.input()")

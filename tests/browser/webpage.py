@@ -30,10 +30,35 @@ def wait_for_output(browser, suffix, timeout=10):
     return False
 
 
-def enter(browser, text):
-    """Types text into the field and presses Enter."""
-    browser.evaluate("(() => { const l = document.getElementById('line'); l.value = %s;"
-                     " l.form.requestSubmit(); })()" % json.dumps(text))
+def enter(browser, text, click=False):
+    """Types text into the field with key presses and presses Enter, as a
+    learner does, and returns once the page took the line: the field must
+    have the focus the page gives it, or, with click, be clicked first. A
+    tab, which no key types into a field, goes in as typed text. Into a
+    field disabled, as at the end of a session, nothing can be typed:
+    returns False."""
+    field = "document.getElementById('line')"
+    if browser.evaluate(f"{field}.disabled"):
+        return False
+    if click:
+        browser.evaluate(f"{field}.focus()")
+    if not browser.wait_until(f"document.activeElement === {field}", timeout=5):
+        raise AssertionError(f"the field does not have the focus to type {text!r} into:"
+                             f" {browser.evaluate('document.activeElement.outerHTML.slice(0, 80)')}")
+    for ch in text:
+        if ch == "\t":
+            browser.call("Input.insertText", text=ch, session=True)
+            continue
+        browser.call("Input.dispatchKeyEvent", type="keyDown", key=ch, text=ch, session=True)
+        browser.call("Input.dispatchKeyEvent", type="keyUp", key=ch, session=True)
+    browser.call("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                 windowsVirtualKeyCode=13, text="\r", session=True)
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter",
+                 windowsVirtualKeyCode=13, session=True)
+    if not browser.wait_until(f"{field}.value === '' || {field}.disabled", timeout=5):
+        raise AssertionError(f"the page did not take the line {text!r}: the field holds"
+                             f" {browser.evaluate(field + '.value')!r}")
+    return True
 
 
 def paste(browser, text):

@@ -88,6 +88,9 @@ var Dialogue = (function () {
     unended = "";
     typing.stop();
     status.textContent = "";
+    // A new session starts with an empty field: what an ended one left
+    // there is not its input.
+    field.value = "";
     field.disabled = false;
     $("eof").disabled = false;
     tell("sessionstart");
