@@ -334,9 +334,9 @@ std::string PageWriter::stage() {
          "<div class=\"stage-row\"><div id=\"stage\" role=\"img\" "
          "aria-label=\"The forest\"></div>\n" +
          codePanel() +
-         "<aside id=\"compare\" aria-labelledby=\"compare-title\" "
+         "<section id=\"compare\" aria-labelledby=\"compare-title\" "
          "tabindex=\"0\" hidden><h3 id=\"compare-title\">The other rules"
-         "</h3><div id=\"compare-body\"></div></aside>"
+         "</h3><div id=\"compare-body\"></div></section>"
          "</div>\n"
          "<p id=\"stage-caption\"></p>\n<div id=\"stage-array\" tabindex=\"0\" "
          "role=\"region\" "

@@ -105,6 +105,9 @@ var Comparison = (function () {
     var figures = source ? null : panel && fromPage(panel, prefix, turns);
     if (source) {
       body.innerHTML = source(turns);
+      // The pane is the region; the section it holds is not another.
+      var section = body.querySelector("section.variants");
+      if (section) section.removeAttribute("aria-labelledby");
     } else if (figures) {
       var grid = document.createElement("div");
       grid.className = "variant-grid";
@@ -115,8 +118,8 @@ var Comparison = (function () {
     var of = source ? body.querySelector("section.variants") : panel;
     var seen = Math.min(turns, of ? +of.dataset.turns : 0);
     $("compare-title").textContent = body.querySelector("figure.variant")
-        ? "The same " + seen + (seen === 1 ? " pair" : " pairs") + " under other rules"
-        : "The other rules, once a pair is unified";
+        ? "At this stop: the same " + seen + (seen === 1 ? " pair" : " pairs") + " under other rules"
+        : "At this stop: no pair yet under the other rules";
     draw(body);
   }
   function shown() { return !$("compare").hidden; }

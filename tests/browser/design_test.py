@@ -87,6 +87,11 @@ with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
         browser.press("Escape", key_code=27)
         browser.press("End", key_code=35)
         audit(browser, "the lesson page at the end")
+        browser.evaluate("document.getElementById('compare-toggle').click()")
+        audit(browser, "the lesson page with the comparison beside the stage")
+        browser.press("p", code="KeyP", key_code=80)
+        audit(browser, "the lesson page presenting with the comparison")
+        browser.press("Escape", key_code=27)
 
         if os.path.exists(web):
             browser.open("file://" + web)
@@ -132,6 +137,15 @@ with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
             found = violations(browser, axe)
             check(not found, f"the web page after 20 turns of 16 nodes, at 1280 px: {found}")
             browser.resize(1200, 900)
+            browser.evaluate("document.getElementById('compare-toggle').click()")
+            check(browser.wait_until("!!document.querySelector('#compare figure.variant svg')"),
+                  "the web page's comparison is not beside its stage")
+            audit(browser, "the web page with the comparison beside the stage")
+            # The guided tour, at a chapter with its session on the stage.
+            browser.evaluate("document.getElementById('tour-open').click()")
+            browser.evaluate("document.getElementById('tour-next').click()")
+            check(browser.wait_until("/^#tour=2&at=/.test(location.hash)"), "the tour's chapter 2 did not stop")
+            audit(browser, "the web page's tour")
         else:
             print(f"no web page at {web}: it is not checked")
     finally:
