@@ -9,11 +9,11 @@ var Comparison = (function () {
     figure.dataset.drawn = "1";
     // Its trees wrap to the figure's width; a tree wider than that scrolls
     // in the figure, which the keyboard can then scroll too.
-    var parents = numbers(figure.dataset.parents), r = Layout.radius();
-    var room = Math.max(8 * r, (figure.clientWidth || 240) - 4 * r);
+    var parents = numbers(figure.dataset.parents), radius = Layout.radius();
+    var room = Math.max(8 * radius, (figure.clientWidth || 240) - 4 * radius);
     var layout = Layout.wrapped(parents, room);
     // (A card is 15rem wide at least, as the style sheet's grid says.)
-    var narrowest = 15 * parseFloat(getComputedStyle(document.documentElement).fontSize) - 4 * r;
+    var narrowest = 15 * parseFloat(getComputedStyle(document.documentElement).fontSize) - 4 * radius;
     if (layout.width > Math.min(room, narrowest)) figure.tabIndex = 0;
     // At its own size, so that its numbers stay legible; a wide one scrolls.
     var drawing = make("svg", null, { viewBox: "0 0 " + layout.width.toFixed(0) + " " +
@@ -22,7 +22,7 @@ var Comparison = (function () {
     parents.forEach(function (p, n) {
       if (p === n) return;
       var line = make("line", drawing, { "data-from": n });
-      placeLine(line, [layout.x[n], layout.y[n]], [layout.x[p], layout.y[p]], r);
+      placeLine(line, [layout.x[n], layout.y[n]], [layout.x[p], layout.y[p]], radius);
     });
     parents.forEach(function (p, n) {
       var g = make("g", drawing, { "data-node": n, "data-parent": p,

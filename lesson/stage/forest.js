@@ -48,8 +48,8 @@ function Forest(box) {
     var walked = {}, pair = {}, changed = {}, walkedLink = {};
     state.path.forEach(function (n) { walked[n] = true; });
     state.pair.forEach(function (n) { pair[n] = true; });
-    state.compressed.forEach(function (l) { changed[l[0]] = "compressed"; });
-    state.merged.forEach(function (l) { changed[l[0]] = "merged"; });
+    state.compressed.forEach(function (link) { changed[link[0]] = "compressed"; });
+    state.merged.forEach(function (link) { changed[link[0]] = "merged"; });
     for (var i = 0; i + 1 < state.path.length; ++i) walkedLink[state.path[i]] = state.path[i + 1];
     parents.forEach(function (p, n) {
       var g = node(n), circle = g.firstChild, root = p === n;
@@ -72,8 +72,8 @@ function Forest(box) {
     });
     ghosts.forEach(function (ghost) { ghost.remove(); });
     // The ghosts of re-pointed links lie under the links.
-    ghosts = state.was.map(function (l) {
-      var ghost = make("line", null, { "class": "was", "data-from": l[0], "data-to": l[1] });
+    ghosts = state.was.map(function (link) {
+      var ghost = make("line", null, { "class": "was", "data-from": link[0], "data-to": link[1] });
       linkLayer.insertBefore(ghost, linkLayer.firstChild);
       return ghost;
     });

@@ -17,7 +17,7 @@ var Layout = (function () {
   function radius() { return sizes["node-radius"]; }
   function treesOf(parents) {
     var slot = sizes["layout-slot"], level = sizes["layout-level"], clear = sizes["layout-clearance"];
-    var steep = clear / Math.sqrt(slot * slot - clear * clear), r = radius();
+    var steep = clear / Math.sqrt(slot * slot - clear * clear), circle = radius();
     var children = parents.map(function () { return []; }), roots = [];
     parents.forEach(function (p, node) {
       if (p === node) roots.push(node); else if (children[p]) children[p].push(node);
@@ -40,15 +40,15 @@ var Layout = (function () {
           gaps[d] = Math.max(gaps[d] || level, Math.abs(x[kid] - x[n]) * steep);
         });
       }
-      return { order: order, depth: depth, x: x, gaps: gaps, width: next + 2 * r };
+      return { order: order, depth: depth, x: x, gaps: gaps, width: next + 2 * circle };
     });
-    var alone = function (t) { return t.order.length === 1; };
-    return trees.filter(function (t) { return !alone(t); }).concat(trees.filter(alone));
+    var alone = function (tree) { return tree.order.length === 1; };
+    return trees.filter(function (tree) { return !alone(tree); }).concat(trees.filter(alone));
   }
   // The trees in rows no wider than rowWidth where they can be.
   function inRows(trees, count, rowWidth) {
     var slot = sizes["layout-slot"], top = sizes["layout-top"], margin = sizes["layout-margin"];
-    var gap = sizes["layout-row-gap"], r = radius();
+    var gap = sizes["layout-row-gap"], circle = radius();
     var rows = [[]], rowX = 0, x = [], y = [], width = 0, rowY = 0;
     trees.forEach(function (tree) {
       if (rows[rows.length - 1].length && rowX + tree.width > rowWidth) { rows.push([]); rowX = 0; }
@@ -65,12 +65,12 @@ var Layout = (function () {
       for (var d = 1; d < levelY.length; ++d) levelY[d] += levelY[d - 1];
       var left = 0;
       row.forEach(function (tree) {
-        var ox = margin + left + r + slot / 2, oy = margin + rowY + top + r;
+        var ox = margin + left + circle + slot / 2, oy = margin + rowY + top + circle;
         tree.order.forEach(function (n, i) { x[n] = tree.x[n] + ox; y[n] = levelY[tree.depth[i]] + oy; });
         left += tree.width;
       });
       width = Math.max(width, left);
-      rowY += top + levelY[levelY.length - 1] + 2 * r + gap;
+      rowY += top + levelY[levelY.length - 1] + 2 * circle + gap;
     });
     return { x: x, y: y, count: count, width: width + 2 * margin, height: rowY - gap + 2 * margin };
   }
@@ -86,9 +86,9 @@ var Layout = (function () {
   function best(parents, boxWidth, boxHeight) {
     var trees = treesOf(parents), slot = sizes["layout-slot"];
     var total = 0, widest = 0;
-    trees.forEach(function (t) {
-      total += t.width;
-      widest = Math.max(widest, t.width);
+    trees.forEach(function (tree) {
+      total += tree.width;
+      widest = Math.max(widest, tree.width);
     });
     function fit(layout) { return Math.min(boxWidth / layout.width, boxHeight / layout.height); }
     var chosen = null;

@@ -12,14 +12,14 @@ var Motion = (function () {
   // from (the same, or null to go there at once) over seconds.
   function run(forest, from, to, seconds) {
     cancel();
-    var r = Layout.radius(), parents = to.parents;
-    function place(t) {
+    var radius = Layout.radius(), parents = to.parents;
+    function place(progress) {
       var at = function (n) {
         var x = to.x[n], y = to.y[n];
         if (!from || from.x[n] === undefined) return [x, y];
-        return [from.x[n] + (x - from.x[n]) * t, from.y[n] + (y - from.y[n]) * t];
+        return [from.x[n] + (x - from.x[n]) * progress, from.y[n] + (y - from.y[n]) * progress];
       };
-      var view = !from ? to.view : from.view.map(function (a, k) { return a + (to.view[k] - a) * t; });
+      var view = !from ? to.view : from.view.map(function (a, k) { return a + (to.view[k] - a) * progress; });
       forest.svg.setAttribute("viewBox", view.map(function (a) { return a.toFixed(1); }).join(" "));
       parents.forEach(function (p, n) {
         var here = at(n);
@@ -30,21 +30,21 @@ var Motion = (function () {
         // A link that changed its target swings from the old one.
         if (before !== undefined && before !== p && before !== n) {
           var old = at(before);
-          target = [old[0] + (target[0] - old[0]) * t, old[1] + (target[1] - old[1]) * t];
+          target = [old[0] + (target[0] - old[0]) * progress, old[1] + (target[1] - old[1]) * progress];
         }
-        placeLine(forest.link(n), here, target, r);
+        placeLine(forest.link(n), here, target, radius);
       });
       forest.ghosts().forEach(function (ghost) {
-        placeLine(ghost, at(+ghost.dataset.from), at(+ghost.dataset.to), r);
+        placeLine(ghost, at(+ghost.dataset.from), at(+ghost.dataset.to), radius);
       });
     }
     if (!from || !seconds) return place(1);
     var start = performance.now();
     place(0);
     frameId = requestAnimationFrame(function next(now) {
-      var t = Math.min(1, (now - start) / (seconds * 1000));
-      place(t < 1 ? 0.5 - Math.cos(Math.PI * t) / 2 : 1);
-      frameId = t < 1 ? requestAnimationFrame(next) : 0;
+      var time = Math.min(1, (now - start) / (seconds * 1000));
+      place(time < 1 ? 0.5 - Math.cos(Math.PI * time) / 2 : 1);
+      frameId = time < 1 ? requestAnimationFrame(next) : 0;
     });
   }
   return { run: run, cancel: cancel };
