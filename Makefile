@@ -30,9 +30,12 @@ test: all
 web:
 	$(call build,web)
 
+# The pages are measured too: the web edition is brought up to date first
+# where Emscripten is installed.
 bench:
+	$(call build,web) >&2 || [ $$? -eq 77 ]
 	$(call build,bench) >&2
-	@./bench/run.py build/bench $(BENCH_FLAGS)
+	@./bench/run.py build/bench $(BENCH_FLAGS) --web build/web/unionfind.html
 
 bench-quick: BENCH_FLAGS = --quick
 bench-quick: bench

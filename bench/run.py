@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Runs every benchmark and prints one table per kind of result.
 
-usage: run.py BUILD_DIR [--quick]
+usage: run.py BUILD_DIR [--quick] [--web PAGE]
 
 Progress goes to standard error as it goes, the tables to standard output.
 Pairs are interleaved (A B B A ...) and each ratio is taken within one pair,
@@ -10,7 +10,8 @@ since the machines this runs on are shared and noisy; every ratio is given as
 the median over the repetitions with its spread (lowest to highest).
 The largest core workload, one pair of runs per repetition, gets twice as
 many. --quick runs three repetitions instead of eleven: enough to see that
-everything works, not to quote.
+everything works, not to quote. The pages, the lesson page and the web
+edition PAGE, are measured in Chromium last (pages.py).
 """
 import json
 import os
@@ -459,4 +460,9 @@ child.stdin.close()
 peak = os.wait4(child.pid, 0)[2].ru_maxrss / 1024
 table("Memory", ["run", "peak resident", "target"],
       [["10^7-node dialogue through its first listings", f"{peak:.0f} MiB", "<= 100 MiB"]])
+sys.stdout.flush()
+progress("the pages in Chromium ...")
+web = [sys.argv[sys.argv.index("--web") + 1]] if "--web" in sys.argv else []
+subprocess.run([sys.executable, str(Path(__file__).resolve().parent / "pages.py"), str(build)]
+               + web + (["--quick"] if quick else []), check=True)
 progress("done")
