@@ -6,6 +6,7 @@
 # StripText.cmake), and the engine ENGINE, as it is, in place of
 # {{{ SCRIPT }}}. The parts are files of their own, one idea each, in the
 # one scope the shell gives them.
+cmake_minimum_required(VERSION 3.25)  # run alone, with -P: today's policies
 include("${CMAKE_CURRENT_LIST_DIR}/StripText.cmake")
 # A script put in the page ends at its first closing tag, wherever that is.
 function(check_script text file)
