@@ -4,7 +4,11 @@
 // four finds of a turn follow.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <numeric>
 #include <ostream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +153,40 @@ TEST(VariantsPanelTest, NamesTheTallestInWordsThatFit) {
     EXPECT_NE(panel.find(c.says), std::string::npos) << panel;
     EXPECT_EQ(panel.find(" tallest\" data-union") != std::string::npos, c.anyTallest)
         << panel;
+  }
+}
+
+// What each turn did under every pairing, replayed from the start, is every
+// pairing's forest, links and height after that turn: what the stage's
+// comparison shows at any stop.
+TEST(VariantTurnsTest, ReplayedTurnsAreEveryPairingsForest) {
+  std::mt19937 random(7);
+  for (int session = 0; session < 30; ++session) {
+    const int n = 2 + static_cast<int>(random() % 40);
+    RuleVariants variants(n);
+    VariantTurns turns;
+    std::vector<int> alone(static_cast<std::size_t>(n));
+    std::iota(alone.begin(), alone.end(), 0);
+    std::vector<std::vector<int>> replayed(variants.pairings().size(), alone);
+    for (int turn = 0; turn < 3 * n; ++turn) {
+      variants.turn(static_cast<int>(random() % n), static_cast<int>(random() % n));
+      std::stringstream text(turns.afterTurn(variants));
+      for (std::size_t i = 0; i < replayed.size(); ++i) {
+        std::string entry;
+        std::getline(text, entry, ';');
+        std::istringstream values(entry);
+        std::int64_t links = -1;
+        int height = -1;
+        values >> links >> height;
+        for (int node, parent; values >> node >> parent;)
+          replayed[i].at(static_cast<std::size_t>(node)) = parent;
+        const RuleVariants::Pairing& pairing = variants.pairings()[i];
+        ASSERT_EQ(replayed[i], pairing.model.parents()) << "pairing " << i << ", turn " << turn;
+        ASSERT_EQ(links, pairing.links);
+        ASSERT_EQ(height, pairing.model.height());
+      }
+      EXPECT_FALSE(text.rdbuf()->in_avail()) << "more pairings than there are";
+    }
   }
 }
 
