@@ -6,7 +6,7 @@
 // narration reads each chapter's heading.
 var Tour = (function () {
   var chapters = [].slice.call(document.querySelectorAll("#tour .chapter"));
-  var chapter = -1, stopping = 0;
+  var chapter = -1, wantedStop = null;
 
   // Opens chapter n, counted from 0.
   function open(n) {
@@ -18,7 +18,7 @@ var Tour = (function () {
     $("tour-previous").disabled = chapter === 0;
     $("tour-next").disabled = chapter === chapters.length - 1;
     history.replaceState(null, "", "#tour=" + (chapter + 1));
-    clearInterval(stopping);
+    wantedStop = null;
     if (shown.dataset.assign) {
       $("predict").checked = true;
       Dialogue.start();
@@ -34,22 +34,20 @@ var Tour = (function () {
     var said = $("narration");
     if (said) said.textContent = heading;
   }
-  // Moves the stage to the stop once the session has drawn it.
-  function stopAt(id) {
-    var tries = 0;
-    stopping = setInterval(function () {
-      var stop = document.getElementById(id);
-      if (!stop && ++tries < 200) return;
-      clearInterval(stopping);
-      if (!stop) return;
-      history.replaceState(null, "", "#tour=" + (chapter + 1) + "&at=" + id);
-      window.dispatchEvent(new HashChangeEvent("hashchange"));
-      $("narration").textContent = chapters[chapter].querySelector("h3").textContent;
-    }, 50);
-  }
+  // Moves the stage to the stop once the session has drawn it: the stage
+  // moves as each turn is drawn.
+  function stopAt(id) { wantedStop = id; }
+  document.addEventListener("stagemove", function () {
+    if (!wantedStop || !document.getElementById(wantedStop)) return;
+    var id = wantedStop;
+    wantedStop = null;
+    history.replaceState(null, "", "#tour=" + (chapter + 1) + "&at=" + id);
+    window.dispatchEvent(new HashChangeEvent("hashchange"));
+    $("narration").textContent = chapters[chapter].querySelector("h3").textContent;
+  });
   function close() {
     chapter = -1;
-    clearInterval(stopping);
+    wantedStop = null;
     $("tour").hidden = true;
     history.replaceState(null, "", location.pathname + location.search);
   }
