@@ -307,7 +307,7 @@ std::string PageWriter::head() const {
       "<p class=\"keys\" hidden>Step through with \u2192 and \u2190 (or j "
       "and k), Home and End; space plays and pauses, p presents.</p>\n"
       "</header>\n" +
-      definitions() + "<main>\n" + stage();
+      definitions() + "<main>\n" + stage(variants_);
   return head + "<nav class=\"contents\" aria-label=\"Contents\">\n<ol>\n";
 }
 
@@ -326,7 +326,7 @@ std::string PageWriter::legend() {
          "compression</span></p>\n";
 }
 
-std::string PageWriter::stage() {
+std::string PageWriter::stage(bool comparison) {
   // Hidden until the script, which draws it, shows it.
   return "<section class=\"stage-region\" id=\"stage-region\" "
          "aria-labelledby=\"stage-title\" hidden>\n"
@@ -334,9 +334,10 @@ std::string PageWriter::stage() {
          "<div class=\"stage-row\"><div id=\"stage\" role=\"img\" "
          "aria-label=\"The forest\"></div>\n" +
          codePanel() +
-         "<section id=\"compare\" aria-labelledby=\"compare-title\" "
-         "tabindex=\"0\" hidden><h3 id=\"compare-title\">The other rules"
-         "</h3><div id=\"compare-body\"></div></section>"
+         (comparison ? "<section id=\"compare\" aria-labelledby=\"compare-title\" "
+                       "tabindex=\"0\" hidden><h3 id=\"compare-title\">The other "
+                       "rules</h3><div id=\"compare-body\"></div></section>"
+                     : "") +
          "</div>\n"
          "<p id=\"stage-caption\"></p>\n<div id=\"stage-array\" tabindex=\"0\" "
          "role=\"region\" "
@@ -357,9 +358,11 @@ std::string PageWriter::stage() {
          "value=\"0.75\">fast</option><option value=\"0.3\">fastest</option>"
          "</select></label>"
          "<button type=\"button\" id=\"code-toggle\" aria-pressed=\"true\" "
-         "aria-controls=\"code\">Code</button>"
-         "<button type=\"button\" id=\"compare-toggle\" aria-pressed=\"false\" "
-         "aria-controls=\"compare\">Compare rules</button>"
+         "aria-controls=\"code\">Code</button>" +
+         (comparison ? "<button type=\"button\" id=\"compare-toggle\" "
+                       "aria-pressed=\"false\" aria-controls=\"compare\">Compare "
+                       "rules</button>"
+                     : "") +
          "<button type=\"button\" id=\"save-picture\">Save picture</button>"
          "<select id=\"picture-kind\" aria-label=\"The picture's format\">"
          "<option value=\"svg\">SVG</option><option value=\"png\">PNG, twice "

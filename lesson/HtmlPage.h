@@ -115,9 +115,10 @@ class PageWriter {
   static const char* layoutSizes();
   // The legend of the drawings' marks, and the stage, which the script
   // draws: the whole forest at one stop, with its title, caption, parent
-  // array and timeline.
+  // array, code and timeline, and with comparison a place beside it for
+  // the other rules.
   static std::string legend();
-  static std::string stage();
+  static std::string stage(bool comparison);
 
  private:
   // A turn's opening (its heading, its forest as listed and its listing

@@ -337,7 +337,7 @@ EMSCRIPTEN_KEEPALIVE const char* pageDefinitions() {
   return PageWriter::definitions();
 }
 EMSCRIPTEN_KEEPALIVE const char* pageStage() {
-  static const std::string stage = PageWriter::stage();
+  static const std::string stage = PageWriter::stage(true);
   return stage.c_str();
 }
 }

@@ -49,16 +49,17 @@
   // is as tall. Presenting and embedded, the stage region's own flex sizes
   // it, and on a narrower screen the style sheet does.
   function fitStage() {
-    var code = $("code"), compare = $("compare");
+    var beside = [$("code"), $("compare")].filter(Boolean);
     if (document.body.matches(".presenting, .embed") || innerWidth < 1200) {
-      stageBox.style.height = code.style.maxHeight = compare.style.maxHeight = "";
+      stageBox.style.height = "";
+      beside.forEach(function (panel) { panel.style.maxHeight = ""; });
       return;
     }
     var rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
     var others = region.offsetHeight - stageBox.parentNode.offsetHeight;
     var height = Math.round(Math.max(14 * rem, Math.min(46 * rem, innerHeight - others - rem)));
     if (Math.abs(height - stageBox.offsetHeight) > 2) stageBox.style.height = height + "px";
-    code.style.maxHeight = compare.style.maxHeight = height + "px";
+    beside.forEach(function (panel) { panel.style.maxHeight = height + "px"; });
   }
 
   function go(i, how) {
@@ -162,11 +163,14 @@
     redraw();
   });
   if (Address.read().keys.get("code=") === "0") CodePanel.setShown(false);
-  $("compare-toggle").addEventListener("click", function () {
-    Comparison.setShown(!Comparison.shown());
-    redraw();
-  });
-  if (Address.read().keys.get("compare=") === "1") Comparison.setShown(true);
+  // A page made without the other rules has no place for them.
+  if ($("compare-toggle")) {
+    $("compare-toggle").addEventListener("click", function () {
+      Comparison.setShown(!Comparison.shown());
+      redraw();
+    });
+    if (Address.read().keys.get("compare=") === "1") Comparison.setShown(true);
+  }
   $("save-picture").addEventListener("click", function () {
     if (shownStop) Picture.save(forest.svg, stageBox, "unionfind-" + shownStop.id,
                                 $("picture-kind").value === "png");

@@ -299,6 +299,16 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
                        "beside the web edition's stage at turn-6-step-4")
         check(browser.evaluate("document.getElementById('variants-home').childElementCount") == 0,
               "the web edition shows the comparison twice")
+        # A page made without the other rules offers no place for them, and
+        # its stage works as ever.
+        bare = os.path.join(scratch, "bare.html")
+        subprocess.run([draw, "--html", "--no-variants", "-o", bare], input=transcript, check=True,
+                       stdout=subprocess.DEVNULL)
+        browser.open("file://" + bare + "#turn-3-step-2&compare=1")
+        check(browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-3-step-2'")
+              and browser.evaluate("!document.getElementById('compare-toggle')"
+                                   " && !document.getElementById('compare')"),
+              "a page without the other rules offers them beside its stage")
         browser.open("about:blank")
         browser.open(lesson_url)
         # Its link for the web edition types the session again.
