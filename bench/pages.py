@@ -25,7 +25,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "browser"))
 from devtools import Browser, find_chromium  # noqa: E402
 from sessions import session  # noqa: E402
-from webpage import enter  # noqa: E402
+from webpage import enter, prompt_ends  # noqa: E402
 
 arguments = [a for a in sys.argv[1:] if a != "--quick"]
 build = Path(arguments[0])
@@ -85,11 +85,7 @@ def web_run(browser, count, turns):
     to the first prompt, a turn's (the median) and the longest gap in ms."""
     expected = subprocess.run([str(program)], input=(f"{count}\n" + pairs_of(turns)).encode(),
                               capture_output=True).stdout
-    prompt = f"(between 0 & {count - 1}) ? ".encode()
-    ends, at = [], 0  # where each prompt ends in the output
-    while (at := expected.find(prompt, at)) >= 0:
-        at += len(prompt)
-        ends.append(at)
+    ends = prompt_ends(expected, count)
     browser.open("about:blank")
     browser.open(web.as_uri())
     browser.wait_until("window.unionfind && window.unionfind.written() > 0")

@@ -113,9 +113,8 @@ void appendNodes(std::string& svg, const Forest& forest, const Marks& marks,
       if (contains(*list, node))
         classes += classes.empty() ? name : std::string(" ") + name;
     }
-    svg += "<g data-node=\"" + std::to_string(node) +
-           "\" data-parent=\"" + std::to_string(forest.parent[node]) +
-           "\" transform=\"translate(";
+    svg += "<g data-node=\"" + std::to_string(node) + "\" data-parent=\"" +
+           std::to_string(forest.parent[node]) + "\" transform=\"translate(";
     appendNumber(svg, std::round(layout.x[node]));
     svg += ' ';
     appendNumber(svg, std::round(layout.y[node]));

@@ -334,10 +334,11 @@ std::string PageWriter::stage(bool comparison) {
          "<div class=\"stage-row\"><div id=\"stage\" role=\"img\" "
          "aria-label=\"The forest\"></div>\n" +
          codePanel() +
-         (comparison ? "<section id=\"compare\" aria-labelledby=\"compare-title\" "
-                       "tabindex=\"0\" hidden><h3 id=\"compare-title\">The other "
-                       "rules</h3><div id=\"compare-body\"></div></section>"
-                     : "") +
+         (comparison
+              ? "<section id=\"compare\" aria-labelledby=\"compare-title\" "
+                "tabindex=\"0\" hidden><h3 id=\"compare-title\">The other "
+                "rules</h3><div id=\"compare-body\"></div></section>"
+              : "") +
          "</div>\n"
          "<p id=\"stage-caption\"></p>\n<div id=\"stage-array\" tabindex=\"0\" "
          "role=\"region\" "
@@ -359,10 +360,11 @@ std::string PageWriter::stage(bool comparison) {
          "</select></label>"
          "<button type=\"button\" id=\"code-toggle\" aria-pressed=\"true\" "
          "aria-controls=\"code\">Code</button>" +
-         (comparison ? "<button type=\"button\" id=\"compare-toggle\" "
-                       "aria-pressed=\"false\" aria-controls=\"compare\">Compare "
-                       "rules</button>"
-                     : "") +
+         (comparison
+              ? "<button type=\"button\" id=\"compare-toggle\" "
+                "aria-pressed=\"false\" aria-controls=\"compare\">Compare "
+                "rules</button>"
+              : "") +
          "<button type=\"button\" id=\"save-picture\">Save picture</button>"
          "<select id=\"picture-kind\" aria-label=\"The picture's format\">"
          "<option value=\"svg\">SVG</option><option value=\"png\">PNG, twice "

@@ -72,7 +72,8 @@ class PageWriter {
   // The whole page, head and foot included, may take maxBytes. With
   // variants, each session ends with its pairs under the other rules. The
   // page's style sheet follows the layout's sizes, and its script ends it.
-  PageWriter(std::size_t maxBytes, bool variants, const PageFurnishings& furnishings);
+  PageWriter(std::size_t maxBytes, bool variants,
+             const PageFurnishings& furnishings);
 
   // Makes the HTML of section, after its session's heading when it is the
   // first of a later session. next is the id of the section that

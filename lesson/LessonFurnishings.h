@@ -9,4 +9,6 @@
 extern const char* const kLessonStyle;
 extern const char* const kLessonScript;
 
-inline PageFurnishings lessonFurnishings() { return {kLessonStyle, kLessonScript}; }
+inline PageFurnishings lessonFurnishings() {
+  return {kLessonStyle, kLessonScript};
+}

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 
 #include "HtmlText.h"
 #include "TurnSteps.h"
@@ -73,7 +74,8 @@ std::string variantsPanel(const std::string& id, const RuleVariants& variants) {
             o.findRule->name + "\" data-links=\"" + std::to_string(o.links) +
             "\" data-height=\"" + std::to_string(o.height) +
             "\" data-parents=\"" + joinNodes(o.parents, " ") +
-            "\" data-index=\"" + std::to_string(o.index) + "\"><figcaption><b>" + o.unionRule->words + ", " +
+            "\" data-index=\"" + std::to_string(o.index) +
+            "\"><figcaption><b>" + o.unionRule->words + ", " +
             o.findRule->words + "</b>" + (isClass ? " (the class)" : "") +
             ": " + std::to_string(o.links) + " links, height " +
             std::to_string(o.height) + (isCheapest ? " \u00b7 cheapest" : "") +
@@ -89,8 +91,7 @@ std::string VariantTurns::afterTurn(const RuleVariants& variants) {
   const std::vector<RuleVariants::Pairing>& pairings = variants.pairings();
   if (parents_.empty()) {
     std::vector<int> alone(static_cast<std::size_t>(variants.nodes()));
-    for (std::size_t node = 0; node < alone.size(); ++node)
-      alone[node] = static_cast<int>(node);
+    std::iota(alone.begin(), alone.end(), 0);
     parents_.assign(pairings.size(), alone);
   }
   std::string text;

@@ -169,7 +169,8 @@ TEST(VariantTurnsTest, ReplayedTurnsAreEveryPairingsForest) {
     std::iota(alone.begin(), alone.end(), 0);
     std::vector<std::vector<int>> replayed(variants.pairings().size(), alone);
     for (int turn = 0; turn < 3 * n; ++turn) {
-      variants.turn(static_cast<int>(random() % n), static_cast<int>(random() % n));
+      variants.turn(static_cast<int>(random() % n),
+                    static_cast<int>(random() % n));
       std::stringstream text(turns.afterTurn(variants));
       for (std::size_t i = 0; i < replayed.size(); ++i) {
         std::string entry;
@@ -181,7 +182,8 @@ TEST(VariantTurnsTest, ReplayedTurnsAreEveryPairingsForest) {
         for (int node, parent; values >> node >> parent;)
           replayed[i].at(static_cast<std::size_t>(node)) = parent;
         const RuleVariants::Pairing& pairing = variants.pairings()[i];
-        ASSERT_EQ(replayed[i], pairing.model.parents()) << "pairing " << i << ", turn " << turn;
+        ASSERT_EQ(replayed[i], pairing.model.parents())
+            << "pairing " << i << ", turn " << turn;
         ASSERT_EQ(links, pairing.links);
         ASSERT_EQ(height, pairing.model.height());
       }

@@ -332,7 +332,9 @@ EMSCRIPTEN_KEEPALIVE int largestRunnableCount() {
 }
 EMSCRIPTEN_KEEPALIVE int memoryMiBLimit() { return UNIONFIND_WEB_MEMORY_MIB; }
 
-EMSCRIPTEN_KEEPALIVE const char* pageLayoutSizes() { return PageWriter::layoutSizes(); }
+EMSCRIPTEN_KEEPALIVE const char* pageLayoutSizes() {
+  return PageWriter::layoutSizes();
+}
 EMSCRIPTEN_KEEPALIVE const char* pageDefinitions() {
   return PageWriter::definitions();
 }

@@ -19,7 +19,7 @@ function Forest(box) {
     var g = make("g", nodeLayer, { "data-node": n });
     make("circle", g);
     make("text", g).textContent = n;
-    make("text", g, { "class": "size" });
+    make("text", g, { "class": "size", y: -Layout.size("layout-size-label") });
     return (nodes[n] = g);
   }
   function clear() {
@@ -59,7 +59,6 @@ function Forest(box) {
       if (classes) circle.setAttribute("class", classes); else circle.removeAttribute("class");
       var label = g.lastChild;
       label.textContent = root && size[n] > 1 ? "size " + size[n] : "";
-      label.setAttribute("y", -Layout.size("layout-size-label"));
       var line = links[n];
       if (root) {
         if (line) { line.remove(); links[n] = null; }

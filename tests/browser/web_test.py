@@ -20,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
-from webpage import enter, page_or_skip, stream, wait_for_output  # noqa: E402
+from webpage import enter, page_or_skip, prompt_ends, stream, wait_for_output  # noqa: E402
 
 page, program, traced = sys.argv[1:4]
 shots = sys.argv[4] if len(sys.argv) > 4 else None
@@ -245,11 +245,7 @@ try:
         pairs = [f"{i} {i + 1}" for i in range(0, 2 * turns, 2)]
         expected = subprocess.run([program], input=(f"{count}\n" + "".join(p + "\n" for p in pairs)).encode(),
                                   capture_output=True).stdout
-        prompt = f"(between 0 & {count - 1}) ? ".encode()
-        ends, at = [], 0  # where each prompt ends in the output
-        while (at := expected.find(prompt, at)) >= 0:
-            at += len(prompt)
-            ends.append(at)
+        ends = prompt_ends(expected, count)
         started = time.monotonic()
         enter(browser, str(count))
         check(wait_size(browser, ends[0]), f"{count}: no first prompt")

@@ -20,6 +20,16 @@ def stream(browser, name):
     return browser.evaluate(f"window.unionfind.{name}().then(b => b.text())", await_promise=True)
 
 
+def prompt_ends(output, count):
+    """Where each pair prompt of a count-node session ends in its output."""
+    prompt = f"(between 0 & {count - 1}) ? ".encode()
+    ends, at = [], 0
+    while (at := output.find(prompt, at)) >= 0:
+        at += len(prompt)
+        ends.append(at)
+    return ends
+
+
 def wait_for_output(browser, suffix, timeout=10):
     """Waits until the session's standard output ends with suffix."""
     deadline = time.monotonic() + timeout
