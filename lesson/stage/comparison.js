@@ -97,7 +97,8 @@ var Comparison = (function () {
     var pane = $("compare");
     if (!pane || pane.hidden) return;
     var turns = turnsSeen(state), prefix = /^(session-\d+-)?/.exec(stop.id)[0];
-    var key = prefix + turns;
+    // Drawn again at another width, where a card may come to scroll.
+    var key = prefix + turns + "@" + pane.clientWidth;
     if (pane.dataset.shown === key) return;
     pane.dataset.shown = key;
     var body = $("compare-body"), panel = document.getElementById(prefix + "variants");

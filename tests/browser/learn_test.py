@@ -322,6 +322,19 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
         check(browser.evaluate("document.getElementById('line').value") == "",
               "a new session starts with the last one's text in its field")
+        # A turn's questions do not take the focus from a line being typed:
+        # the paste's last line stays in the field, and the field keeps it.
+        browser.evaluate("document.getElementById('predict').checked = true;"
+                         " document.getElementById('line').focus()")
+        paste(browser, "4\n0 1\n2")
+        check(browser.wait_until("!!document.querySelector('#questions fieldset.question')"),
+              "the pasted pair asks no questions")
+        browser.frames()
+        kept = browser.evaluate("[document.activeElement.id, document.getElementById('line').value]")
+        check(kept == ["line", "2"], f"a question took the focus from a line being typed: {kept}")
+        browser.evaluate("document.getElementById('predict').checked = false;"
+                         " document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
         paste(browser, "3\r0 1\r\n2 1\r")
         check(status(browser) == "exit 0", "the pasted session did not end")
         typed = browser.evaluate("window.unionfind.input()")

@@ -48,6 +48,8 @@ def enter(browser, text, click=False):
     field disabled, as at the end of a session, nothing can be typed:
     returns False."""
     field = "document.getElementById('line')"
+    # Where the focus goes after the last line is the page's to say first.
+    browser.frames()
     if browser.evaluate(f"{field}.disabled"):
         return False
     if click:

@@ -125,8 +125,10 @@ var Dialogue = (function () {
     if (!fieldWanted) return;
     fieldWanted = false;
     field.scrollIntoView({ block: "nearest" });
+    // A question waiting takes the focus, but not from a line being typed.
     var control = Predict.waitingControl();
-    if (control) control.focus();
+    var midLine = document.activeElement === field && field.value !== "";
+    if (control && !midLine) control.focus();
     else if (!field.disabled) field.focus();
     var asking = $("questions");
     if (asking.firstChild) asking.scrollIntoView({ block: "nearest" });
