@@ -21,6 +21,7 @@
 #include "DrawFilter.h"
 #include "Messages.h"
 #include "Output.h"
+#include "Package.h"
 #include "Practice.h"
 #include "Report.h"
 
@@ -70,6 +71,18 @@ std::string usage() {
          std::to_string(kMinAssignedTurns) + " to " +
          std::to_string(kMaxAssignedTurns) +
          "\n"
+         "      --scorm=FILE.zip    with an assignment, write it as a SCORM "
+         "package\n"
+         "                          for a course site, instead of printing it\n"
+         "      --scorm-version=V   the package's SCORM version: 1.2 (the "
+         "default)\n"
+         "                          or 2004 (4th edition)\n"
+         "      --pass=PERCENT      the score that passes, 0 to 100 (default " +
+         std::to_string(kDefaultPassPercent) +
+         ")\n"
+         "      --page=FILE         the web edition's page to package "
+         "(default: the\n"
+         "                          one installed with unionfind-draw)\n"
          "      --grade FILE...     grade the answers files learners saved, "
          "and\n"
          "                          exit 1 if one claims a score it did not "
@@ -179,7 +192,11 @@ enum LongOption {
   kNodes,
   kTurns,
   kGrade,
-  kCsv
+  kCsv,
+  kScorm,
+  kScormVersion,
+  kPass,
+  kPage
 };
 
 // What the command line asks for.
@@ -191,7 +208,41 @@ struct CommandLine {
   std::optional<std::string> seed, nodes, turns;
   bool grade = false, csv = false;
   std::vector<const char*> files;
+  // An assignment as a SCORM package, when scormPath is not empty.
+  std::string scormPath, pagePath;
+  ScormPackageOptions package;
+  bool packageOptions = false;  // whether an option of the package was given
 };
+
+constexpr NumberOption kPassOption{"--pass", "a percentage", 100};
+
+// Reads the value of an option of the package into command; returns the
+// message of a usage error, or "".
+std::string readPackageOption(int c, CommandLine& command) {
+  command.packageOptions = c != kScorm;
+  if (c == kScorm) {
+    command.scormPath = optarg;
+    return command.scormPath.empty() ? "the --scorm FILE is empty" : "";
+  }
+  if (c == kPage) {
+    command.pagePath = optarg;
+    return command.pagePath.empty() ? "the --page FILE is empty" : "";
+  }
+  if (c == kScormVersion) {
+    const auto version = scormVersionNamed(optarg);
+    if (version) command.package.version = *version;
+    return version ? ""
+                   : "--scorm-version wants 1.2 or 2004, not " + quote(optarg);
+  }
+  long percent = 0;
+  // 0 passes everyone: readNumber's range starts at 1.
+  if (std::string_view(optarg) == "0")
+    percent = 0;
+  else if (std::string wrong = readNumber(kPassOption, percent); !wrong.empty())
+    return "--pass wants a percentage from 0 to 100, not " + quote(optarg);
+  command.package.passPercent = static_cast<int>(percent);
+  return "";
+}
 
 // Reads the value of --max-nodes or --max-page-size into draw; returns
 // the message of a usage error, or "".
@@ -237,6 +288,10 @@ std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
       {"turns", required_argument, nullptr, kTurns},
       {"grade", no_argument, nullptr, kGrade},
       {"csv", no_argument, nullptr, kCsv},
+      {"scorm", required_argument, nullptr, kScorm},
+      {"scorm-version", required_argument, nullptr, kScormVersion},
+      {"pass", required_argument, nullptr, kPass},
+      {"page", required_argument, nullptr, kPage},
       {nullptr, 0, nullptr, 0}};
   opterr = 0;
   for (int c; (c = getopt_long(argc, argv, ":o:", options, nullptr)) != -1;) {
@@ -277,12 +332,24 @@ std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
       case kCsv:
         command.csv = true;
         break;
+      case kScorm:
+      case kScormVersion:
+      case kPass:
+      case kPage:
+        if (const std::string wrong = readPackageOption(c, command);
+            !wrong.empty())
+          return usageError(wrong);
+        break;
       default:
         return refused(c, argv);
     }
   }
   if (command.csv && !command.grade)
     return usageError("--csv goes with --grade");
+  if (command.packageOptions && command.scormPath.empty())
+    return usageError("--scorm-version, --pass and --page go with --scorm");
+  if (!command.scormPath.empty() && !command.seed)
+    return usageError("--scorm goes with --assignment, --nodes and --turns");
   if (command.grade) {
     if (optind == argc) return usageError("--grade needs the FILEs to grade");
     command.files.assign(argv + optind, argv + argc);
@@ -369,6 +436,10 @@ int main(int argc, char** argv) {
     const std::optional<Assignment> assignment =
         readAssignment(*command.seed, *command.nodes, *command.turns, problem);
     if (!assignment) return usageError(problem);
+    if (!command.scormPath.empty()) {
+      command.package.assignment = *assignment;
+      return writePackage(command.package, command.scormPath, command.pagePath);
+    }
     return printOut(assignmentSheet(*assignment));
   }
   return draw(command);

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+#include "ScormPackage.h"
+
+#include <string>
+
+#include "StoredZip.h"
+
+namespace {
+
+std::string titleOf(const Assignment& assignment) {
+  return "Union\u2013find assignment " + std::to_string(assignment.seed) +
+         ": " + std::to_string(assignment.turns) + " turns of " +
+         std::to_string(assignment.nodes) + " nodes";
+}
+
+std::string identifierOf(const Assignment& assignment) {
+  return "unionfind-assignment-" + std::to_string(assignment.seed) + "-" +
+         std::to_string(assignment.nodes) + "-" +
+         std::to_string(assignment.turns);
+}
+
+std::string resources(std::string_view typeAttribute) {
+  const std::string page(kScormPageName);
+  return "  <resources>\n"
+         "    <resource identifier=\"page\" type=\"webcontent\" " +
+         std::string(typeAttribute) + "=\"sco\" href=\"" + page +
+         "\">\n"
+         "      <file href=\"" +
+         page +
+         "\"/>\n"
+         "    </resource>\n"
+         "  </resources>\n"
+         "</manifest>\n";
+}
+
+std::string manifest12(const ScormPackageOptions& options) {
+  const std::string title = titleOf(options.assignment);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<manifest identifier=\"" +
+         identifierOf(options.assignment) +
+         "\" version=\"1\"\n"
+         "    xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"\n"
+         "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_rootv1p2\"\n"
+         "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+         "    "
+         "xsi:schemaLocation=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2 "
+         "imscp_rootv1p1p2.xsd http://www.adlnet.org/xsd/adlcp_rootv1p2 "
+         "adlcp_rootv1p2.xsd\">\n"
+         "  <metadata>\n"
+         "    <schema>ADL SCORM</schema>\n"
+         "    <schemaversion>1.2</schemaversion>\n"
+         "  </metadata>\n"
+         "  <organizations default=\"course\">\n"
+         "    <organization identifier=\"course\">\n"
+         "      <title>" +
+         title +
+         "</title>\n"
+         "      <item identifier=\"assignment\" identifierref=\"page\">\n"
+         "        <title>" +
+         title +
+         "</title>\n"
+         "        <adlcp:masteryscore>" +
+         std::to_string(options.passPercent) +
+         "</adlcp:masteryscore>\n"
+         "      </item>\n"
+         "    </organization>\n"
+         "  </organizations>\n" +
+         resources("adlcp:scormtype");
+}
+
+std::string manifest2004(const ScormPackageOptions& options) {
+  const std::string title = titleOf(options.assignment);
+  const int pass = options.passPercent;
+  const std::string measure =
+      pass == 100
+          ? "1"
+          : "0." + std::string(pass < 10 ? "0" : "") + std::to_string(pass);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<manifest identifier=\"" +
+         identifierOf(options.assignment) +
+         "\" version=\"1\"\n"
+         "    xmlns=\"http://www.imsglobal.org/xsd/imscp_v1p1\"\n"
+         "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_v1p3\"\n"
+         "    xmlns:imsss=\"http://www.imsglobal.org/xsd/imsss\"\n"
+         "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+         "    xsi:schemaLocation=\"http://www.imsglobal.org/xsd/imscp_v1p1 "
+         "imscp_v1p1.xsd http://www.adlnet.org/xsd/adlcp_v1p3 adlcp_v1p3.xsd "
+         "http://www.imsglobal.org/xsd/imsss imsss_v1p0.xsd\">\n"
+         "  <metadata>\n"
+         "    <schema>ADL SCORM</schema>\n"
+         "    <schemaversion>2004 4th Edition</schemaversion>\n"
+         "  </metadata>\n"
+         "  <organizations default=\"course\">\n"
+         "    <organization identifier=\"course\">\n"
+         "      <title>" +
+         title +
+         "</title>\n"
+         "      <item identifier=\"assignment\" identifierref=\"page\">\n"
+         "        <title>" +
+         title +
+         "</title>\n"
+         "        <imsss:sequencing>\n"
+         "          <imsss:objectives>\n"
+         "            <imsss:primaryObjective objectiveID=\"score\" "
+         "satisfiedByMeasure=\"true\">\n"
+         "              <imsss:minNormalizedMeasure>" +
+         measure +
+         "</imsss:minNormalizedMeasure>\n"
+         "            </imsss:primaryObjective>\n"
+         "          </imsss:objectives>\n"
+         "        </imsss:sequencing>\n"
+         "      </item>\n"
+         "    </organization>\n"
+         "  </organizations>\n" +
+         resources("adlcp:scormType");
+}
+
+// The page with the assignment, its pass mark and the run-time's version in
+// a meta element, where the page's script finds them; data, not script, so
+// nothing of the package runs but the page's own code.
+std::optional<std::string> withAssignment(const ScormPackageOptions& options,
+                                          std::string_view page,
+                                          std::string& problem) {
+  constexpr std::string_view kAnchor = "<meta charset=\"utf-8\">\n";
+  const auto at = page.find(kAnchor);
+  if (at == std::string_view::npos ||
+      page.find("id=\"save-answers\"") == std::string_view::npos) {
+    problem = "it is not the web edition's page (unionfind.html)";
+    return std::nullopt;
+  }
+  std::string content =
+      assignmentFragment(options.assignment) +
+      "&pass=" + std::to_string(options.passPercent) +
+      "&scorm=" + (options.version == ScormVersion::k1p2 ? "1.2" : "2004");
+  std::string escaped;
+  for (char c : content)
+    escaped += c == '&' ? std::string("&amp;") : std::string(1, c);
+  std::string result(page.substr(0, at + kAnchor.size()));
+  result +=
+      "<meta name=\"unionfind-assignment\" content=\"" + escaped + "\">\n";
+  result += page.substr(at + kAnchor.size());
+  return result;
+}
+
+}  // namespace
+
+std::optional<ScormVersion> scormVersionNamed(std::string_view name) {
+  if (name == "1.2") return ScormVersion::k1p2;
+  if (name == "2004") return ScormVersion::k2004;
+  return std::nullopt;
+}
+
+std::string scormManifest(const ScormPackageOptions& options) {
+  return options.version == ScormVersion::k1p2 ? manifest12(options)
+                                               : manifest2004(options);
+}
+
+std::optional<std::string> scormPackage(const ScormPackageOptions& options,
+                                        std::string_view page,
+                                        std::string& problem) {
+  auto packaged = withAssignment(options, page, problem);
+  if (!packaged) return std::nullopt;
+  return storedZip({{"imsmanifest.xml", scormManifest(options)},
+                    {std::string(kScormPageName), std::move(*packaged)}});
+}
