@@ -21,6 +21,7 @@
 
 #include "Assignment.h"
 #include "Dialogue.h"
+#include "Grading.h"
 #include "HtmlText.h"
 #include "LessonBuilder.h"
 #include "RandomSession.h"
@@ -239,6 +240,19 @@ EMSCRIPTEN_KEEPALIVE const char* askedSection() {
 // The marks of the answers given to the questions asked last.
 EMSCRIPTEN_KEEPALIVE const char* checkAnswers(const char* given) {
   return lesson.check(given).c_str();
+}
+
+// The grade of an answers file's text, as unionfind-draw --grade gives it:
+// "RIGHT\tANSWERED\tTOTAL", or "" for a text it refuses.
+EMSCRIPTEN_KEEPALIVE const char* gradeAnswersText(const char* text) {
+  static std::string grade;
+  std::string problem;
+  const std::optional<Grade> graded = gradeAnswers(text, problem);
+  grade = graded ? std::to_string(graded->right) + "\t" +
+                       std::to_string(graded->answered) + "\t" +
+                       std::to_string(graded->total)
+                 : "";
+  return grade.c_str();
 }
 
 // The input of the assignment of the three numbers as the address gives

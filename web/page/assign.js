@@ -40,16 +40,27 @@ var Assignment = (function () {
     if (!assigned || assigned.next >= assigned.lines.length || $("line").disabled) return;
     Dialogue.typeLine(assigned.lines[assigned.next++]);
   }
-  $("save-answers").addEventListener("click", function () {
-    if (!assigned) return;
+  // The answers file of what was answered so far, as unionfind-draw
+  // --grade reads it.
+  function answersText() {
     var name = $("learner-name").value.replace(/[\x00-\x1f\x7f]+/g, " ").trim();
     var score = Predict.score();
     var text = "unionfind answers 1\nassignment " + assigned.numbers.join(" ") + "\n" +
                (name ? "name " + name + "\n" : "");
     Predict.answers().forEach(function (a) { text += "answer " + a.join(" ") + "\n"; });
-    text += "score " + score.right + " of " + score.asked + "\n";
-    window.lessonStage.saveFile(new Blob([text], { type: "text/plain" }),
+    return text + "score " + score.right + " of " + score.asked + "\n";
+  }
+  $("save-answers").addEventListener("click", function () {
+    if (!assigned) return;
+    window.lessonStage.saveFile(new Blob([answersText()], { type: "text/plain" }),
                                 "unionfind-answers-" + assigned.numbers[0] + ".txt");
   });
-  return { open: open };
+  // For the tests, as for the course site: the answers file so far.
+  window.unionfind.answers = function () { return assigned ? answersText() : ""; };
+  return {
+    open: open,
+    answersText: window.unionfind.answers,
+    // Whether every turn the assignment types has been typed.
+    typedAll: function () { return !!assigned && assigned.next >= assigned.lines.length; }
+  };
 })();

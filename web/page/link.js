@@ -12,6 +12,7 @@
   document.addEventListener("sessionready", function () {
     if (opened) return;
     opened = true;
+    if (CourseSite.packaged) return;  // the package's assignment runs alone
     if (location.hash.length > kMaxLinkBytes) {
       Console.show("\nThis link is " + Math.ceil(location.hash.length / 1024) + " KiB long; a " +
                    "link may hold at most " + kMaxLinkBytes / 1024 + " KiB, so nothing of it " +

@@ -54,9 +54,28 @@ var Predict = (function () {
       }).join(" ");
     return field(kind);
   }
+  // Puts given, a question's answer as the C++ read it, back in its
+  // controls: what givenOf reads.
+  function fillIn(fieldset, given) {
+    var set = function (name, value) { fieldset.querySelector("[name=" + name + "]").value = value; };
+    var kind = fieldset.dataset.kind, words = given.split(" ");
+    if (kind === "union") {
+      var how = fieldset.querySelector("input[name=how][value=" + (given === "same" ? "same" : words[3]) + "]");
+      if (how) how.checked = true;
+      if (given !== "same" && words.length === 4) { set("loser", words[0]); set("winner", words[2]); }
+    } else if (kind === "parents") {
+      [].forEach.call(fieldset.querySelectorAll("input[name=parent]"), function (cell, i) {
+        cell.value = words[i] === "?" ? "" : words[i] || "";
+      });
+    } else {
+      set(kind, given === "none" ? "" : given);
+    }
+  }
   function turnOf(sectionId) { return +(/(\d+)$/.exec(sectionId) || [0, 0])[1]; }
 
-  function check(form) {
+  // Marks form's answers; the turn then plays, unless unwatched, when the
+  // next turn may come at once.
+  function check(form, unwatched) {
     if (form.dataset.checked) return;
     form.dataset.checked = "1";
     var questions = [].slice.call(form.querySelectorAll("fieldset.question"));
@@ -80,8 +99,9 @@ var Predict = (function () {
     form.querySelector(".turn-score").textContent = turnRight + " of " + questions.length +
         " right; watch the turn's steps.";
     $("score").textContent = right + " of " + asked + " right";
-    replayWanted = awaiting;
+    replayWanted = unwatched ? null : awaiting;
     reveal();
+    if (unwatched) tell("turnwatched");
   }
   // Once the answered turn is drawn, the stage plays it from its first
   // step, instead of moving on to the newest. Returns whether it started.
@@ -117,6 +137,17 @@ var Predict = (function () {
   return {
     ask: ask, forget: forget, waitingControl: waitingControl, replayIfWanted: replayIfWanted,
     awaiting: function () { return awaiting !== null; },
+    // Answers the questions waiting with givens, in their order, as given
+    // before (a learner come back to a course site's assignment), and marks
+    // them without playing the turn.
+    answerAgain: function (givens) {
+      var form = $("questions").querySelector("form:not([data-checked])");
+      if (!form) return;
+      [].forEach.call(form.querySelectorAll("fieldset.question"), function (q, i) {
+        fillIn(q, givens[i] || "");
+      });
+      check(form, true);
+    },
     // What was answered, and the score, for the answers file.
     answers: function () { return answersGiven.slice(); },
     score: function () { return { right: right, asked: asked }; }

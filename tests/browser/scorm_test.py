@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""An assignment as a SCORM package, hosted as a course site hosts it: the
+package made by unionfind-draw --scorm opens as a zip and its manifest
+names the page it holds; scorm-again's run-time (1.2 and 2004) serves it
+in a frame from a loopback server; learners answer every turn (some
+wrongly), one leaves halfway and comes back, and what the run-time
+recorded (the score, the status, the name) is what --grade gives for the
+same answers.
+
+usage: scorm_test.py PAGE UNIONFIND_DRAW
+Exits 77 (skipped) when the page was not built, or Chromium or scorm-again
+is missing.
+"""
+import csv
+import functools
+import http.server
+import io
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import xml.dom.minidom
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
+from sessions import Model, answers  # noqa: E402
+from webpage import FILL, page_or_skip  # noqa: E402
+
+page, draw = sys.argv[1:3]
+page_or_skip(page)
+chromium = chromium_or_skip()
+runtime = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "scorm-again", "dist")
+if not os.path.exists(os.path.join(runtime, "scorm12.min.js")):
+    print("scorm-again is not installed (npm ci --prefix tests/browser): skipped")
+    sys.exit(77)
+
+SEED, NODES, TURNS = 31, 5, 6
+FRAME = "document.querySelector('iframe').contentWindow"
+FAST = (f"(() => {{ const speed = {FRAME}.document.getElementById('speed');"
+        " speed.add(new Option('test', '0.02')); speed.value = '0.02'; })()")
+# The course site: scorm-again's run-time over what the site kept of the
+# learner, and the package's page in a frame under it.
+HOST = """<!DOCTYPE html><html lang="en"><meta charset="utf-8"><title>A course site</title>
+<script src="runtime/%s.min.js"></script>
+<script>
+  const kept = JSON.parse(decodeURIComponent(location.hash.slice(1)));
+  window.%s = new %s({ autocommit: false, logLevel: 5 });
+  window.%s.loadFromJSON(kept);
+</script>
+<iframe src="package/unionfind.html" width="1200" height="860"></iframe></html>"""
+VERSIONS = {
+    "1.2": dict(script="scorm12", api="API", cls="Scorm12API",
+                learner=lambda name: {"core": {"student_name": name, "student_id": "s1"}}),
+    "2004": dict(script="scorm2004", api="API_1484_11", cls="Scorm2004API",
+                 learner=lambda name: {"learner_name": name, "learner_id": "s1"}),
+}
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    """A loopback server of folder, as the course site serves a package."""
+    handler = functools.partial(Quiet, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def make_package(scratch, version):
+    """The package, checked as a zip and a manifest, unpacked to be served."""
+    folder = os.path.join(scratch, version)
+    os.makedirs(folder)
+    path = os.path.join(folder, "assignment.zip")
+    made = subprocess.run([draw, f"--assignment={SEED}", f"--nodes={NODES}", f"--turns={TURNS}",
+                           "--scorm", path, "--scorm-version", version, "--pass", "95",
+                           "--page", page], capture_output=True, text=True)
+    check(made.returncode == 0 and made.stdout == "", f"--scorm {version}: {made.stderr}")
+    with zipfile.ZipFile(path) as archive:
+        check(archive.testzip() is None, "the package's zip is damaged")
+        manifest = xml.dom.minidom.parseString(archive.read("imsmanifest.xml"))
+        hrefs = [r.getAttribute("href") for r in manifest.getElementsByTagName("resource")]
+        check(hrefs == ["unionfind.html"] and set(archive.namelist()) == {"imsmanifest.xml", *hrefs},
+              f"the manifest names {hrefs} in a zip of {archive.namelist()}")
+        schema = manifest.getElementsByTagName("schemaversion")[0].firstChild.data
+        check(schema == {"1.2": "1.2", "2004": "2004 4th Edition"}[version], f"schema {schema!r}")
+        check(manifest.getElementsByTagName("organization") and
+              manifest.getElementsByTagName("item")[0].getAttribute("identifierref") ==
+              manifest.getElementsByTagName("resource")[0].getAttribute("identifier"),
+              "the manifest's item does not launch its resource")
+        archive.extractall(os.path.join(folder, "package"))
+    os.symlink(runtime, os.path.join(folder, "runtime"))
+    v = VERSIONS[version]
+    with open(os.path.join(folder, "site.html"), "w") as out:
+        out.write(HOST % (v["script"], v["api"], v["cls"], v["api"]))
+    return folder
+
+
+def visit(browser, base, kept, learner, wrong=(), turns=TURNS, resumed=""):
+    """Opens the package under the run-time with what the site kept of the
+    learner, waits for the answers given before (resumed, as the answers
+    file holds them) to be in again, and answers up to turns more turns as
+    the learner's model says, the union wrongly on the turns in wrong."""
+    browser.open("about:blank")
+    browser.open(base + "/site.html#" + json.dumps(kept))
+    browser.wait_until(f"{FRAME}.unionfind && {FRAME}.lessonStage && {FRAME}.document.getElementById('speed')")
+    browser.evaluate(FAST)
+    if resumed:
+        check(browser.wait_until(f"{FRAME}.unionfind.answers() === {json.dumps(resumed)}", 30),
+              f"coming back gives {answers_text(browser)!r}, not {resumed!r}")
+    for _ in range(turns):
+        status = f"{FRAME}.document.getElementById('status').textContent"
+        if not browser.wait_until(f"!!{FRAME}.document.querySelector('#questions form:not([data-checked])')"
+                                  f" || {status}", 20):
+            check(False, "neither a question nor the end")
+            return
+        if browser.evaluate(status):
+            return
+        typed = browser.evaluate(f"{FRAME}.unionfind.input()").split("\n")[:-1]
+        turn = len(typed) - 1
+        a, b = map(int, typed[-1].split())
+        want = answers(learner, a, b)
+        for kind in browser.evaluate(f"[...{FRAME}.document.querySelectorAll('#questions fieldset.question')]"
+                                     ".map(f => f.dataset.kind)"):
+            given = want[kind]
+            if turn in wrong and kind == "union":
+                given = "0 under 1 larger" if given == "same" else "same"
+            browser.evaluate(f"((document) => {FILL}({json.dumps(kind)}, {json.dumps(given)}))"
+                             f"({FRAME}.document)")
+        browser.evaluate(f"{FRAME}.document.querySelector('#questions form').requestSubmit()")
+        check(browser.wait_until(f"{FRAME}.unionfind.input().split('\\n').length - 1 > {turn + 1}"
+                                 f" || {status}", 20), f"turn {turn}: the next pair was never typed")
+
+
+def leave(browser, version):
+    """The learner leaves: the page finishes, and what the run-time
+    recorded stays with the site."""
+    browser.evaluate("document.querySelector('iframe').remove()")
+    return json.loads(browser.evaluate(f"JSON.stringify(window.{VERSIONS[version]['api']}"
+                                       ".renderCMIToJSONObject())"))["cmi"]
+
+
+def answers_text(browser):
+    return browser.evaluate(f"{FRAME}.unionfind.answers()")
+
+
+def graded(scratch, text):
+    """--grade's CSV row for the answers file text."""
+    path = os.path.join(scratch, "answers.txt")
+    with open(path, "w") as out:
+        out.write(text)
+    run = subprocess.run([draw, "--grade", "--csv", path], capture_output=True, text=True)
+    check(run.returncode == 0, f"--grade refuses the page's answers: {run.stderr}")
+    return list(csv.DictReader(io.StringIO(run.stdout)))[0]
+
+
+def recorded(record, version):
+    """The score, status and name the run-time holds, in 1.2's words."""
+    if version == "1.2":
+        core = record["core"]
+        return (core["score"], core["lesson_status"], core["student_name"])
+    status = record["success_status"] if record["completion_status"] == "completed" else "incomplete"
+    return ({k: record["score"][k] for k in ("raw", "min", "max")}, status, record["learner_name"],
+            record["score"]["scaled"])
+
+
+with tempfile.TemporaryDirectory(prefix="unionfind-scorm.") as scratch:
+    browser = Browser(chromium, 1280, 900)
+    try:
+        for version in ("1.2", "2004"):
+            folder = make_package(scratch, version)
+            server = serve(folder)
+            base = f"http://127.0.0.1:{server.server_address[1]}"
+            for name, wrong, halfway in [("Lovelace, Ada", (), 0), ("Hopper, Grace", (2, 5), 0),
+                                         ("Turing, Alan", (3,), 3)]:
+                learner, kept = Model(NODES), VERSIONS[version]["learner"](name)
+                resumed = ""
+                if halfway:
+                    visit(browser, base, kept, learner, wrong, turns=halfway)
+                    resumed = answers_text(browser)
+                    record = leave(browser, version)
+                    score, status, _ = recorded(record, version)[:3]
+                    check(status == "incomplete" and record["suspend_data"].startswith("1;"),
+                          f"{version}: left halfway, the site holds {status!r}, {record['suspend_data']!r}")
+                    kept = record
+                visit(browser, base, kept, learner, wrong, resumed=resumed)
+                text = answers_text(browser)
+                record = leave(browser, version)
+                grade = graded(scratch, text)
+                right, total = int(grade["right"]), int(grade["total"])
+                passed = "passed" if right * 100 >= 95 * total else "failed"
+                want = ({"raw": str(right), "min": "0", "max": str(total)}, passed, name)
+                got = recorded(record, version)
+                print(f"SCORM {version}, {name}: the site recorded {got}; --grade gives {right} of {total}")
+                check(got[:3] == want, f"{version}, {name}: the site recorded {got}, not {want}")
+                check(f"name {name}\n" in text, f"{version}: the answers file names {text.splitlines()[2]!r}")
+                if version == "2004":
+                    check(abs(float(got[3]) - right / total) < 1e-3, f"2004: scaled score {got[3]}")
+                check(len(record["suspend_data"]) <= 4096, "the suspend data is over SCORM 1.2's 4096")
+            server.shutdown()
+    finally:
+        browser.close()
+
+sys.exit(1 if failures else 0)

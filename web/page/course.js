@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// Course sites: a page that unionfind-draw --scorm packaged holds its
+// assignment in <meta name="unionfind-assignment">, and runs it when it
+// opens. Served by a course site, it finds the site's SCORM run-time the
+// standard way (API for 1.2, API_1484_11 for 2004, up the parent frames,
+// then the opener's) and reports to it: the learner's name, the score as it
+// grows, graded by the same C++ as unionfind-draw --grade, the status, and
+// the answers so far in the suspend data, so that a learner who leaves and
+// comes back resumes. Without a run-time it runs as from a link.
+var CourseSite = (function () {
+  var meta = document.querySelector("meta[name=unionfind-assignment]");
+  if (!meta) return { packaged: false };
+  var keys = new Map();
+  meta.content.split("&").forEach(function (part) {
+    var at = part.indexOf("=");
+    keys.set(part.slice(0, at + 1), part.slice(at + 1));
+  });
+  var v2004 = keys.get("scorm=") === "2004", pass = +keys.get("pass=");
+  var cmi = v2004 ?
+      { init: "Initialize", get: "GetValue", set: "SetValue", commit: "Commit", finish: "Terminate",
+        name: "cmi.learner_name", score: "cmi.score.", exit: "cmi.exit" } :
+      { init: "LMSInitialize", get: "LMSGetValue", set: "LMSSetValue", commit: "LMSCommit",
+        finish: "LMSFinish", name: "cmi.core.student_name", score: "cmi.core.score.",
+        exit: "cmi.core.exit" };
+  var api = null, finished = false, complete = false, reported = "";
+  var resumed = new Map();  // turn: its answers as given before
+
+  function apiIn(win) {
+    var name = v2004 ? "API_1484_11" : "API";
+    for (var depth = 0; win && depth < 8; depth++) {
+      try {
+        if (win[name]) return win[name];
+      } catch (e) {
+        return null;  // a frame of another site: the run-time is not above it
+      }
+      if (win.parent === win) break;
+      win = win.parent;
+    }
+    return null;
+  }
+  function set(element, value) { api[cmi.set](element, String(value)); }
+
+  // The suspend data: the answers given, a turn at a time, "1;TURN:GIVEN|
+  // GIVEN~TURN:…", the separators escaped in what was typed.
+  // No right answer is longer than 16 nodes' parents, 47 characters; a
+  // longer one is kept as "?", as wrong as it was, so that 40 turns fit in
+  // the 4,096 characters SCORM 1.2 holds.
+  function escaped(text) {
+    return text.length > 64 ? "?" : text.replace(/[%|~:;]/g, encodeURIComponent);
+  }
+  function suspendData() {
+    var turns = [];
+    Predict.answers().forEach(function (a) {
+      var last = turns[turns.length - 1];
+      if (!last || last.turn !== a[0]) turns.push(last = { turn: a[0], givens: [] });
+      last.givens.push(escaped(a[2]));
+    });
+    return "1;" + turns.map(function (t) { return t.turn + ":" + t.givens.join("|"); }).join("~");
+  }
+  function readSuspendData(text) {
+    if (!/^1;./.test(text)) return;
+    text.slice(2).split("~").forEach(function (part) {
+      var at = part.indexOf(":");
+      resumed.set(+part.slice(0, at), part.slice(at + 1).split("|").map(decodeURIComponent));
+    });
+  }
+
+  // Reports the score so far, as --grade gives it for the answers file the
+  // page would save, and the status: incomplete until every question is
+  // answered, then completed, and passed or failed at the pass mark.
+  function report() {
+    var text = Assignment.answersText();
+    if (!api || finished || !text) return;
+    var grade = withText(Dialogue.session().module, "_gradeAnswersText", text).split("\t");
+    if (grade.length !== 3 || grade.join() === reported) return;
+    reported = grade.join();
+    var right = +grade[0], answered = +grade[1], total = +grade[2];
+    complete = answered === total;
+    var passed = total > 0 && right * 100 >= pass * total;
+    set(cmi.score + "raw", right);
+    set(cmi.score + "min", 0);
+    set(cmi.score + "max", total);
+    if (v2004) {
+      set("cmi.score.scaled", total ? Math.round(right / total * 1e4) / 1e4 : 0);
+      set("cmi.completion_status", complete ? "completed" : "incomplete");
+      set("cmi.success_status", complete ? (passed ? "passed" : "failed") : "unknown");
+    } else {
+      set("cmi.core.lesson_status", complete ? (passed ? "passed" : "failed") : "incomplete");
+    }
+    set("cmi.suspend_data", suspendData());
+    api[cmi.commit]("");
+  }
+  function finish() {
+    if (!api || finished) return;
+    report();
+    set(cmi.exit, complete ? (v2004 ? "normal" : "") : "suspend");
+    api[cmi.commit]("");
+    api[cmi.finish]("");
+    finished = true;
+  }
+
+  var started = false;
+  document.addEventListener("sessionready", function () {
+    if (started) return;
+    started = true;
+    api = apiIn(window) || (window.opener && apiIn(window.opener));
+    if (api && String(api[cmi.init]("")) !== "true") api = null;
+    if (api) {
+      var name = $("learner-name");
+      name.value = api[cmi.get](cmi.name) || "";
+      name.readOnly = name.value !== "";
+      readSuspendData(api[cmi.get]("cmi.suspend_data") || "");
+    }
+    Assignment.open(keys);
+  });
+  // A turn answered before leaving is answered again as it was, at once.
+  document.addEventListener("questionsasked", function () {
+    var form = $("questions").querySelector("form[data-section]");
+    var turn = form && +(/(\d+)$/.exec(form.dataset.section) || [0, 0])[1];
+    var givens = resumed.get(turn);
+    if (!givens) return;
+    resumed.delete(turn);
+    setTimeout(function () { Predict.answerAgain(givens); });
+  });
+  document.addEventListener("questionsrevealed", report);
+  window.addEventListener("pagehide", finish);
+  return { packaged: true, finish: finish };
+})();
