@@ -173,6 +173,16 @@ def recorded(record, version):
 with tempfile.TemporaryDirectory(prefix="unionfind-scorm.") as scratch:
     browser = Browser(chromium, 1280, 900)
     try:
+        # Opened from the package with no course site around it, the page
+        # runs its assignment as from a link, to be saved as a file.
+        folder = make_package(scratch, "1.2")
+        browser.open("file://" + os.path.join(folder, "package", "unionfind.html"))
+        check(browser.wait_until("!!document.querySelector('#questions form')"
+                                 " && !document.getElementById('assignment').hidden"),
+              "the package's page alone does not run its assignment")
+        about = browser.evaluate("document.getElementById('assignment-about').textContent")
+        check(about.startswith(f"Assignment {SEED}:"), f"the package's page says {about!r}")
+        os.rename(folder, folder + ".alone")
         for version in ("1.2", "2004"):
             folder = make_package(scratch, version)
             server = serve(folder)
