@@ -46,11 +46,13 @@
 
   // The stage takes what the screen leaves its title, caption, array and
   // timeline, so that all of them are in view together; the code beside it
-  // is as tall. Presenting and embedded, the stage region's own flex sizes
-  // it, and on a narrower screen the style sheet does.
+  // is as tall. Presenting, embedded, or in a workspace that the style sheet
+  // sizes (--stage-sized: flex), the stage region's own flex sizes it, and
+  // on a narrower screen the style sheet does.
   function fitStage() {
     var beside = [$("code"), $("compare")].filter(Boolean);
-    if (document.body.matches(".presenting, .embed") || innerWidth < 1200) {
+    var flexed = getComputedStyle(region).getPropertyValue("--stage-sized").trim() === "flex";
+    if (flexed || document.body.matches(".presenting, .embed") || innerWidth < 1200) {
       stageBox.style.height = "";
       beside.forEach(function (panel) { panel.style.maxHeight = ""; });
       return;

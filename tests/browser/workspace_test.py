@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The web edition as one workspace on a laptop's screen and up: at each
+size, at a find, a union and the final forest of 8-, 16- and 64-node
+sessions, the console with its field, the stage, the code panel, the
+caption, the parent array and the timeline all lie inside the window, no
+two overlap, and nothing scrolls the page; the console shows 8 lines or
+more, the code panel its marked line, and a 16-node forest's circles are 28
+px or more. The first screen offers its three ways in, by keyboard.
+
+usage: workspace_test.py PAGE [SCREENSHOT_DIR]
+Exits 77 (skipped) when the page was not built or Chromium is missing.
+"""
+import os
+import sys
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
+from sessions import session  # noqa: E402
+from webpage import page_or_skip  # noqa: E402
+
+page = sys.argv[1]
+shots = sys.argv[2] if len(sys.argv) > 2 else None
+page_or_skip(page)
+chromium = chromium_or_skip()
+url = "file://" + os.path.abspath(page)
+
+SIZES = [(1280, 720), (1366, 768), (1440, 900), (1920, 1080)]
+PARTS = ["console", "line", "stage", "code", "stage-caption", "stage-array", "timeline"]
+# Each part's box, the page's scroll, the console's lines, whether the
+# marked line of the code is inside the panel's box, and the circles' size.
+MEASURE = """(() => {
+  const box = id => { const r = document.getElementById(id).getBoundingClientRect();
+                      return [r.left, r.top, r.right, r.bottom]; };
+  const parts = Object.fromEntries(%s.map(id => [id, box(id)]));
+  const console_ = document.getElementById('console');
+  const lines = console_.clientHeight / parseFloat(getComputedStyle(console_).lineHeight);
+  const code = document.getElementById('code').getBoundingClientRect();
+  const marked = document.querySelector('#code .line[aria-current]');
+  const m = marked && marked.getBoundingClientRect();
+  const markedShown = !!m && m.top >= code.top - 1 && m.bottom <= code.bottom + 1 &&
+                      m.left >= code.left - 1;
+  const circles = [...document.querySelectorAll('#stage circle')].map(c => c.getBoundingClientRect().width);
+  return { parts, scroll: document.scrollingElement.scrollHeight > innerHeight &&
+                          document.querySelector('.workspace').getBoundingClientRect().bottom > innerHeight + 1,
+           lines, markedShown, circle: Math.min(...circles) };
+})()""" % PARTS
+
+
+def overlap(a, b):
+    return min(a[2], b[2]) - max(a[0], b[0]) > 0.5 and min(a[3], b[3]) - max(a[1], b[1]) > 0.5
+
+
+def stops(nodes, text):
+    """A find step, the union's step and the final forest of the session."""
+    turns = len(text.splitlines()) - 1
+    turn = min(4, turns)
+    return [f"turn-{turn}-step-2", f"turn-{turn}-step-3", "final"]
+
+
+browser = Browser(chromium, 1280, 720)
+try:
+    for nodes, seed in [(8, 3), (16, 5), (64, 7)]:
+        text = session(nodes, 6 if nodes < 64 else 10, seed)
+        for at in stops(nodes, text):
+            for width, height in SIZES:
+                browser.resize(width, height)
+                browser.open("about:blank")
+                browser.open(url + "#input=" + urllib.parse.quote(text) + "&at=" + at)
+                if not browser.wait_until(f"document.getElementById('stage')?.dataset.stop === '{at}'"
+                                          " && !document.getElementById('stage-region').hidden", 20):
+                    check(False, f"{nodes} nodes, {width}x{height}: the stage never stops at {at}")
+                    continue
+                browser.frames(3)
+                seen = browser.evaluate(MEASURE)
+                where = f"{nodes} nodes at {at}, {width}x{height}"
+                for name, r in seen["parts"].items():
+                    check(r[0] >= -0.5 and r[1] >= -0.5 and r[2] <= width + 0.5 and r[3] <= height + 0.5,
+                          f"{where}: #{name} at {[round(v) for v in r]} is not inside the window")
+                names = list(seen["parts"])
+                for i, a in enumerate(names):
+                    for b in names[i + 1:]:
+                        check(not overlap(seen["parts"][a], seen["parts"][b]),
+                              f"{where}: #{a} and #{b} overlap")
+                check(not seen["scroll"], f"{where}: the workspace is taller than the window")
+                check(seen["lines"] >= 8, f"{where}: the console shows {seen['lines']:.1f} lines")
+                if at != "final":
+                    check(seen["markedShown"], f"{where}: the code panel does not show its marked line")
+                if nodes <= 16:
+                    check(seen["circle"] >= 28, f"{where}: circles of {seen['circle']:.0f} px")
+                if shots and nodes == 16 and at.endswith("step-2"):
+                    browser.screenshot(os.path.join(shots, f"workspace-{width}.png"))
+
+    # The first screen: one line says what the page is, and the stage offers
+    # the tour, an example and the field; the field has the focus, and each
+    # way in works from the keyboard.
+    for width, height in [(1280, 720), (360, 740)]:
+        browser.resize(width, height)
+        for way, wanted in [("way-tour", "!document.getElementById('tour').hidden"),
+                            ("way-example", "document.activeElement.id === 'examples'"),
+                            ("way-type", "document.activeElement.id === 'line'")]:
+            browser.open("about:blank")
+            browser.open(url)
+            check(browser.wait_until("window.lessonStage && document.activeElement.id === 'line'"),
+                  f"{width} px: the first screen does not give the field the focus")
+            ways = browser.evaluate("[...document.querySelectorAll('.ways-in button')].map(b => b.textContent)")
+            check(ways == ["Take the guided tour", "Try an example", "Type a node count"],
+                  f"{width} px: the first screen offers {ways}")
+            browser.evaluate(f"document.getElementById('{way}').focus()")
+            browser.call("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                         windowsVirtualKeyCode=13, text="\r", session=True)
+            browser.call("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter",
+                         windowsVirtualKeyCode=13, session=True)
+            check(browser.wait_until(wanted), f"{width} px: Enter on #{way} does not lead on")
+finally:
+    browser.close()
+
+sys.exit(1 if failures else 0)
