@@ -8,11 +8,16 @@ two overlap, and nothing scrolls the page; the console shows 8 lines or
 more, the code panel its marked line, and a 16-node forest's circles are 28
 px or more. The first screen offers its three ways in, by keyboard.
 
-usage: workspace_test.py PAGE [SCREENSHOT_DIR]
+The lesson page holds the same rule at 1280x720 and 1366x768 for its
+stage, code, caption, parent array and timeline.
+
+usage: workspace_test.py PAGE UNIONFIND UNIONFIND_DRAW [SCREENSHOT_DIR]
 Exits 77 (skipped) when the page was not built or Chromium is missing.
 """
 import os
+import subprocess
 import sys
+import tempfile
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -20,8 +25,8 @@ from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import session  # noqa: E402
 from webpage import page_or_skip  # noqa: E402
 
-page = sys.argv[1]
-shots = sys.argv[2] if len(sys.argv) > 2 else None
+page, program, draw = sys.argv[1:4]
+shots = sys.argv[4] if len(sys.argv) > 4 else None
 page_or_skip(page)
 chromium = chromium_or_skip()
 url = "file://" + os.path.abspath(page)
@@ -30,22 +35,33 @@ SIZES = [(1280, 720), (1366, 768), (1440, 900), (1920, 1080)]
 PARTS = ["console", "line", "stage", "code", "stage-caption", "stage-array", "timeline"]
 # Each part's box, the page's scroll, the console's lines, whether the
 # marked line of the code is inside the panel's box, and the circles' size.
-MEASURE = """(() => {
+MEASURE = """((ids) => {
   const box = id => { const r = document.getElementById(id).getBoundingClientRect();
                       return [r.left, r.top, r.right, r.bottom]; };
-  const parts = Object.fromEntries(%s.map(id => [id, box(id)]));
-  const console_ = document.getElementById('console');
-  const lines = console_.clientHeight / parseFloat(getComputedStyle(console_).lineHeight);
+  const parts = Object.fromEntries(ids.map(id => [id, box(id)]));
+  const shell = document.getElementById('console');
+  const lines = shell ? shell.clientHeight / parseFloat(getComputedStyle(shell).lineHeight) : 0;
   const code = document.getElementById('code').getBoundingClientRect();
   const marked = document.querySelector('#code .line[aria-current]');
   const m = marked && marked.getBoundingClientRect();
   const markedShown = !!m && m.top >= code.top - 1 && m.bottom <= code.bottom + 1 &&
                       m.left >= code.left - 1;
   const circles = [...document.querySelectorAll('#stage circle')].map(c => c.getBoundingClientRect().width);
-  return { parts, scroll: document.scrollingElement.scrollHeight > innerHeight &&
-                          document.querySelector('.workspace').getBoundingClientRect().bottom > innerHeight + 1,
+  const workspace = document.querySelector('.workspace');
+  return { parts, scroll: !!workspace && workspace.getBoundingClientRect().bottom > innerHeight + 1,
            lines, markedShown, circle: Math.min(...circles) };
-})()""" % PARTS
+})"""
+
+
+def check_parts(seen, where, width, height):
+    """Every part inside the window, and no two over each other."""
+    for name, r in seen["parts"].items():
+        check(r[0] >= -0.5 and r[1] >= -0.5 and r[2] <= width + 0.5 and r[3] <= height + 0.5,
+              f"{where}: #{name} at {[round(v) for v in r]} is not inside the window")
+    names = list(seen["parts"])
+    for i, a in enumerate(names):
+        for b in names[i + 1:]:
+            check(not overlap(seen["parts"][a], seen["parts"][b]), f"{where}: #{a} and #{b} overlap")
 
 
 def overlap(a, b):
@@ -73,16 +89,9 @@ try:
                     check(False, f"{nodes} nodes, {width}x{height}: the stage never stops at {at}")
                     continue
                 browser.frames(3)
-                seen = browser.evaluate(MEASURE)
+                seen = browser.evaluate(f"{MEASURE}({PARTS})")
                 where = f"{nodes} nodes at {at}, {width}x{height}"
-                for name, r in seen["parts"].items():
-                    check(r[0] >= -0.5 and r[1] >= -0.5 and r[2] <= width + 0.5 and r[3] <= height + 0.5,
-                          f"{where}: #{name} at {[round(v) for v in r]} is not inside the window")
-                names = list(seen["parts"])
-                for i, a in enumerate(names):
-                    for b in names[i + 1:]:
-                        check(not overlap(seen["parts"][a], seen["parts"][b]),
-                              f"{where}: #{a} and #{b} overlap")
+                check_parts(seen, where, width, height)
                 check(not seen["scroll"], f"{where}: the workspace is taller than the window")
                 check(seen["lines"] >= 8, f"{where}: the console shows {seen['lines']:.1f} lines")
                 if at != "final":
@@ -91,6 +100,24 @@ try:
                     check(seen["circle"] >= 28, f"{where}: circles of {seen['circle']:.0f} px")
                 if shots and nodes == 16 and at.endswith("step-2"):
                     browser.screenshot(os.path.join(shots, f"workspace-{width}.png"))
+
+    # The lesson page of a 16-node session, at a step stop.
+    with tempfile.TemporaryDirectory(prefix="unionfind-workspace.") as scratch:
+        transcript = subprocess.run([program], input=session(16, 6, 5).encode(), capture_output=True,
+                                    check=True).stdout
+        lesson = os.path.join(scratch, "lesson.html")
+        subprocess.run([draw, "--html", "-o", lesson], input=transcript, check=True,
+                       stdout=subprocess.DEVNULL)
+        for width, height in [(1280, 720), (1366, 768)]:
+            browser.resize(width, height)
+            browser.open("about:blank")
+            browser.open("file://" + lesson + "#turn-4-step-2")
+            check(browser.wait_until("document.getElementById('stage')?.dataset.stop === 'turn-4-step-2'"),
+                  f"the lesson page at {width}x{height} does not stop")
+            browser.frames(3)
+            seen = browser.evaluate(f"{MEASURE}({PARTS[2:]})")
+            check_parts(seen, f"the lesson page at {width}x{height}", width, height)
+            check(seen["markedShown"], f"the lesson page at {width}x{height}: the marked line is not shown")
 
     # The first screen: one line says what the page is, and the stage offers
     # the tour, an example and the field; the field has the focus, and each
