@@ -101,6 +101,20 @@ try:
                 if shots and nodes == 16 and at.endswith("step-2"):
                     browser.screenshot(os.path.join(shots, f"workspace-{width}.png"))
 
+    # Presenting from the workspace, the stage region's own rules hold: it
+    # fills the screen, with its larger title and wider code.
+    browser.resize(1920, 1080)
+    SIZES_OF = ("[getComputedStyle(document.querySelector('.stage-region h2')).fontSize,"
+                " document.getElementById('code').getBoundingClientRect().width,"
+                " document.getElementById('stage-region').getBoundingClientRect().height]")
+    working = browser.evaluate(SIZES_OF)
+    browser.evaluate("document.getElementById('present').click()")
+    browser.frames(3)
+    presenting = browser.evaluate(SIZES_OF)
+    check(float(presenting[0][:-2]) > float(working[0][:-2]) and presenting[1] > working[1]
+          and presenting[2] == 1080, f"presenting gives {presenting}, the workspace {working}")
+    browser.evaluate("document.getElementById('present').click()")
+
     # The lesson page of a 16-node session, at a step stop.
     with tempfile.TemporaryDirectory(prefix="unionfind-workspace.") as scratch:
         transcript = subprocess.run([program], input=session(16, 6, 5).encode(), capture_output=True,
