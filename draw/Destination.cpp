@@ -29,16 +29,38 @@ bool isSameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether fd is file, open so that writing through it in place leaves
-// nothing of the old file behind the output: open for writing only, or for
-// appending, or not a regular file at all.
-bool isWrittenInPlace(int fd, const struct stat& file) {
+// How fd has file open: its status flags, or -1 where it is another file
+// or not open for writing.
+int openingOf(int fd, const struct stat& file) {
   struct stat status;
-  if (fstat(fd, &status) != 0 || !isSameFile(status, file)) return false;
-  const int mode = fcntl(fd, F_GETFL);
-  if (mode < 0 || (mode & O_ACCMODE) == O_RDONLY) return false;
-  return (mode & O_ACCMODE) == O_WRONLY || (mode & O_APPEND) != 0 ||
-         !S_ISREG(status.st_mode);
+  if (fstat(fd, &status) != 0 || !isSameFile(status, file)) return -1;
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? flags : -1;
+}
+
+// Whether writing through a descriptor of file, opened with flags, in place
+// would leave part of the old file behind the output: a regular file open
+// for reading and writing, but not appending, as the shell's <> opens it.
+bool leavesTheOldTail(int flags, const struct stat& file) {
+  return S_ISREG(file.st_mode) && (flags & O_ACCMODE) == O_RDWR &&
+         (flags & O_APPEND) == 0;
+}
+
+// The first of the descriptors that has file open for writing and is
+// written in place, or -1; with inPlace false, the first that has it open
+// so that it is not.
+int descriptorOf(const struct stat& file, bool inPlace) {
+  auto fits = [&](int fd) {
+    const int flags = openingOf(fd, file);
+    return flags >= 0 && leavesTheOldTail(flags, file) != inPlace;
+  };
+  // Standard output first: a terminal is often open as every one of the
+  // three.
+  if (fits(STDOUT_FILENO)) return STDOUT_FILENO;
+  for (int fd = 0; fd < kScannedDescriptors; ++fd) {
+    if (fd != STDOUT_FILENO && fits(fd)) return fd;
+  }
+  return -1;
 }
 
 struct Refusal {
@@ -141,6 +163,12 @@ std::optional<Refusal> followLink(Walk& walk, const std::string& part, int link,
     // A descriptor's link names no file to replace: the descriptor itself,
     // had it been open for writing, would have been found. As a folder,
     // such as /proc/self/cwd, only the kernel can follow it.
+    struct stat file;
+    if (last && fstatat(walk.folder, part.c_str(), &file, 0) == 0 &&
+        descriptorOf(file, false) >= 0)
+      return Refusal{"cannot write to " + walk.name +
+                     ": it is open here for reading and writing, and would "
+                     "be written over in place; name the file instead"};
     if (last)
       return Refusal{"cannot write to " + walk.name +
                      ": it names no descriptor open here for writing"};
@@ -338,14 +366,7 @@ Destination::~Destination() {
 
 int descriptorNamedBy(const std::string& path) {
   struct stat file;
-  if (stat(path.c_str(), &file) != 0) return -1;
-  // Standard output first: a terminal is often open as every one of the
-  // three.
-  if (isWrittenInPlace(STDOUT_FILENO, file)) return STDOUT_FILENO;
-  for (int fd = 0; fd < kScannedDescriptors; ++fd) {
-    if (fd != STDOUT_FILENO && isWrittenInPlace(fd, file)) return fd;
-  }
-  return -1;
+  return stat(path.c_str(), &file) == 0 ? descriptorOf(file, true) : -1;
 }
 
 bool findDestination(const std::string& path, Destination& destination,

@@ -445,6 +445,22 @@ TEST(DrawDestinationTest, AFileOpenForReadingAndWritingIsReplaced) {
                                      << " bytes, not " << expected.size();
     EXPECT_EQ(scratch.listing(), "out.txt ") << c.name;
   }
+  // Named as the descriptor, it has no name to replace: it is refused.
+  const ScratchFolder scratch;
+  const std::string out = scratch.write("out.txt", old);
+  const int shared = open(out.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(shared, 0);
+  ChildOptions options;
+  options.arguments = {"-o", "/dev/stdout", "-"};
+  options.stdoutFd = shared;
+  const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+  close(shared);
+  EXPECT_EQ(result.err,
+            "unionfind-draw: cannot write to '/dev/stdout': it is open here "
+            "for reading and writing, and would be written over in place; "
+            "name the file instead\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(scratch.read("out.txt") == old);
 }
 
 }  // namespace
