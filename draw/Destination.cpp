@@ -66,6 +66,7 @@ int descriptorOf(const struct stat& file, bool inPlace) {
 struct Refusal {
   std::string message;
   int error = 0;
+  bool plantedLink = false;  // refused for a link another user planted
 };
 
 // A name walked one part at a time: the folder reached, and what is left.
@@ -154,11 +155,13 @@ std::optional<Refusal> followLink(Walk& walk, const std::string& part, int link,
   if (fstat(walk.folder, &folder) != 0)
     return Refusal{"cannot write to " + walk.name, errno};
   if (isPlantedByAnother(folder, linkStatus))
-    return Refusal{"cannot write to " + walk.name + ": " +
-                   quote(shownWith(walk.shown, part)) +
-                   " is a symbolic link that another user made in the sticky "
-                   "folder " +
-                   quote(folderNameOf(walk)) + ", and is not followed"};
+    return Refusal{
+        "cannot write to " + walk.name + ": " +
+            quote(shownWith(walk.shown, part)) +
+            " is a symbolic link that another user made in the sticky "
+            "folder " +
+            quote(folderNameOf(walk)) + ", and is not followed",
+        0, true};
   if (isOnProc(walk.folder)) {
     // A descriptor's link names no file to replace: the descriptor itself,
     // had it been open for writing, would have been found. As a folder,
@@ -357,6 +360,40 @@ std::optional<Refusal> walkToLast(Walk& walk, const std::string& part,
   return refused;
 }
 
+// Looks at the last part without opening it for writing: a link is
+// followed, but not a descriptor's.
+std::optional<Refusal> lookAtLast(Walk& walk, const std::string& part) {
+  struct stat status;
+  const int link = openPart(walk, part, status);
+  if (link < 0) return std::nullopt;  // nothing more to see
+  std::optional<Refusal> refused;
+  if (S_ISLNK(status.st_mode) && !isOnProc(walk.folder))
+    refused = followLink(walk, part, link, status, true);
+  close(link);
+  return refused;
+}
+
+// Walks path to its last part, which is settled in destination, or, with
+// none, only looked at: a link there is followed, but nothing is opened for
+// writing.
+std::optional<Refusal> walkName(const std::string& path,
+                                Destination* destination) {
+  Walk walk(quote(path));
+  std::optional<Refusal> refused = startAt(walk, path);
+  while (!refused && !walk.parts.empty()) {
+    const std::string part = std::move(walk.parts.back());
+    walk.parts.pop_back();
+    if (!walk.parts.empty()) {
+      if (part != ".") refused = walkInto(walk, part);
+    } else if (destination != nullptr) {
+      refused = walkToLast(walk, part, *destination);
+    } else {
+      refused = lookAtLast(walk, part);
+    }
+  }
+  return refused;
+}
+
 }  // namespace
 
 Destination::~Destination() {
@@ -366,24 +403,19 @@ Destination::~Destination() {
 
 int descriptorNamedBy(const std::string& path) {
   struct stat file;
-  return stat(path.c_str(), &file) == 0 ? descriptorOf(file, true) : -1;
+  if (stat(path.c_str(), &file) != 0) return -1;
+  // The kernel's open follows a link another user planted, where the rule
+  // for sticky folders is off: such a name is not one for a descriptor.
+  const std::optional<Refusal> refused = walkName(path, nullptr);
+  if (refused && refused->plantedLink) return -1;
+  return descriptorOf(file, true);
 }
 
 bool findDestination(const std::string& path, Destination& destination,
                      std::string& message, int& error) {
   destination.descriptor = descriptorNamedBy(path);
   if (destination.descriptor >= 0) return true;
-  Walk walk(quote(path));
-  std::optional<Refusal> refused = startAt(walk, path);
-  while (!refused && !walk.parts.empty()) {
-    const std::string part = std::move(walk.parts.back());
-    walk.parts.pop_back();
-    if (!walk.parts.empty()) {
-      if (part != ".") refused = walkInto(walk, part);
-    } else {
-      refused = walkToLast(walk, part, destination);
-    }
-  }
+  const std::optional<Refusal> refused = walkName(path, &destination);
   if (!refused) return true;
   message = refused->message;
   error = refused->error;

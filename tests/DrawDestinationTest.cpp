@@ -287,6 +287,10 @@ TEST(DrawDestinationTest, ALinkPlantedByAnotherUserIsNotFollowed) {
   std::vector<std::pair<std::string, std::string>> refused;  // output, link
   for (const Case& c : cases) refused.emplace_back(c.output, c.link);
   refused.emplace_back(own, sticky + "/folder");
+  // Held open for appending, inherited: a planted link that leads to it
+  // makes no name of a descriptor.
+  const int appending = open(important.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(appending, 0);
   for (const auto& [output, link] : refused) {
     ChildOptions options;
     options.arguments = {"--html", "-o", output, "-"};
@@ -298,6 +302,7 @@ TEST(DrawDestinationTest, ALinkPlantedByAnotherUserIsNotFollowed) {
                   "sticky folder '" +
                   sticky + "', and is not followed\n");
   }
+  close(appending);
   EXPECT_EQ(scratch.read("important.conf"), "KEEP\n");
   EXPECT_EQ(scratch.read("roots/victim.txt"), "KEEP\n");
   EXPECT_FALSE(std::filesystem::exists(absent));
