@@ -145,6 +145,29 @@ void enterFolder(Walk& walk, int folder, const std::string& part) {
   walk.shown = shownWith(walk.shown, part);
 }
 
+// Follows a link of /proc. A descriptor's link names no file to replace:
+// the descriptor itself, had it been open for writing, would have been
+// found. As a folder, such as /proc/self/cwd, only the kernel can follow it.
+std::optional<Refusal> followOnProc(Walk& walk, const std::string& part,
+                                    bool last) {
+  struct stat file;
+  if (last && fstatat(walk.folder, part.c_str(), &file, 0) == 0 &&
+      descriptorOf(file, false) >= 0)
+    return Refusal{"cannot write to " + walk.name +
+                   ": it is open here for reading and writing, and would "
+                   "be written over in place; name the file instead"};
+  if (last)
+    return Refusal{"cannot write to " + walk.name +
+                   ": it names no descriptor open here for writing"};
+  const int next =
+      openat(walk.folder, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (next < 0)
+    return Refusal{"cannot write in " + quote(shownWith(walk.shown, part)),
+                   errno};
+  enterFolder(walk, next, part);
+  return std::nullopt;
+}
+
 // Follows the link part, opened as link, of the folder reached: its target
 // is walked next. last says whether it is the last part of the name.
 std::optional<Refusal> followLink(Walk& walk, const std::string& part, int link,
@@ -162,27 +185,7 @@ std::optional<Refusal> followLink(Walk& walk, const std::string& part, int link,
             "folder " +
             quote(folderNameOf(walk)) + ", and is not followed",
         0, true};
-  if (isOnProc(walk.folder)) {
-    // A descriptor's link names no file to replace: the descriptor itself,
-    // had it been open for writing, would have been found. As a folder,
-    // such as /proc/self/cwd, only the kernel can follow it.
-    struct stat file;
-    if (last && fstatat(walk.folder, part.c_str(), &file, 0) == 0 &&
-        descriptorOf(file, false) >= 0)
-      return Refusal{"cannot write to " + walk.name +
-                     ": it is open here for reading and writing, and would "
-                     "be written over in place; name the file instead"};
-    if (last)
-      return Refusal{"cannot write to " + walk.name +
-                     ": it names no descriptor open here for writing"};
-    const int next =
-        openat(walk.folder, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (next < 0)
-      return Refusal{"cannot write in " + quote(shownWith(walk.shown, part)),
-                     errno};
-    enterFolder(walk, next, part);
-    return std::nullopt;
-  }
+  if (isOnProc(walk.folder)) return followOnProc(walk, part, last);
   char target[PATH_MAX];
   const ssize_t length = readlinkat(link, "", target, sizeof target);
   if (length < 0) return Refusal{"cannot write to " + walk.name, errno};
@@ -310,8 +313,8 @@ std::optional<Refusal> settleOpened(Walk& walk, const std::string& part, int fd,
   return std::nullopt;
 }
 
-// Why the last part cannot be opened for writing although the user may:
-// its inode flags.
+// Why opening the last part for writing was not permitted, where its inode
+// flags tell: an append-only or immutable file.
 Refusal refusalOfFlags(const Walk& walk, const std::string& part) {
   const int fd =
       openat(walk.folder, part.c_str(),
