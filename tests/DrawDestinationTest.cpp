@@ -104,11 +104,9 @@ TEST(DrawDestinationTest, ADescriptorNotOpenForWritingIsRefused) {
 
 // The result of running unionfind-draw on a session that never ends: what
 // is refused before the session is refused with its input still open.
-ChildResult refusedAtTheStart(const std::vector<std::string>& arguments,
-                              bool unprivileged = false) {
+ChildResult refusedAtTheStart(const std::vector<std::string>& arguments) {
   ChildOptions options;
   options.arguments = arguments;
-  options.unprivileged = unprivileged;
   ChildProcess child(kDraw, options);
   return child.wait(std::chrono::seconds(20));
 }
