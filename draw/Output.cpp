@@ -229,7 +229,8 @@ bool Output::commit() {
     // Nothing of the session is lost: the finished output stays where it
     // was written, under its own name.
     report("cannot replace " + name_, errno);
-    report("the output is kept in " + quote(folderName_ + "/" + temporary_));
+    const std::string folder = folderName_ == "/" ? "" : folderName_;
+    report("the output is kept in " + quote(folder + "/" + temporary_));
     forgetTemporary(temporary_);
     return false;
   }
