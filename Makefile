@@ -20,11 +20,15 @@ run: all
 	-./build/release/unionfind
 
 # The web edition is built first where Emscripten is installed; without it,
-# its tests are skipped.
+# its tests are skipped. At the end, whether the tests passed or not, the
+# skipped ones are listed with their reasons, which ctest shows only with -V.
 test: all
 	$(call build,web) || [ $$? -eq 77 ]
 	$(call build,test)
-	ctest --preset test -j "$$(nproc)"
+	rm -f build/test/results.xml; status=0; \
+	ctest --preset test -j "$$(nproc)" --output-junit "$(CURDIR)/build/test/results.xml" || status=$$?; \
+	tests/list-skipped.py build/test/results.xml; \
+	exit $$status
 
 # The web edition: build/web/unionfind.html, one page with everything in it.
 web:

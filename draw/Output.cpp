@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "DescriptorWriting.h"
 #include "Destination.h"
@@ -29,14 +31,14 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
-// The temporary file being written, for a signal that ends the program to
-// remove: Ctrl-C during a recording, or a reader that goes away, must leave
-// no stray file.
-char pendingTemporary[PATH_MAX];
-volatile sig_atomic_t hasPendingTemporary = 0;
+// The temporary file being written, and its folder, for a signal that ends
+// the program to remove: Ctrl-C during a recording, or a reader that goes
+// away, must leave no stray file.
+char pendingTemporary[NAME_MAX + 1];
+volatile sig_atomic_t pendingFolder = -1;
 
 void removeTemporaryAndDie(int signal) {
-  if (hasPendingTemporary) unlink(pendingTemporary);
+  if (pendingFolder >= 0) unlinkat(pendingFolder, pendingTemporary, 0);
   std::signal(signal, SIG_DFL);
   raise(signal);  // delivered once the handler returns
 }
@@ -61,17 +63,39 @@ void catchFatalSignals(void (*handler)(int)) {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) take(signal);
 }
 
-void removeOnSignals(const std::string& temporary) {
+void removeOnSignals(int folder, const std::string& temporary) {
   const std::size_t length =
       temporary.copy(pendingTemporary, sizeof pendingTemporary - 1);
   pendingTemporary[length] = '\0';
-  hasPendingTemporary = 1;
+  pendingFolder = folder;
   catchFatalSignals(removeTemporaryAndDie);
 }
 
 void forgetTemporary(std::string& temporary) {
-  hasPendingTemporary = 0;
+  pendingFolder = -1;
   temporary.clear();
+}
+
+// Makes a new file in folder under a name of its own, short enough for any
+// name the folder takes, as mkostemp does beside a path. Returns its
+// descriptor, or -1 with errno.
+int makeTemporary(int folder, std::string& name) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr int kTries = 100;
+  for (int tries = 0; tries < kTries; ++tries) {
+    unsigned char random[6];
+    if (getrandom(random, sizeof random, 0) != sizeof random) return -1;
+    name = ".unionfind-draw.";
+    for (const unsigned char byte : random)
+      name += kLetters[byte % (sizeof kLetters - 1)];
+    const int fd =
+        openat(folder, name.c_str(),
+               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 }  // namespace
@@ -79,9 +103,10 @@ void forgetTemporary(std::string& temporary) {
 Output::~Output() {
   if (ownsFd_) close(fd_);
   if (!temporary_.empty()) {
-    unlink(temporary_.c_str());
+    unlinkat(folder_, temporary_.c_str(), 0);
     forgetTemporary(temporary_);
   }
+  if (folder_ >= 0) close(folder_);
 }
 
 bool Output::open(const std::string& path) {
@@ -95,12 +120,8 @@ bool Output::open(const std::string& path) {
     return false;
   }
   if (destination.descriptor >= 0) return writeThrough(destination.descriptor);
-  if (destination.exists && !S_ISREG(destination.status.st_mode)) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd_ < 0) {
-      report("cannot open " + name_, errno);
-      return false;
-    }
+  if (destination.direct >= 0) {
+    fd_ = std::exchange(destination.direct, -1);
     ownsFd_ = true;
     return true;
   }
@@ -119,19 +140,19 @@ bool Output::writeThrough(int descriptor) {
   return true;
 }
 
-bool Output::startTemporary(const Destination& destination) {
+bool Output::startTemporary(Destination& destination) {
+  folder_ = std::exchange(destination.folder, -1);
+  folderName_ = destination.folderName;
   target_ = destination.file;
-  // A short name of its own, so that any name the folder takes can be
-  // replaced.
-  std::string temporary = destination.folder + "/.unionfind-draw.XXXXXX";
-  fd_ = mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  fd_ = makeTemporary(folder_, temporary);
   if (fd_ < 0) {
-    report("cannot write in " + quote(destination.folder), errno);
+    report("cannot write in " + quote(folderName_), errno);
     return false;
   }
   ownsFd_ = true;
   temporary_ = temporary;
-  removeOnSignals(temporary_);
+  removeOnSignals(folder_, temporary_);
   if (destination.exists) {
     // The owner and group where the process may set them: a user may give a
     // file a group of theirs, only root another owner.
@@ -204,11 +225,12 @@ bool Output::commit() {
     return false;
   }
   if (temporary_.empty()) return true;
-  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (renameat(folder_, temporary_.c_str(), folder_, target_.c_str()) != 0) {
     // Nothing of the session is lost: the finished output stays where it
     // was written, under its own name.
     report("cannot replace " + name_, errno);
-    report("the output is kept in " + quote(temporary_));
+    const std::string folder = folderName_ == "/" ? "" : folderName_;
+    report("the output is kept in " + quote(folder + "/" + temporary_));
     forgetTemporary(temporary_);
     return false;
   }

@@ -23,10 +23,12 @@ class Output final : public TextSink {
 
   // Writes to path instead. A name of a descriptor already open for
   // writing, however it is spelled, is written through that descriptor, in
-  // place. A regular file or a new one is written through a temporary file
-  // in its folder (following symbolic links to the file they name), refused
-  // at once where it could not be replaced; anything else, such as a
-  // device, is written directly. Returns false after reporting a failure.
+  // place, unless that would leave part of the old file (see
+  // descriptorNamedBy). A regular file or a new one is written through a
+  // temporary file in the folder the name was walked to (following symbolic
+  // links to the file they name), refused at once where it could not be
+  // replaced; anything else, such as a device, is written directly, through
+  // what the walk opened. Returns false after reporting a failure.
   bool open(const std::string& path);
 
   // Writes all of text, waiting for a non-blocking descriptor. After a
@@ -47,16 +49,18 @@ class Output final : public TextSink {
   bool commit();
 
   const std::string& name() const { return name_; }  // quoted, for messages
-  bool named() const { return named_; }  // whether open() chose it
+  bool named() const { return named_; }              // whether open() chose it
 
  private:
   bool writeThrough(int descriptor);
-  bool startTemporary(const struct Destination& destination);
+  bool startTemporary(struct Destination& destination);
 
   int fd_;
   std::string name_;
-  std::string target_;     // the file a temporary one replaces
-  std::string temporary_;  // empty when writing directly
+  int folder_ = -1;         // the temporary file's folder, held open
+  std::string folderName_;  // its name, for messages
+  std::string target_;      // the name in it that the temporary one replaces
+  std::string temporary_;   // its name in folder_; empty when writing directly
   bool ownsFd_ = false;
   bool reports_ = true;
   bool named_ = false;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -101,46 +102,88 @@ TEST(DrawDestinationTest, ADescriptorNotOpenForWritingIsRefused) {
   EXPECT_EQ(scratch.read("kept.txt"), "KEPT\n");
 }
 
-// What would make the final rename fail is refused before anything is
-// read: the session is never recorded only to be thrown away.
-TEST(DrawDestinationTest, WhatCannotBeReplacedIsRefusedAtTheStart) {
+// The result of running unionfind-draw on a session that never ends: what
+// is refused before the session is refused with its input still open.
+ChildResult refusedAtTheStart(const std::vector<std::string>& arguments) {
+  ChildOptions options;
+  options.arguments = arguments;
+  ChildProcess child(kDraw, options);
+  return child.wait(std::chrono::seconds(20));
+}
+
+// A name longer than its folder takes could never be renamed to: it is
+// refused before anything is read.
+TEST(DrawDestinationTest, ANameTooLongIsRefusedAtTheStart) {
   const ScratchFolder scratch;
+  const std::string tooLong = scratch.file(std::string(300, 'a'));
+  const ChildResult result = refusedAtTheStart({"--html", "-o", tooLong, "-"});
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.err, "unionfind-draw: cannot write to '" + tooLong +
+                            "': File name too long\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+// Sets an inode flag with chattr, and takes it off again when it goes.
+class FileFlag {
+ public:
+  FileFlag(std::string path, const char* flag)
+      : path_(std::move(path)), flag_(flag) {
+    set_ = change(std::string("+") + flag_);
+  }
+  ~FileFlag() {
+    if (set_) change(std::string("-") + flag_);
+  }
+  FileFlag(const FileFlag&) = delete;
+  FileFlag& operator=(const FileFlag&) = delete;
+  bool isSet() const { return set_; }
+
+ private:
+  bool change(const std::string& how) const {
+    ChildOptions options;
+    options.arguments = {how, path_};
+    return runProgram("/usr/bin/chattr", "", options).exitCode == 0;
+  }
+  std::string path_;
+  const char* flag_;
+  bool set_ = false;
+};
+
+// An append-only file keeps what it holds, and an append-only folder lets
+// no file in it be renamed over, old or new: each is refused before the
+// session, not once it is recorded.
+TEST(DrawDestinationTest, WhatIsAppendOnlyIsRefusedAtTheStart) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to make a file append-only";
+  const ScratchFolder scratch;
+  const std::string log = scratch.write("log.html", "OLD\n");
+  const std::string folder = scratch.file("folder");
+  std::filesystem::create_directory(folder);
+  const std::string kept = scratch.write("folder/kept.html", "KEPT\n");
+  const std::string made = folder + "/new.html";
   struct Case {
-    std::string name;
     std::string output;
     std::string message;
   };
-  const std::string tooLong = scratch.file(std::string(300, 'a'));
-  std::vector<Case> cases = {
-      {"TooLong", tooLong,
-       "cannot write to '" + tooLong + "': File name too long"}};
-  const std::string appendOnly = scratch.write("log.html", "OLD\n");
-  auto chattr = [](const char* flag, const std::string& file) {
-    ChildOptions options;
-    options.arguments = {flag, file};
-    return runProgram("/usr/bin/chattr", "", options).exitCode == 0;
-  };
-  const bool appending = geteuid() == 0 && chattr("+a", appendOnly);
-  if (appending) {
-    cases.push_back({"AppendOnly", appendOnly,
-                     "cannot replace '" + appendOnly +
-                         "': it is append-only (>> adds to it)"});
-  }
+  const std::vector<Case> cases = {
+      {log, "cannot replace '" + log + "': it is append-only (>> adds to it)"},
+      {kept, "cannot replace '" + kept + "': its folder '" + folder +
+                 "' is append-only"},
+      {made, "cannot write to '" + made + "': its folder '" + folder +
+                 "' is append-only"}};
+  const FileFlag appendOnlyLog(log, "a");
+  const FileFlag appendOnlyFolder(folder, "a");
+  if (!appendOnlyLog.isSet() || !appendOnlyFolder.isSet())
+    GTEST_SKIP() << "chattr +a is refused on this filesystem";
   for (const Case& c : cases) {
-    ChildOptions options;
-    options.arguments = {"--html", "-o", c.output, "-"};
-    ChildProcess child(kDraw, options);
-    const ChildResult result = child.wait(std::chrono::seconds(20));
-    EXPECT_FALSE(result.timedOut) << c.name;
-    EXPECT_EQ(result.err, "unionfind-draw: " + c.message + "\n") << c.name;
-    EXPECT_EQ(result.exitCode, 1) << c.name;
+    const ChildResult result =
+        refusedAtTheStart({"--html", "-o", c.output, "-"});
+    EXPECT_FALSE(result.timedOut) << c.output;
+    EXPECT_EQ(result.err, "unionfind-draw: " + c.message + "\n");
+    EXPECT_EQ(result.exitCode, 1) << c.output;
   }
-  if (appending) {
-    chattr("-a", appendOnly);
-    EXPECT_EQ(scratch.read("log.html"), "OLD\n");
-  } else {
-    std::cout << "not tried: an append-only file (needs root and chattr)\n";
-  }
+  EXPECT_EQ(scratch.read("log.html"), "OLD\n");
+  EXPECT_EQ(scratch.read("folder/kept.html"), "KEPT\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1)
+      << "a file was left in the folder";
 }
 
 // A file that a bind mount puts in place cannot be renamed over.
@@ -203,45 +246,224 @@ TEST(DrawDestinationTest, AFailedRenameKeepsTheOutputAndNamesIt) {
   EXPECT_TRUE(page.ends_with("</html>\n"));
 }
 
+// The user that ChildOptions::unprivileged runs as.
+constexpr uid_t kNobody = 65534;
+
 // In a sticky, world-writable folder, a link that another user made is not
-// followed, as the kernel's open does not follow it; one's own is.
+// followed, as the kernel's open does not follow it, wherever it stands in
+// the name: as its last part, as a folder of it, or reached through a link
+// of one's own.
 TEST(DrawDestinationTest, ALinkPlantedByAnotherUserIsNotFollowed) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as another user";
   const ScratchFolder scratch;
   const std::string sticky = stickyFolder(scratch);
   const std::string important = scratch.write("important.conf", "KEEP\n");
   const std::string absent = scratch.file("absent.conf");
+  const std::string roots = scratch.file("roots");  // a folder of root's
+  std::filesystem::create_directory(roots);
+  scratch.write("roots/victim.txt", "KEEP\n");
   struct Case {
-    std::string link;
-    std::string target;
+    std::string link;    // nobody's
+    std::string target;  // what it points at
+    std::string output;  // what -o is given
   };
-  for (const Case& c : {Case{sticky + "/lesson.html", important},
-                        Case{sticky + "/dangling.html", absent}}) {
+  const std::vector<Case> cases = {
+      {sticky + "/lesson.html", important, sticky + "/lesson.html"},
+      {sticky + "/dangling.html", absent, sticky + "/dangling.html"},
+      {sticky + "/folder", roots, sticky + "/folder/victim.txt"},
+      {sticky + "/scratch", scratch.path(),
+       sticky + "/scratch/roots/victim.txt"}};
+  for (const Case& c : cases) {
     ChildOptions asNobody;
     asNobody.arguments = {"-s", c.target, c.link};
     asNobody.unprivileged = true;
     ASSERT_EQ(runProgram("/bin/ln", "", asNobody).exitCode, 0);
+  }
+  // One's own link there is followed, to nobody's, which is not.
+  const std::string own = sticky + "/own";
+  std::filesystem::create_symlink("folder/victim.txt", own);
+  std::vector<std::pair<std::string, std::string>> refused;  // output, link
+  for (const Case& c : cases) refused.emplace_back(c.output, c.link);
+  refused.emplace_back(own, sticky + "/folder");
+  // Held open for appending, inherited: a planted link that leads to it
+  // makes no name of a descriptor.
+  const int appending = open(important.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(appending, 0);
+  for (const auto& [output, link] : refused) {
     ChildOptions options;
-    options.arguments = {"--html", "-o", c.link, "-"};
+    options.arguments = {"--html", "-o", output, "-"};
     const ChildResult result = runProgram(kDraw, kExampleOutput, options);
-    EXPECT_EQ(result.exitCode, 1) << c.link;
+    EXPECT_EQ(result.exitCode, 1) << output;
     EXPECT_EQ(result.err,
-              "unionfind-draw: cannot write to '" + c.link + "': '" + c.link +
+              "unionfind-draw: cannot write to '" + output + "': '" + link +
                   "' is a symbolic link that another user made in the "
                   "sticky folder '" +
                   sticky + "', and is not followed\n");
   }
+  close(appending);
   EXPECT_EQ(scratch.read("important.conf"), "KEEP\n");
+  EXPECT_EQ(scratch.read("roots/victim.txt"), "KEEP\n");
   EXPECT_FALSE(std::filesystem::exists(absent));
-  // One's own link there is followed, and the file it names replaced.
-  const std::string own = sticky + "/own.html";
-  std::filesystem::create_symlink(important, own);
+}
+
+// A link the kernel's rule lets be followed is followed, as the last part
+// of the name and as a folder of it, and the file it leads to replaced.
+struct FollowedLinkCase {
+  const char* name;
+  mode_t folderMode;
+  uid_t folderOwner;
+  uid_t linkOwner;
+};
+
+void PrintTo(const FollowedLinkCase& c, std::ostream* os) { *os << c.name; }
+
+class FollowedLinkTest : public ::testing::TestWithParam<FollowedLinkCase> {};
+
+TEST_P(FollowedLinkTest, LeadsToTheFileReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give a link away";
+  const FollowedLinkCase& c = GetParam();
+  const ScratchFolder scratch;
+  const std::string folder = scratch.file("folder");
+  std::filesystem::create_directory(folder);
+  const std::string roots = scratch.file("roots");
+  std::filesystem::create_directory(roots);
+  scratch.write("roots/a.txt", "KEEP\n");
+  scratch.write("roots/b.txt", "KEEP\n");
+  const std::pair<std::string, std::string> links[] = {
+      {"file.txt", roots + "/a.txt"}, {"folder", roots}};
+  for (const auto& [name, target] : links) {
+    const std::string link = folder + "/" + name;
+    std::filesystem::create_symlink(target, link);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+  }
+  ASSERT_EQ(chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+  ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+  for (const std::string& output :
+       {folder + "/file.txt", folder + "/folder/b.txt"}) {
+    ChildOptions options;
+    options.arguments = {"-o", output, "-"};
+    const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+    EXPECT_EQ(result.err, "") << output;
+    EXPECT_EQ(result.exitCode, 0) << output;
+  }
+  EXPECT_EQ(scratch.read("roots/a.txt"), kExampleDrawn);
+  EXPECT_EQ(scratch.read("roots/b.txt"), kExampleDrawn);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "/file.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, FollowedLinkTest,
+    ::testing::Values(
+        FollowedLinkCase{"OwnInAStickyWorldWritableFolder", 01777, 0, 0},
+        FollowedLinkCase{"AnothersInAStickyFolderOthersMayNotWrite", 01755, 0,
+                         kNobody},
+        FollowedLinkCase{"TheFolderOwnersInAStickyFolder", 01777, kNobody,
+                         kNobody},
+        FollowedLinkCase{"AnothersInAFolderWithoutTheStickyBit", 0777, 0,
+                         kNobody}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Root may replace any file in a sticky folder, as the kernel lets it.
+TEST(DrawDestinationTest, RootReplacesAnothersFileInAnothersStickyFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  const ScratchFolder scratch;
+  const std::string sticky = stickyFolder(scratch);
+  ASSERT_EQ(chown(sticky.c_str(), kNobody, kNobody), 0);
+  const std::string theirs = scratch.write("sticky/theirs.txt", "OLD\n");
+  ASSERT_EQ(chown(theirs.c_str(), kNobody, kNobody), 0);
   ChildOptions options;
-  options.arguments = {"-o", own, "-"};
+  options.arguments = {"-o", theirs, "-"};
   const ChildResult result = runProgram(kDraw, kExampleOutput, options);
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(scratch.read("important.conf"), kExampleDrawn);
-  EXPECT_TRUE(std::filesystem::is_symlink(own));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(scratch.read("sticky/theirs.txt"), kExampleDrawn);
+  struct stat status;
+  ASSERT_EQ(stat(theirs.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, kNobody);
+}
+
+// A pipe is written directly, never replaced: another user's in a sticky
+// folder is written as any pipe the user may write.
+TEST(DrawDestinationTest, AnothersPipeInAStickyFolderIsWrittenDirectly) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+  const ScratchFolder scratch;
+  const std::string sticky = stickyFolder(scratch);
+  const std::string draw = reachableDraw(scratch);
+  const std::string pipe = sticky + "/pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(pipe.c_str(), 0666), 0);
+  // Open first, so that the writer's open does not wait for a reader.
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ChildOptions options;
+  options.arguments = {"-o", pipe, "-"};
+  options.unprivileged = true;
+  const ChildResult result = runProgram(draw, kExampleOutput, options);
+  std::string drawn;
+  char buffer[4096];
+  for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;)
+    drawn.append(buffer, static_cast<std::size_t>(got));
+  close(reader);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(drawn, kExampleDrawn);
+}
+
+// A file open here for reading and writing, not appending, as the shell's
+// <> opens it, is no reason to write in place, where the output would land
+// over the first bytes and leave the rest: it is replaced once the output
+// is complete. One open for appending is appended to.
+struct SharedFileCase {
+  const char* name;
+  int flags;  // how the inherited descriptor opens the file
+  off_t offset;
+  bool asStandardOutput;
+  bool appended;
+};
+
+TEST(DrawDestinationTest, AFileOpenForReadingAndWritingIsReplaced) {
+  const std::string old = repeat("an old line of the file\n", 5000);
+  for (const SharedFileCase& c : {
+           SharedFileCase{"ReadWrite", O_RDWR, 0, false, false},
+           SharedFileCase{"ReadWriteAtAnOffset", O_RDWR, 10, false, false},
+           SharedFileCase{"StandardOutput", O_RDWR, 0, true, false},
+           SharedFileCase{"Appending", O_RDWR | O_APPEND, 0, false, true},
+       }) {
+    const ScratchFolder scratch;
+    const std::string out = scratch.write("out.txt", old);
+    const int shared = open(out.c_str(), c.flags);  // inherited by the child
+    ASSERT_GE(shared, 0);
+    ASSERT_EQ(lseek(shared, c.offset, SEEK_SET), c.offset);
+    ChildOptions options;
+    options.arguments = {"-o", out, "-"};
+    if (c.asStandardOutput) options.stdoutFd = shared;
+    const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+    close(shared);
+    EXPECT_EQ(result.err, "") << c.name;
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    const std::string written = scratch.read("out.txt");
+    const std::string expected =
+        c.appended ? old + kExampleDrawn : kExampleDrawn;
+    EXPECT_TRUE(written == expected) << c.name << ": " << written.size()
+                                     << " bytes, not " << expected.size();
+    EXPECT_EQ(scratch.listing(), "out.txt ") << c.name;
+  }
+  // Named as the descriptor, it has no name to replace: it is refused.
+  const ScratchFolder scratch;
+  const std::string out = scratch.write("out.txt", old);
+  const int shared = open(out.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(shared, 0);
+  ChildOptions options;
+  options.arguments = {"-o", "/dev/stdout", "-"};
+  options.stdoutFd = shared;
+  const ChildResult result = runProgram(kDraw, kExampleOutput, options);
+  close(shared);
+  EXPECT_EQ(result.err,
+            "unionfind-draw: cannot write to '/dev/stdout': it is open here "
+            "for reading and writing, and would be written over in place; "
+            "name the file instead\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(scratch.read("out.txt") == old);
 }
 
 }  // namespace
