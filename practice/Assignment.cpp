@@ -140,23 +140,31 @@ struct Session {
 // are one group and it has shown all of wanted. Of a few pairs drawn, it
 // takes the first that shows something wanted not yet shown, else the first
 // that merges: a session finishes its forest more than it repeats itself.
+// The pair of the turn before, which is one group, is passed over.
 void addRandomPairs(std::mt19937& random, int turns, unsigned wanted,
                     Session& session) {
   const auto n = static_cast<unsigned>(session.forest.nodes());
+  constexpr int kDraws = 8;
   while (static_cast<int>(session.pairs.size()) < turns &&
          (session.forest.groups() > 1 || (session.shown & wanted) != wanted)) {
-    std::optional<std::pair<int, int>> merging, drawn;
-    for (int draw = 0; draw < 4; ++draw) {
+    std::pair<int, int> drawn;
+    std::optional<std::pair<int, int>> chosen, merging;
+    for (int draw = 0; draw < kDraws && !chosen; ++draw) {
       const int a = static_cast<int>(random() % n);
       int b = static_cast<int>(random() % (n - 1));
       b += b >= a ? 1 : 0;
       drawn = {a, b};
+      if (!session.pairs.empty() && (session.pairs.back() == drawn ||
+                                     session.pairs.back() == std::pair{b, a}))
+        continue;
       const unsigned shows = featuresOf(stepsOfTurn(session.forest, a, b));
-      if ((shows & wanted & ~session.shown) != 0) break;
-      if (!merging && (shows & kSameGroup) == 0) merging = drawn;
-      if (draw == 3 && merging) drawn = merging;
+      if ((shows & wanted & ~session.shown) != 0)
+        chosen = drawn;
+      else if (!merging && (shows & kSameGroup) == 0)
+        merging = drawn;
     }
-    session.add(drawn->first, drawn->second);
+    const auto [a, b] = chosen ? *chosen : merging ? *merging : drawn;
+    session.add(a, b);
   }
 }
 

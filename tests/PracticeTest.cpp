@@ -244,9 +244,10 @@ TEST(AssignmentTest, TheSeedFixesTheSession) {
   EXPECT_EQ(assignmentFragment({7, 3, 2}), "assign=7&nodes=3&turns=2");
 }
 
-// Version 1, the meaning of every link and file made before there were two,
-// still makes the sessions it made.
-TEST(AssignmentTest, VersionOneKeepsItsSessions) {
+// Each version keeps the sessions it made, so that the answers saved from
+// them still grade: version 1, the meaning of every link and file made
+// before there were two, and version 2.
+TEST(AssignmentTest, EachVersionKeepsItsSessions) {
   struct Case {
     Assignment assignment;
     std::vector<std::pair<int, int>> pairs;
@@ -261,13 +262,16 @@ TEST(AssignmentTest, VersionOneKeepsItsSessions) {
        {{3, 2},  {12, 7}, {4, 0},  {6, 10}, {9, 0},  {15, 11}, {2, 11}, {11, 10},
         {11, 13}, {6, 7}, {7, 6},  {14, 5}, {9, 9},  {9, 12},  {4, 0},  {7, 8},
         {6, 1},  {4, 12}, {10, 9}, {11, 12}, {3, 9}, {9, 11}, {7, 9},  {15, 5}}},
+      {{2027, 8, 10, 2}, {{1, 3}, {5, 3}, {3, 4}, {0, 2}, {2, 4}, {0, 4}, {7, 5}, {3, 6}}},
+      {{9, 5, 5, 2}, {{0, 4}, {0, 2}, {3, 1}, {1, 4}, {2, 4}}},
+      {{3, 2, 10, 2}, {{0, 1}, {1, 0}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(assignedPairs(c.assignment), c.pairs) << "seed " << c.assignment.seed;
     std::string problem;
     const auto read = readAssignmentLine(assignmentLine(c.assignment), problem);
     ASSERT_TRUE(read) << problem;
-    EXPECT_EQ(read->version, 1);
+    EXPECT_EQ(read->version, c.assignment.version);
     EXPECT_EQ(assignedPairs(*read), c.pairs) << "seed " << c.assignment.seed;
   }
 }
