@@ -58,8 +58,8 @@ std::string assignmentLine(const Assignment& assignment);
 // nodes that, within the turns, show a tie, a union that the first node's
 // group wins by size and one that it loses, a find that compresses a path,
 // and a pair already in one group, as far as the nodes and turns allow
-// (assignmentCoverage says what does not fit); the session ends once the
-// nodes are one group and it has shown all that fits.
+// (assignmentCoverage says what does not fit); it ends at its turns, or
+// sooner once its nodes are one group and it has shown all that fits.
 std::vector<std::pair<int, int>> assignedPairs(const Assignment& assignment);
 
 // For a version 2 assignment too small for the whole lesson, a sentence
