@@ -57,9 +57,10 @@ GradedFile readAnswers(const char* path) {
 }  // namespace
 
 std::string assignmentSheet(const Assignment& assignment) {
+  const std::string coverage = assignmentCoverage(assignment);
   return "Link: unionfind.html#" + assignmentFragment(assignment) +
-         "\n(the web edition's address, then that fragment)\n\n"
-         "Answer key:\n" +
+         "\n(the web edition's address, then that fragment)\n" +
+         (coverage.empty() ? "" : coverage + "\n") + "\nAnswer key:\n" +
          answerKey(assignment);
 }
 

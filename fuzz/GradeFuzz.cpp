@@ -18,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::string text(bytes);
   if (size >= 3 && data[0] % 2 == 0) {
-    // A right file, cut where the input says, with the input after it.
-    const Assignment assignment{
-        data[1], kMinAssignedNodes + data[2] % 15,
-        kMinAssignedTurns + data[1] % kMaxAssignedTurns};
+    // A right file, cut where the input says, with the input after it,
+    // of either version.
+    const Assignment assignment{data[1], kMinAssignedNodes + data[2] % 15,
+                                kMinAssignedTurns + data[1] % kMaxAssignedTurns,
+                                1 + data[0] / 2 % kAssignmentVersion};
     const std::string right = rightAnswersFile(assignment, "fuzz");
     text = right.substr(0, right.size() * data[2] / 255) +
            std::string(bytes.substr(3));

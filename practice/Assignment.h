@@ -17,29 +17,65 @@ inline constexpr int kMinAssignedNodes = 2;
 inline constexpr int kMaxAssignedNodes = 16;
 inline constexpr int kMinAssignedTurns = 1;
 inline constexpr int kMaxAssignedTurns = 40;
+// The version of the seed's meaning that new assignments get. Version 1
+// drew random pairs; version 2 covers the lesson (see assignedPairs).
+inline constexpr int kAssignmentVersion = 2;
 
 struct Assignment {
   std::uint32_t seed = 0;
   int nodes = 0;
   int turns = 0;
+  // How its session is made from the seed. Links and answers files that
+  // name no version are of version 1, as all were before there were two.
+  int version = 1;
 };
 
-// The assignment of the three numbers as typed; nullopt, with a sentence
-// saying what is wrong in problem, where one is not a whole number in its
-// range (the seed from 0 to 4294967295).
+// A new assignment (of kAssignmentVersion) of the three numbers as typed;
+// nullopt, with a sentence saying what is wrong in problem, where one is not
+// a whole number in its range (the seed from 0 to 4294967295).
 std::optional<Assignment> readAssignment(std::string_view seed,
                                          std::string_view nodes,
                                          std::string_view turns,
                                          std::string& problem);
 
-// The assignment's pairs: turns random pairs, fewer where the nodes are
-// one group before the last.
+// The assignment a link names: its three numbers, and the version its v=
+// gives, empty for version 1.
+std::optional<Assignment> readAssignment(std::string_view seed,
+                                         std::string_view nodes,
+                                         std::string_view turns,
+                                         std::string_view version,
+                                         std::string& problem);
+
+// The assignment line of an answers file, as assignmentLine writes it:
+// "assignment SEED NODES TURNS" for version 1, with " vV" after it for a
+// later version V. Else nullopt, with what is wrong in problem.
+std::optional<Assignment> readAssignmentLine(std::string_view line,
+                                             std::string& problem);
+std::string assignmentLine(const Assignment& assignment);
+
+// The assignment's pairs. Version 1: turns random pairs, fewer where the
+// nodes are one group before the last. Version 2: pairs of two different
+// nodes that, within the turns, show a tie, a union that the first node's
+// group wins by size and one that it loses, a find that compresses a path,
+// and a pair already in one group, as far as the nodes and turns allow
+// (assignmentCoverage says what does not fit); it ends at its turns, or
+// sooner once its nodes are one group and it has shown all that fits.
 std::vector<std::pair<int, int>> assignedPairs(const Assignment& assignment);
+
+// For a version 2 assignment too small for the whole lesson, a sentence
+// naming what it leaves out; "" otherwise.
+std::string assignmentCoverage(const Assignment& assignment);
+
+// What the page and the docs say of an answers file.
+inline constexpr std::string_view kAnswersCanBeEdited =
+    "The answers file is text that anyone could edit: grading catches a "
+    "score that was claimed but not earned, not answers changed by hand.";
 
 // What the dialogue reads for it: the node count, then a pair a line.
 std::string assignedInput(const Assignment& assignment);
 
-// The address's part that opens it: "assign=7&nodes=8&turns=10".
+// The address's part that opens it: "assign=7&nodes=8&turns=10", with
+// "&v=2" after it for version 2.
 std::string assignmentFragment(const Assignment& assignment);
 
 // One turn of the assignment: its pair and its questions.

@@ -107,18 +107,10 @@ std::optional<Grade> gradeAnswers(std::string_view text, std::string& problem) {
       continue;
     }
     if (i == 1) {
-      const std::string_view seed = word(rest), nodes = word(rest),
-                             turnCount = word(rest);
       std::string wrong;
-      const auto assignment =
-          key == "assignment" && rest.empty()
-              ? readAssignment(seed, nodes, turnCount, wrong)
-              : std::nullopt;
+      const auto assignment = readAssignmentLine(lines[i], wrong);
       if (!assignment) {
-        failed(
-            number,
-            wrong.empty() ? "expected \"assignment SEED NODES TURNS\"" : wrong,
-            problem);
+        failed(number, wrong, problem);
         return std::nullopt;
       }
       grade.assignment = *assignment;

@@ -4,7 +4,8 @@
 //
 // An answers file, as the web edition saves it, a line each:
 //   unionfind answers 1
-//   assignment SEED NODES TURNS
+//   assignment SEED NODES TURNS   (then " v2" for version 2: see
+//                                  readAssignmentLine)
 //   name NAME                      (optional)
 //   answer TURN KIND GIVEN         (a question's answer, as typed)
 //   score RIGHT of ANSWERED        (the score the page showed, last)

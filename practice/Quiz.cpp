@@ -113,7 +113,10 @@ std::vector<Question> questionsOfTurn(long long turn, int nodes,
         repointed.erase(std::unique(repointed.begin(), repointed.end()),
                         repointed.end());
         q.answer = repointed.empty() ? "none" : joined(repointed);
-        if (q.reason.empty()) q.reason = "no find of the turn walks 2 links";
+        if (q.reason.empty())
+          q.reason =
+              "no find of the turn walks far enough to compress: each reaches "
+              "its root in one link or none";
         break;
       }
       case QuestionKind::kUnion:

@@ -335,8 +335,9 @@ void UnionFind::isConnectedAll(std::span<const std::pair<int, int>> pairs,
   if (connected.size() != pairs.size())
     throw std::invalid_argument(
         "UnionFind::isConnectedAll: " + std::to_string(connected.size()) +
-        " places for the answers to " + std::to_string(pairs.size()) +
-        " pairs");
+        (connected.size() == 1 ? " place" : " places") +
+        " for the answers to " + std::to_string(pairs.size()) +
+        (pairs.size() == 1 ? " pair" : " pairs"));
   checkBatch(*this, "isConnectedAll", pairs, connected);
   answerAll(*this, pairs,
             [&](std::size_t i, bool answer) { connected[i] = answer; });

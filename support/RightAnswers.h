@@ -10,10 +10,8 @@
 
 inline std::string rightAnswersFile(const Assignment& assignment,
                                     const std::string& name) {
-  std::string file = std::string(kAnswersHeading) + "\nassignment " +
-                     std::to_string(assignment.seed) + " " +
-                     std::to_string(assignment.nodes) + " " +
-                     std::to_string(assignment.turns) + "\nname " + name + "\n";
+  std::string file = std::string(kAnswersHeading) + "\n" +
+                     assignmentLine(assignment) + "\nname " + name + "\n";
   int total = 0;
   const auto turns = assignedTurns(assignment);
   for (std::size_t t = 0; t < turns.size(); ++t) {

@@ -275,14 +275,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, 1}, {2, 3}},
                    1,
                    "",
-                   "UnionFind::isConnectedAll: 1 places for the answers to 2 "
+                   "UnionFind::isConnectedAll: 1 place for the answers to 2 "
                    "pairs"},
         MisuseCase{"MoreAnswersThanPairs",
                    {{0, 1}},
                    2,
                    "",
                    "UnionFind::isConnectedAll: 2 places for the answers to 1 "
-                   "pairs"}),
+                   "pair"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

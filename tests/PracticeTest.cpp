@@ -17,7 +17,9 @@
 #include "ChildProcess.h"
 #include "DrawSupport.h"
 #include "Grading.h"
+#include "Questions.h"
 #include "Quiz.h"
+#include "ReferenceForest.h"
 #include "RightAnswers.h"
 #include "ScratchFolder.h"
 #include "TurnSteps.h"
@@ -58,8 +60,13 @@ TEST(QuizTest, EveryTurnAsksTheSameKindsWhateverItDoes) {
       const std::vector<Step> steps = stepsOfTurn(forest, a, b);
       std::vector<QuestionKind> kinds;
       for (const Question& q : questionsOfTurn(turn, nodes, steps)) kinds.push_back(q.kind);
-      EXPECT_EQ(kinds, kindsOfTurn(turn, nodes)) << nodes << " nodes, turn " << turn;
-      EXPECT_GE(kinds.size(), 3u);
+      // The root, the re-pointed nodes and the union, then the parents on
+      // even turns of a session small enough to ask them, else the links.
+      const bool parents = turn % 2 == 0 && nodes <= 16;
+      const std::vector<QuestionKind> expected{
+          QuestionKind::kRoot, QuestionKind::kRepointed, QuestionKind::kUnion,
+          parents ? QuestionKind::kParents : QuestionKind::kLinks};
+      EXPECT_EQ(kinds, expected) << nodes << " nodes, turn " << turn;
       seen.insert(kinds.begin(), kinds.end());
       forest = steps.back().after;
     }
@@ -87,6 +94,11 @@ TEST(QuizTest, AnswersComeFromTheTurnsSteps) {
        "2", "1", "0 under 2 tie", "2", ""},
       {"already one group", 3, {{0, 1}, {0, 2}}, 2, 1, 2,
        "0", "none", "same", "2", "0 0 0"},
+      // 5 → 4 → 3 and 2 → 1 → 0, two trees of 4: find 5 re-points 5 before
+      // find 2 re-points 2, and the check's find 2 re-points it again.
+      {"re-pointed nodes as a set, ascending", 8,
+       {{4, 5}, {3, 7}, {3, 4}, {1, 2}, {0, 6}, {0, 1}}, 5, 2, 1,
+       "3", "2 5", "0 under 3 tie", "4", ""},
   };
   for (const Case& c : cases) {
     const std::vector<Step> steps = stepsOfTurn(after(c.nodes, c.before), c.a, c.b);
@@ -120,6 +132,9 @@ TEST(QuizTest, ReadsAnswersAsTyped) {
       {QuestionKind::kRepointed, "5, 1 5", "1 5"},
       {QuestionKind::kRepointed, "1 -2", ""},
       {QuestionKind::kUnion, "same", "same"},
+      {QuestionKind::kUnion, "same  ", "same"},
+      {QuestionKind::kUnion, "4 under 0 tie ", "4 under 0 tie"},
+      {QuestionKind::kUnion, "\t4 under 0 larger\r\n", "4 under 0 larger"},
       {QuestionKind::kUnion, "4 under 0 tie", "4 under 0 tie"},
       {QuestionKind::kUnion, "4 under 4 tie", ""},
       {QuestionKind::kUnion, "4 under 0 bigger", ""},
@@ -128,6 +143,7 @@ TEST(QuizTest, ReadsAnswersAsTyped) {
       {QuestionKind::kLinks, "17", ""},  // more than two finds can walk
       {QuestionKind::kParents, "0 0 1 1 2 2 3 3", "0 0 1 1 2 2 3 3"},
       {QuestionKind::kParents, "0 0 1 1 2 2 3", ""},
+      {QuestionKind::kParents, "0 0 1 1 2 2 3 3 3", ""},  // nine for eight
       {QuestionKind::kParents, "99999999999999999999 0 1 1 2 2 3 3", ""},
   };
   for (const Case& c : cases)
@@ -135,13 +151,61 @@ TEST(QuizTest, ReadsAnswersAsTyped) {
         << kindName(c.kind) << " \"" << c.given << "\"";
 }
 
+// The feedback says each answer in words, and why a turn re-points none.
+TEST(QuizTest, SaysAnswersInWords) {
+  struct Case {
+    QuestionKind kind;
+    const char* answer;
+    const char* words;
+  };
+  const std::vector<Case> cases = {
+      {QuestionKind::kUnion, "4 under 0 tie", "4 goes under 0 (a tie, won by the first node's root)"},
+      {QuestionKind::kUnion, "12 under 3 larger", "12 goes under 3 (its group is the smaller)"},
+      {QuestionKind::kUnion, "same", "already one group, nothing merges"},
+      {QuestionKind::kRepointed, "none", "none"},
+      {QuestionKind::kRoot, "", "no answer"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(answerInWords(c.kind, c.answer), c.words) << c.answer;
+
+  // 1 and 2 under 0: the finds of 2 and 1 walk one link each.
+  const auto questions = questionsOfTurn(1, 3, stepsOfTurn(after(3, {{0, 1}, {0, 2}}), 2, 1));
+  const auto repointed = std::find_if(questions.begin(), questions.end(), [](const Question& q) {
+    return q.kind == QuestionKind::kRepointed;
+  });
+  ASSERT_NE(repointed, questions.end());
+  EXPECT_EQ(repointed->reason,
+            "no find of the turn walks far enough to compress: each reaches its root in one "
+            "link or none");
+}
+
+// The parent array's form: a field a node, each named for its own node.
+TEST(QuestionsFormTest, NamesEachParentCellForItsNode) {
+  const int nodes = 5;
+  const auto steps = stepsOfTurn(singletons(nodes), 0, 1);
+  const std::string form = questionsForm("turn-2", questionsOfTurn(2, nodes, steps), nodes);
+  std::size_t at = form.find("data-kind=\"parents\"");
+  ASSERT_NE(at, std::string::npos) << form;
+  for (int node = 0; node < nodes; ++node) {
+    const std::string cell = "<span>" + std::to_string(node) + "</span>";
+    at = form.find(cell, at);
+    ASSERT_NE(at, std::string::npos) << cell << " in " << form;
+    const auto label = form.find("aria-label=\"", at);
+    const auto end = form.find('"', label + 12);
+    EXPECT_EQ(form.substr(label + 12, end - label - 12), "parent of " + std::to_string(node));
+    EXPECT_LT(label, form.find("</label>", at)) << "the label lies outside cell " << node;
+  }
+}
+
 // An assignment's numbers, each in its range or refused with a sentence.
 TEST(AssignmentTest, ReadsItsNumbersWithinTheirLimits) {
   struct Case {
-    const char *seed, *nodes, *turns;
-    const char* problem;  // "" when it is read
+    std::string seed, nodes, turns;
+    std::string problem;  // "" when it is read
   };
+  const std::string long_seed(100, '7');
   const std::vector<Case> cases = {
+      {long_seed, "8", "10", "not \"" + long_seed.substr(0, 40) + "\"."},
       {"0", "2", "1", ""},
       {"4294967295", "16", "40", ""},
       {"4294967296", "8", "10", "seed must be a whole number from 0 to 4294967295"},
@@ -156,7 +220,7 @@ TEST(AssignmentTest, ReadsItsNumbersWithinTheirLimits) {
   for (const Case& c : cases) {
     std::string problem;
     const auto assignment = readAssignment(c.seed, c.nodes, c.turns, problem);
-    EXPECT_EQ(assignment.has_value(), std::string(c.problem).empty()) << c.seed;
+    EXPECT_EQ(assignment.has_value(), c.problem.empty()) << c.seed;
     EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
   }
 }
@@ -172,15 +236,202 @@ TEST(AssignmentTest, TheSeedFixesTheSession) {
     const auto pairs = assignedPairs({seed, 4, 40});
     Forest forest = after(4, {pairs.begin(), pairs.end() - 1});
     EXPECT_GT(forest.groups(), 1) << "seed " << seed << " went on past one group";
-    EXPECT_EQ(after(4, pairs).groups(), pairs.size() < 40 ? 1 : after(4, pairs).groups());
+    // Random pairs of 4 nodes make one group long before 40 turns.
+    EXPECT_LT(pairs.size(), 40u) << "seed " << seed;
+    EXPECT_EQ(after(4, pairs).groups(), 1) << "seed " << seed;
   }
   EXPECT_EQ(assignedInput({7, 3, 2}).substr(0, 2), "3\n");
   EXPECT_EQ(assignmentFragment({7, 3, 2}), "assign=7&nodes=3&turns=2");
 }
 
+// Each version keeps the sessions it made, so that the answers saved from
+// them still grade: version 1, the meaning of every link and file made
+// before there were two, and version 2.
+TEST(AssignmentTest, EachVersionKeepsItsSessions) {
+  struct Case {
+    Assignment assignment;
+    std::vector<std::pair<int, int>> pairs;
+  };
+  const std::vector<Case> cases = {
+      {{2027, 8, 10},
+       {{1, 3}, {5, 3}, {0, 3}, {0, 0}, {6, 4}, {3, 5}, {0, 3}, {3, 1}, {7, 3}, {3, 1}}},
+      {{2026, 6, 8}, {{3, 0}, {2, 0}, {3, 5}, {3, 4}, {0, 1}}},
+      {{7, 4, 3}, {{3, 0}, {1, 2}, {3, 3}}},
+      {{0, 2, 1}, {{0, 1}}},
+      {{4294967295, 16, 40},
+       {{3, 2},  {12, 7}, {4, 0},  {6, 10}, {9, 0},  {15, 11}, {2, 11}, {11, 10},
+        {11, 13}, {6, 7}, {7, 6},  {14, 5}, {9, 9},  {9, 12},  {4, 0},  {7, 8},
+        {6, 1},  {4, 12}, {10, 9}, {11, 12}, {3, 9}, {9, 11}, {7, 9},  {15, 5}}},
+      {{2027, 8, 10, 2}, {{1, 3}, {5, 3}, {3, 4}, {0, 2}, {2, 4}, {0, 4}, {7, 5}, {3, 6}}},
+      {{9, 5, 5, 2}, {{0, 4}, {0, 2}, {3, 1}, {1, 4}, {2, 4}}},
+      {{3, 2, 10, 2}, {{0, 1}, {1, 0}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(assignedPairs(c.assignment), c.pairs) << "seed " << c.assignment.seed;
+    std::string problem;
+    const auto read = readAssignmentLine(assignmentLine(c.assignment), problem);
+    ASSERT_TRUE(read) << problem;
+    EXPECT_EQ(read->version, c.assignment.version);
+    EXPECT_EQ(assignedPairs(*read), c.pairs) << "seed " << c.assignment.seed;
+  }
+}
+
+// What a session shows of the lesson, seen through the tests' own model of
+// the class: each union's sizes before it, and what its turn's finds
+// (the union's two and the check's two) re-point.
+struct Shown {
+  bool tie = false, firstWins = false, firstLoses = false, compression = false,
+       sameGroup = false;
+  bool operator==(const Shown&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+  return out << "tie " << s.tie << ", first wins " << s.firstWins << ", first loses "
+             << s.firstLoses << ", compression " << s.compression << ", same group "
+             << s.sameGroup;
+}
+Shown shownBy(int nodes, const std::vector<std::pair<int, int>>& pairs) {
+  ReferenceForest model(nodes);
+  Shown shown;
+  const auto root = [&](int x) {
+    while (model.parents[x] != x) x = model.parents[x];
+    return x;
+  };
+  for (const auto& [a, b] : pairs) {
+    const int sizeA = model.sizes[root(a)], sizeB = model.sizes[root(b)];
+    if (root(a) == root(b)) {
+      shown.sameGroup = shown.sameGroup || a != b;
+    } else {
+      shown.tie = shown.tie || sizeA == sizeB;
+      shown.firstWins = shown.firstWins || sizeA > sizeB;
+      shown.firstLoses = shown.firstLoses || sizeA < sizeB;
+    }
+    model.compressed.clear();
+    model.unify(a, b);
+    model.isConnected(a, b);
+    shown.compression = shown.compression || !model.compressed.empty();
+  }
+  return shown;
+}
+
+// Version 2 covers the lesson from the seed, for every size a teacher may
+// ask: a tie from the first turn, a union the first node's group wins from
+// 3 nodes and 2 turns, one it loses from 4 nodes and 3 turns, a find that
+// compresses from 5 nodes and 4 turns, and a pair of two nodes already in
+// one group once the turns outnumber the unions that come first. The
+// session stops short of its turns only when its nodes are one group, and
+// the key says what it leaves out.
+TEST(AssignmentTest, VersionTwoShowsTheLessonThatFits) {
+  for (int nodes = kMinAssignedNodes; nodes <= kMaxAssignedNodes; ++nodes) {
+    for (int turns = kMinAssignedTurns; turns <= kMaxAssignedTurns; ++turns) {
+      Shown expected;
+      expected.tie = true;
+      expected.firstWins = nodes >= 3 && turns >= 2;
+      expected.firstLoses = nodes >= 4 && turns >= 3;
+      expected.compression = nodes >= 5 && turns >= 4;
+      expected.sameGroup = turns >= std::min(nodes, 5);
+      const bool whole = expected == Shown{true, true, true, true, true};
+      for (std::uint32_t seed : {0u, 1u, 2u, 2027u, 4294967295u}) {
+        const Assignment assignment{seed, nodes, turns, 2};
+        const auto pairs = assignedPairs(assignment);
+        const std::string where = std::to_string(nodes) + " nodes, " + std::to_string(turns) +
+                                  " turns, seed " + std::to_string(seed);
+        ASSERT_LE(pairs.size(), static_cast<std::size_t>(turns)) << where;
+        for (const auto& [a, b] : pairs) {
+          ASSERT_TRUE(a >= 0 && a < nodes && b >= 0 && b < nodes && a != b) << where;
+        }
+        const Shown shown = shownBy(nodes, pairs);
+        EXPECT_TRUE((!expected.tie || shown.tie) && (!expected.firstWins || shown.firstWins) &&
+                    (!expected.firstLoses || shown.firstLoses) &&
+                    (!expected.compression || shown.compression) &&
+                    (!expected.sameGroup || shown.sameGroup))
+            << where << ": shows " << shown << "; expected " << expected;
+        if (pairs.size() < static_cast<std::size_t>(turns)) {
+          EXPECT_EQ(after(nodes, pairs).groups(), 1) << where;
+        }
+        EXPECT_EQ(assignmentCoverage(assignment).empty(), whole) << where;
+      }
+    }
+  }
+  // Another seed, another session, even where the lesson just fits.
+  EXPECT_NE(assignedPairs({7, 8, 40, 2}), assignedPairs({8, 8, 40, 2}));
+  EXPECT_NE(assignedPairs({7, 5, 5, 2}), assignedPairs({8, 5, 5, 2}));
+  EXPECT_EQ(assignmentCoverage({7, 4, 3, 2}),
+            "With 4 nodes and 3 turns, this assignment leaves out a find that compresses a path "
+            "and a pair already in one group: the whole lesson takes at least 5 nodes and 5 "
+            "turns.");
+  EXPECT_EQ(assignmentCoverage({7, 2, 1, 2}),
+            "With 2 nodes and 1 turn, this assignment leaves out a union won by the first node's "
+            "larger group, a union lost by the first node's smaller group, a find that "
+            "compresses a path, and a pair already in one group: the whole lesson takes at "
+            "least 5 nodes and 5 turns.");
+  EXPECT_EQ(assignmentCoverage({7, 4, 3, 1}), "");  // version 1 promises nothing
+}
+
+// The version: new assignments get the latest; a link's v= and an answers
+// file's assignment line name it, and name none for version 1.
+TEST(AssignmentVersionTest, LinksAndFilesNameTheirVersion) {
+  struct Case {
+    std::string line;
+    int version;          // 0 where the line is refused
+    std::string problem;  // part of the refusal
+  };
+  const std::vector<Case> cases = {
+      {"assignment 7 8 10", 1, ""},
+      {"assignment 7 8 10 v2", 2, ""},
+      {"assignment 7 8 10 v3", 0, "version must be a whole number from 1 to 2, not \"3\""},
+      {"assignment 7 8 10 v1", 0, "expected \"assignment SEED NODES TURNS\""},
+      {"assignment 7 8 10 2", 0, "expected \"assignment SEED NODES TURNS\""},
+      {"assignment 7 8 10 v", 0, "expected"},
+      {"assignment 7 8 10 ", 0, "expected"},
+      {"assignment 7 8 10 v2 v2", 0, "expected"},
+      {"assignment 7 8", 0, "expected"},
+      {"assignments 7 8 10", 0, "expected"},
+      {"assignment -5 8 10 v2", 0, "The assignment's seed"},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const auto read = readAssignmentLine(c.line, problem);
+    ASSERT_EQ(read.has_value(), c.version != 0) << c.line << ": " << problem;
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.line << ": " << problem;
+    if (!read) continue;
+    EXPECT_EQ(read->version, c.version) << c.line;
+    EXPECT_EQ(assignmentLine(*read), c.line);
+  }
+  std::string problem;
+  EXPECT_EQ(readAssignment("7", "8", "10", problem)->version, kAssignmentVersion);
+  EXPECT_EQ(readAssignment("7", "8", "10", "", problem)->version, 1);
+  EXPECT_EQ(readAssignment("7", "8", "10", "2", problem)->version, 2);
+  for (const char* version : {"0", "3", "x", "2x"}) {
+    EXPECT_FALSE(readAssignment("7", "8", "10", version, problem)) << version;
+    EXPECT_NE(problem.find("version must be a whole number from 1 to 2"), std::string::npos)
+        << problem;
+  }
+  EXPECT_EQ(assignmentFragment({7, 3, 2, 2}), "assign=7&nodes=3&turns=2&v=2");
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const auto at = text.find(from);
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// Each answers file grades against its own version's session: one saved
+// before there were versions as it did, and one of version 2 not against
+// version 1's.
+TEST(AssignmentVersionTest, EachFileGradesAgainstItsVersion) {
+  const std::string older = rightAnswersFile({12345, 8, 10}, "Ada");
+  const std::string newer = rightAnswersFile({12345, 8, 10, 2}, "Ada");
+  EXPECT_NE(older.find("\nassignment 12345 8 10\n"), std::string::npos) << older;
+  EXPECT_NE(newer.find("\nassignment 12345 8 10 v2\n"), std::string::npos) << newer;
+  std::string problem;
+  for (const std::string& file : {older, newer}) {
+    const auto grade = gradeAnswers(file, problem);
+    ASSERT_TRUE(grade) << problem;
+    EXPECT_EQ(grade->right, grade->total);
+    EXPECT_TRUE(grade->claimMatches());
+  }
+  const auto misread = gradeAnswers(replaced(newer, " v2\n", "\n"), problem);
+  ASSERT_TRUE(misread) << problem;
+  EXPECT_LT(misread->right, misread->total);
 }
 
 // Grading re-works every answer from the seed: a perfect file is graded
@@ -298,11 +549,18 @@ TEST(GradingTest, GradesAClassAtOnce) {
 TEST(GradingTest, PrintsTheLinkAndTheKey) {
   const ChildResult key = drawWith({"--assignment", "7", "--nodes", "4", "--turns", "3"});
   EXPECT_EQ(key.exitCode, 0) << key.err;
-  EXPECT_NE(key.out.find("unionfind.html#assign=7&nodes=4&turns=3\n"), std::string::npos)
+  EXPECT_NE(key.out.find("unionfind.html#assign=7&nodes=4&turns=3&v=2\n"), std::string::npos)
       << key.out;
-  const auto pairs = assignedPairs({7, 4, 3});
-  EXPECT_NE(key.out.find("turn 1: unify " + std::to_string(pairs[0].first) + " with " +
-                         std::to_string(pairs[0].second) + "\n  root: "),
+  EXPECT_NE(key.out.find("\nWith 4 nodes and 3 turns, this assignment leaves out a find that "
+                         "compresses a path and a pair already in one group"),
+            std::string::npos)
+      << key.out;
+  // The first union is a tie of two single nodes, which the first wins.
+  const auto pairs = assignedPairs({7, 4, 3, 2});
+  const std::string a = std::to_string(pairs[0].first), b = std::to_string(pairs[0].second);
+  EXPECT_NE(key.out.find("turn 1: unify " + a + " with " + b + "\n  root: " + a +
+                         "\n  repointed: none\n  union: " + b + " goes under " + a +
+                         " (a tie, won by the first node's root)\n"),
             std::string::npos)
       << key.out;
   const ChildResult wrong = drawWith({"--assignment=7", "--nodes=99", "--turns=3"});

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Assignment.h"
 #include "Dialogue.h"
@@ -255,27 +256,45 @@ EMSCRIPTEN_KEEPALIVE const char* gradeAnswersText(const char* text) {
   return grade.c_str();
 }
 
-// The input of the assignment of the three numbers as the address gives
-// them, "seed<TAB>nodes<TAB>turns"; or "", with why in assignmentNote().
+// The input of the assignment of the numbers as the address gives them,
+// "seed<TAB>nodes<TAB>turns<TAB>version" (the version empty for 1); or "",
+// with why in assignmentNote(). Its line for the answers file is then in
+// assignedLine(), and what the page says of it in assignmentAbout().
 std::string assignmentProblem;
+std::optional<Assignment> assigned;
 EMSCRIPTEN_KEEPALIVE const char* assignment(const char* numbers) {
   static std::string input;
-  const std::string_view given = numbers;
-  const auto first = given.find('\t'), second = given.find('\t', first + 1);
-  std::optional<Assignment> assigned;
-  if (second == std::string_view::npos) {
+  std::vector<std::string_view> given;
+  for (std::string_view rest = numbers;;) {
+    const auto tab = rest.find('\t');
+    given.push_back(rest.substr(0, tab));
+    if (tab == std::string_view::npos) break;
+    rest.remove_prefix(tab + 1);
+  }
+  assigned.reset();
+  if (given.size() != 4) {
     assignmentProblem =
         "An assignment needs a seed, a node count and a turn count.";
   } else {
-    assigned = readAssignment(given.substr(0, first),
-                              given.substr(first + 1, second - first - 1),
-                              given.substr(second + 1), assignmentProblem);
+    assigned = readAssignment(given[0], given[1], given[2], given[3],
+                              assignmentProblem);
   }
   input = assigned ? assignedInput(*assigned) : "";
   return input.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* assignmentNote() {
   return assignmentProblem.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* assignedLine() {
+  static std::string line;
+  line = assigned ? assignmentLine(*assigned) : "";
+  return line.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* assignmentAbout() {
+  static std::string about;
+  about = assigned ? assignmentCoverage(*assigned) : "";
+  about += (about.empty() ? "" : " ") + std::string(kAnswersCanBeEdited);
+  return about.c_str();
 }
 // The limits of an assignment, for the page's help.
 EMSCRIPTEN_KEEPALIVE const char* assignmentLimits() {

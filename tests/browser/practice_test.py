@@ -126,6 +126,37 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
         check(graded.returncode == 0, f"--grade exits {graded.returncode}: {graded.stderr}")
         check(f"Ada Lovelace  {right} of {total}  {right} of {total}" in graded.stdout and
               "turn 3 union" in graded.stdout, f"--grade says {graded.stdout!r}")
+        with open(saved) as file:
+            line = file.read().split("\n")[1]
+        check(line == "assignment 2026 6 8", f"a link without v= saves {line!r}")
+
+        # A version 2 link: its session, saved with its version, graded in
+        # full; the note says what so small a one leaves out, and that the
+        # file could be edited.
+        open_assignment(first, "assign=5&nodes=4&turns=5&v=2")
+        about = first.evaluate("document.getElementById('assignment-about').textContent")
+        check("leaves out a find that compresses a path" in about and
+              "text that anyone could edit" in about, f"the assignment says {about!r}")
+        _, pairs_v2 = work(first, 4)
+        check(pairs_v2 == [tuple(map(int, line.split(": unify ")[1].split(" with ")))
+                           for line in subprocess.run(
+                               [draw, "--assignment=5", "--nodes=4", "--turns=5"],
+                               capture_output=True, text=True).stdout.split("\n")
+                           if line.startswith("turn ")],
+              f"the page typed {pairs_v2}, not the key's pairs")
+        os.remove(saved)
+        first.evaluate("document.getElementById('save-answers').click()")
+        saved = os.path.join(downloads, "unionfind-answers-5.txt")
+        deadline = time.monotonic() + 20
+        while not os.path.exists(saved) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        check(os.path.exists(saved), "Save my answers saved nothing of version 2")
+        graded = subprocess.run([draw, "--grade", saved], capture_output=True, text=True)
+        with open(saved) as file:
+            line = file.read().split("\n")[1]
+        check(line == "assignment 5 4 5 v2" and graded.returncode == 0 and
+              " 0 of " not in graded.stdout and "  -\n" in graded.stdout,
+              f"version 2 saves {line!r}, graded {graded.returncode}: {graded.stdout!r}")
 
         # Another seed, another session.
         open_assignment(second, "assign=2027&nodes=6&turns=8")
@@ -164,7 +195,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
         # A bad link says what is wrong and types nothing.
         for fragment, said in [("assign=x&nodes=6&turns=8", "seed must be a whole number"),
                                ("assign=1&nodes=17&turns=8", "node count must be a whole number from 2 to 16"),
-                               ("assign=1&nodes=6", "turn count must be a whole number from 1 to 40")]:
+                               ("assign=1&nodes=6", "turn count must be a whole number from 1 to 40"),
+                               ("assign=1&nodes=6&turns=8&v=3", "version must be a whole number from 1 to 2")]:
             open_assignment(second, fragment)
             text = stream(second, "stdout")
             note = second.evaluate("document.getElementById('console').textContent")

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Assignments: unionfind.html#assign=SEED&nodes=N&turns=K opens practice a
+// Assignments: unionfind.html#assign=SEED&nodes=N&turns=K&v=2 opens practice a
 // teacher set. The C++ makes its session from the seed, so that every
 // learner gets the same turns and questions, and unionfind-draw can grade
 // them. The page types the count, then one pair at a time, each once the
@@ -12,7 +12,7 @@ var Assignment = (function () {
     $("assignment").hidden = true;
   });
   document.addEventListener("turnwatched", typeNext);
-  // Opens the assignment keys (a Map of "assign=", "nodes=" and "turns=")
+  // Opens the assignment keys (a Map of "assign=", "nodes=", "turns=" and "v=")
   // give, in the session running.
   function open(keys) {
     var given = function (key) {
@@ -21,18 +21,19 @@ var Assignment = (function () {
     };
     var numbers = [given("assign="), given("nodes="), given("turns=")];
     var module = Dialogue.session().module;
-    var input = withText(module, "_assignment", numbers.join("\t"));
+    var input = withText(module, "_assignment", numbers.concat(given("v=")).join("\t"));
     if (!input) {
       Console.show("\n" + module.UTF8ToString(module._assignmentNote()) + " Nothing was typed.\n", "note");
       return;
     }
     $("predict").checked = true;
     var lines = input.split("\n").filter(Boolean);
-    assigned = { numbers: numbers, lines: lines, next: 0 };
+    assigned = { numbers: numbers, lines: lines, next: 0,
+                 line: module.UTF8ToString(module._assignedLine()) };
     $("assignment").hidden = false;
     $("assignment-about").textContent = "Assignment " + numbers[0] + ": " + (lines.length - 1) +
         " turns of " + lines[0] + " nodes. Answer each turn's questions, then watch its steps; " +
-        "the next pair follows.";
+        "the next pair follows. " + module.UTF8ToString(module._assignmentAbout());
     typeNext();
     typeNext();
   }
@@ -45,7 +46,7 @@ var Assignment = (function () {
   function answersText() {
     var name = $("learner-name").value.replace(/[\x00-\x1f\x7f]+/g, " ").trim();
     var score = Predict.score();
-    var text = "unionfind answers 1\nassignment " + assigned.numbers.join(" ") + "\n" +
+    var text = "unionfind answers 1\n" + assigned.line + "\n" +
                (name ? "name " + name + "\n" : "");
     Predict.answers().forEach(function (a) { text += "answer " + a.join(" ") + "\n"; });
     return text + "score " + score.right + " of " + score.asked + "\n";
