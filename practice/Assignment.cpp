@@ -92,19 +92,27 @@ unsigned featuresOf(const std::vector<Step>& steps) {
 
 // The shortest session of the lesson, on nodes 0 to 4, in the order that
 // keeps the most of it in fewer turns: a tie, a union the first group wins
-// (2 + 1), one it loses (1 + 3), then a pair of one group. With 5 nodes and 4
-// turns, a second tie (3 + 4) first makes the losing group 2 nodes, so that
-// the check's find of 4 walks 4 -> 3 -> 0 and compresses.
+// (2 + 1), then a pair of one group while another group is left (the
+// dialogue ends at one group), then one the first group loses. With 5 nodes,
+// a second tie (3 + 4) first makes the losing group 2 nodes, so that the
+// check's find of 4 walks 4 -> 3 -> 0 and compresses; with 4 turns, the pair
+// of one group gives way to that.
 std::vector<std::pair<int, int>> lessonPlan(int nodes, int turns) {
   std::vector<std::pair<int, int>> plan;
-  if (nodes >= kWholeLessonNodes && turns >= kWholeLessonTurns - 1)
-    plan = {{0, 1}, {0, 2}, {3, 4}, {4, 1}, {2, 1}};
+  if (nodes >= kWholeLessonNodes && turns >= kWholeLessonTurns)
+    plan = {{0, 1}, {0, 2}, {3, 4}, {2, 1}, {4, 1}};
+  else if (nodes >= kWholeLessonNodes && turns == 4)
+    plan = {{0, 1}, {0, 2}, {3, 4}, {4, 1}};
+  else if (nodes >= 4 && turns >= 4)
+    plan = {{0, 1}, {0, 2}, {2, 1}, {3, 1}};
   else if (nodes >= 4)
-    plan = {{0, 1}, {0, 2}, {3, 1}, {1, 0}};
+    plan = {{0, 1}, {0, 2}, {3, 1}};
+  else if (nodes == 3 && turns >= 3)
+    plan = {{0, 1}, {1, 0}, {0, 2}};
   else if (nodes == 3)
-    plan = {{0, 1}, {0, 2}, {1, 0}};
+    plan = {{0, 1}, {0, 2}};
   else
-    plan = {{0, 1}, {1, 0}};
+    plan = {{0, 1}};
   if (static_cast<int>(plan.size()) > turns)
     plan.resize(static_cast<std::size_t>(turns));
   return plan;
@@ -137,7 +145,7 @@ struct Session {
 };
 
 // Adds random pairs of two nodes to session until it has turns, or its nodes
-// are one group and it has shown all of wanted. Of a few pairs drawn, it
+// are one group, where the dialogue ends. Of a few pairs drawn, it
 // takes the first that shows something wanted not yet shown, else the first
 // that merges: a session finishes its forest more than it repeats itself.
 // The pair of the turn before, which is one group, is passed over.
@@ -146,7 +154,7 @@ void addRandomPairs(std::mt19937& random, int turns, unsigned wanted,
   const auto n = static_cast<unsigned>(session.forest.nodes());
   constexpr int kDraws = 8;
   while (static_cast<int>(session.pairs.size()) < turns &&
-         (session.forest.groups() > 1 || (session.shown & wanted) != wanted)) {
+         session.forest.groups() > 1) {
     std::pair<int, int> drawn;
     std::optional<std::pair<int, int>> chosen, merging;
     for (int draw = 0; draw < kDraws && !chosen; ++draw) {

@@ -263,8 +263,8 @@ TEST(AssignmentTest, EachVersionKeepsItsSessions) {
         {11, 13}, {6, 7}, {7, 6},  {14, 5}, {9, 9},  {9, 12},  {4, 0},  {7, 8},
         {6, 1},  {4, 12}, {10, 9}, {11, 12}, {3, 9}, {9, 11}, {7, 9},  {15, 5}}},
       {{2027, 8, 10, 2}, {{1, 3}, {5, 3}, {3, 4}, {0, 2}, {2, 4}, {0, 4}, {7, 5}, {3, 6}}},
-      {{9, 5, 5, 2}, {{0, 4}, {0, 2}, {3, 1}, {1, 4}, {2, 4}}},
-      {{3, 2, 10, 2}, {{0, 1}, {1, 0}}},
+      {{9, 5, 5, 2}, {{0, 4}, {0, 2}, {3, 1}, {2, 4}, {1, 4}}},
+      {{3, 2, 10, 2}, {{0, 1}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(assignedPairs(c.assignment), c.pairs) << "seed " << c.assignment.seed;
@@ -328,7 +328,8 @@ TEST(AssignmentTest, VersionTwoShowsTheLessonThatFits) {
       expected.firstWins = nodes >= 3 && turns >= 2;
       expected.firstLoses = nodes >= 4 && turns >= 3;
       expected.compression = nodes >= 5 && turns >= 4;
-      expected.sameGroup = turns >= std::min(nodes, 5);
+      // The dialogue ends at one group: a pair of one group needs another left.
+      expected.sameGroup = nodes >= 3 && turns >= std::min(nodes, 5);
       const bool whole = expected == Shown{true, true, true, true, true};
       for (std::uint32_t seed : {0u, 1u, 2u, 2027u, 4294967295u}) {
         const Assignment assignment{seed, nodes, turns, 2};
@@ -338,6 +339,11 @@ TEST(AssignmentTest, VersionTwoShowsTheLessonThatFits) {
         ASSERT_LE(pairs.size(), static_cast<std::size_t>(turns)) << where;
         for (const auto& [a, b] : pairs) {
           ASSERT_TRUE(a >= 0 && a < nodes && b >= 0 && b < nodes && a != b) << where;
+        }
+        // Every pair is read: none comes after the forest is one group.
+        for (std::size_t read = 1; read < pairs.size(); ++read) {
+          const std::vector<std::pair<int, int>> before(pairs.begin(), pairs.begin() + read);
+          ASSERT_GT(after(nodes, before).groups(), 1) << where << ": pair " << read + 1;
         }
         const Shown shown = shownBy(nodes, pairs);
         EXPECT_TRUE((!expected.tie || shown.tie) && (!expected.firstWins || shown.firstWins) &&

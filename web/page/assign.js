@@ -60,8 +60,6 @@ var Assignment = (function () {
   window.unionfind.answers = function () { return assigned ? answersText() : ""; };
   return {
     open: open,
-    answersText: window.unionfind.answers,
-    // Whether every turn the assignment types has been typed.
-    typedAll: function () { return !!assigned && assigned.next >= assigned.lines.length; }
+    answersText: window.unionfind.answers
   };
 })();
