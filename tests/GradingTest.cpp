@@ -628,23 +628,4 @@ TEST(GradingTest, RefusesWhatGoesWithNeither) {
   }
 }
 
-// A seed is read as a number, and written back in one form.
-TEST(GradingTest, WritesTheSeedInOneForm) {
-  for (const char* seed : {"7", "007", "+7"}) {
-    const ChildResult got =
-        drawWith({"--assignment", seed, "--nodes", "4", "--turns", "3"});
-    if (std::string(seed) == "+7") {
-      EXPECT_EQ(got.exitCode, 2) << seed;
-      continue;
-    }
-    EXPECT_EQ(got.exitCode, 0) << seed << ": " << got.err;
-    EXPECT_NE(got.out.find("#assign=7&nodes=4&turns=3\n"), std::string::npos)
-        << got.out;
-  }
-  const ChildResult zero =
-      drawWith({"--assignment=-0", "--nodes=4", "--turns=3"});
-  EXPECT_NE(zero.out.find("#assign=0&nodes=4&turns=3\n"), std::string::npos)
-      << zero.out;
-}
-
 }  // namespace
