@@ -65,12 +65,10 @@ std::string practiceUsage() {
   return "Practice for the web edition's learners:\n"
          "      --assignment=SEED --nodes=N --turns=K\n"
          "                          print the link of an assignment, and its\n"
-         "                          answer key: SEED from 0 to 4294967295, N "
-         "from " +
+         "                          answer key: SEED from 0 to 4294967295,\n"
+         "                          N from " +
          std::to_string(kMinAssignedNodes) + " to " +
-         std::to_string(kMaxAssignedNodes) +
-         ",\n"
-         "                          K from " +
+         std::to_string(kMaxAssignedNodes) + ", K from " +
          std::to_string(kMinAssignedTurns) + " to " +
          std::to_string(kMaxAssignedTurns) +
          "\n"
