@@ -471,9 +471,12 @@ TEST(GradingTest, GradesAClassAtOnce) {
       EXPECT_EQ(linesOf(got.out).size(), alone ? 2u : 32u) << c.what;
       EXPECT_NE(linesOf(got.out).back().find(c.row), std::string::npos)
           << c.what << ": " << got.out;
-      EXPECT_EQ(got.err.find(c.err) != std::string::npos && !got.err.empty(),
-                std::string(c.err).size() > 0)
-          << c.what << ": " << got.err;
+      if (std::string(c.err).empty()) {
+        EXPECT_EQ(got.err, "") << c.what;
+      } else {
+        EXPECT_NE(got.err.find(c.err), std::string::npos)
+            << c.what << ": " << got.err;
+      }
     }
   }
 
