@@ -3,6 +3,7 @@
 // the answer key, and the grades of the answers learners saved.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,21 @@
 // key.
 std::string assignmentSheet(const Assignment& assignment);
 
-// The grades of the answers files at paths, as a table or CSV, with each
-// file that could not be read or graded reported on standard error.
-struct Grading {
-  std::string text;
-  // 1 when a file could not be read or graded, or claims a score that its
-  // answers do not earn; 0 otherwise.
-  int status = 0;
+// Writes the sheet of assignment to outputPath as -o writes, or to standard
+// output where it is empty; returns the exit status.
+int printSheet(const Assignment& assignment, const std::string& outputPath);
+
+// What --grade is asked for.
+struct GradingRequest {
+  std::vector<const char*> paths;  // the answers files
+  bool csv = false;                // CSV instead of a table
+  std::optional<Assignment> set;   // the assignment every file must answer
+  std::string outputPath;          // as -o gives it: "" for standard output
 };
-Grading gradeFiles(const std::vector<const char*>& paths, bool csv);
+
+// Grades the answers files, with each that could not be read or graded
+// reported on standard error, and writes the table or CSV. Returns 1 when a
+// file could not be read or graded, claims a score that its answers do not
+// earn, or answers another assignment than the one set, or when the grades
+// could not be written; 0 otherwise.
+int gradeFiles(const GradingRequest& request);

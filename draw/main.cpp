@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -27,7 +29,8 @@
 
 namespace {
 
-std::string usage() {
+// The help's part for drawing.
+std::string drawingUsage() {
   return "Usage: unionfind-draw [OPTION]... [FILE]\n"
          "Draw the forest of a unionfind session read from FILE, or from "
          "standard\n"
@@ -56,24 +59,24 @@ std::string usage() {
          ");\n"
          "                          larger ones pass through undrawn\n"
          "      --max-page-size=M   let a page take at most M MiB (default " +
-         std::to_string(kMaxPageBytes >> 20) +
-         ")\n"
-         "\n"
-         "Practice for the web edition's learners:\n"
+         std::to_string(kMaxPageBytes >> 20) + ")\n";
+}
+
+// The help's part for assignments and grading.
+std::string practiceUsage() {
+  return "Practice for the web edition's learners:\n"
          "      --assignment=SEED --nodes=N --turns=K\n"
          "                          print the link of an assignment, and its\n"
-         "                          answer key: SEED from 0 to 4294967295, N "
-         "from " +
+         "                          answer key: SEED from 0 to 4294967295,\n"
+         "                          N from " +
          std::to_string(kMinAssignedNodes) + " to " +
-         std::to_string(kMaxAssignedNodes) +
-         ",\n"
-         "                          K from " +
+         std::to_string(kMaxAssignedNodes) + ", K from " +
          std::to_string(kMinAssignedTurns) + " to " +
          std::to_string(kMaxAssignedTurns) +
          "\n"
          "      --scorm=FILE.zip    with an assignment, write it as a SCORM "
          "package\n"
-         "                          for a course site, instead of printing it\n"
+         "                          for a course site, instead of its sheet\n"
          "      --scorm-version=V   the package's SCORM version: 1.2 (the "
          "default)\n"
          "                          or 2004 (4th edition)\n"
@@ -88,8 +91,19 @@ std::string usage() {
          "                          exit 1 if one claims a score it did not "
          "earn\n"
          "                          or cannot be read\n"
+         "      --grade --assignment=SEED --nodes=N --turns=K FILE...\n"
+         "                          the same, and exit 1 if a file answers "
+         "another\n"
+         "                          assignment\n"
          "      --csv               with --grade, print CSV instead of a "
          "table\n"
+         "  -o, --output=FILE       as for a drawing; the drawing's other "
+         "options\n"
+         "                          go with neither\n";
+}
+
+std::string usage() {
+  return drawingUsage() + "\n" + practiceUsage() +
          "\n"
          "      --help              show this help and exit\n"
          "      --version           show the version and exit\n"
@@ -128,17 +142,18 @@ constexpr NumberOption kMaxNodesOption{"--max-nodes", "a number", 1'000'000};
 constexpr NumberOption kMaxPageOption{"--max-page-size", "a number of MiB",
                                       1'048'576};
 
-// Reads optarg for option into value; returns the message of a usage error,
-// or "".
-std::string readNumber(const NumberOption& option, long& value) {
+// Reads text, given to option, into value; returns the message of a usage
+// error, or "".
+std::string readNumber(const NumberOption& option, const char* text,
+                       long& value) {
   char* end = nullptr;
   errno = 0;
-  value = std::strtol(optarg, &end, 10);
-  if (errno == 0 && end != optarg && *end == '\0' && value >= 1 &&
+  value = std::strtol(text, &end, 10);
+  if (errno == 0 && end != text && *end == '\0' && value >= 1 &&
       value <= option.max)
     return "";
   return std::string(option.name) + " wants " + option.what + " from 1 to " +
-         std::to_string(option.max) + ", not " + quote(optarg);
+         std::to_string(option.max) + ", not " + quote(text);
 }
 
 // A program started with one of its standard descriptors closed would open
@@ -199,57 +214,91 @@ enum LongOption {
   kPage
 };
 
-// What the command line asks for.
+const option kOptions[] = {
+    {"html", no_argument, nullptr, kHtml},
+    {"no-variants", no_argument, nullptr, kNoVariants},
+    {"output", required_argument, nullptr, 'o'},
+    {"max-nodes", required_argument, nullptr, kMaxNodes},
+    {"max-page-size", required_argument, nullptr, kMaxPageSize},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"assignment", required_argument, nullptr, kAssignment},
+    {"nodes", required_argument, nullptr, kNodes},
+    {"turns", required_argument, nullptr, kTurns},
+    {"grade", no_argument, nullptr, kGrade},
+    {"csv", no_argument, nullptr, kCsv},
+    {"scorm", required_argument, nullptr, kScorm},
+    {"scorm-version", required_argument, nullptr, kScormVersion},
+    {"pass", required_argument, nullptr, kPass},
+    {"page", required_argument, nullptr, kPage},
+    {nullptr, 0, nullptr, 0}};
+
+// An option as given: getopt_long's value for it, and its argument.
+struct GivenOption {
+  int id;
+  const char* value;
+};
+
+// The option's long name, for messages.
+std::string optionName(int id) {
+  for (const option& o : kOptions)
+    if (o.name != nullptr && o.val == id) return std::string("--") + o.name;
+  return "";
+}
+
+// What the command line asks for: a drawing, an assignment's sheet or
+// grades.
 struct CommandLine {
+  enum class Mode { kDraw, kAssignment, kPackage, kGrade } mode = Mode::kDraw;
   DrawOptions draw;
   std::string outputPath;           // empty for standard output
   const char* inputPath = nullptr;  // null for standard input
-  // Practice: an assignment's three numbers as typed, or files to grade.
-  std::optional<std::string> seed, nodes, turns;
-  bool grade = false, csv = false;
-  std::vector<const char*> files;
-  // An assignment as a SCORM package, when scormPath is not empty.
+  Assignment assignment;            // the sheet's, or the package's
+  GradingRequest grading;
+  // An assignment as a SCORM package, where scormPath is not empty.
   std::string scormPath, pagePath;
   ScormPackageOptions package;
-  bool packageOptions = false;  // whether an option of the package was given
 };
 
-constexpr NumberOption kPassOption{"--pass", "a percentage", 100};
+bool isPackageOption(int id) {
+  return id == kScorm || id == kScormVersion || id == kPass || id == kPage;
+}
+constexpr std::string_view kPackageOptionsAlone =
+    "--scorm-version, --pass and --page go with --scorm";
+constexpr std::string_view kScormAlone =
+    "--scorm goes with --assignment, --nodes and --turns";
 
-// Reads the value of an option of the package into command; returns the
-// message of a usage error, or "".
-std::string readPackageOption(int c, CommandLine& command) {
-  command.packageOptions = c != kScorm;
-  if (c == kScorm) {
-    command.scormPath = optarg;
-    return command.scormPath.empty() ? "the --scorm FILE is empty" : "";
+// Reads an option of the package into command; returns the message of a
+// usage error, or "".
+std::string readPackageOption(const GivenOption& given, CommandLine& command) {
+  const std::string_view value = given.value;
+  if (given.id == kScorm || given.id == kPage) {
+    (given.id == kScorm ? command.scormPath : command.pagePath) = value;
+    return value.empty() ? optionName(given.id) + " needs a FILE" : "";
   }
-  if (c == kPage) {
-    command.pagePath = optarg;
-    return command.pagePath.empty() ? "the --page FILE is empty" : "";
-  }
-  if (c == kScormVersion) {
-    const auto version = scormVersionNamed(optarg);
+  if (given.id == kScormVersion) {
+    const auto version = scormVersionNamed(value);
     if (version) command.package.version = *version;
     return version ? ""
-                   : "--scorm-version wants 1.2 or 2004, not " + quote(optarg);
+                   : "--scorm-version wants 1.2 or 2004, not " + quote(value);
   }
-  long percent = 0;
-  // 0 passes everyone: readNumber's range starts at 1.
-  if (std::string_view(optarg) == "0")
-    percent = 0;
-  else if (std::string wrong = readNumber(kPassOption, percent); !wrong.empty())
-    return "--pass wants a percentage from 0 to 100, not " + quote(optarg);
-  command.package.passPercent = static_cast<int>(percent);
+  int percent = -1;
+  const auto [end, error] =
+      std::from_chars(value.data(), value.data() + value.size(), percent);
+  if (error != std::errc() || end != value.data() + value.size() ||
+      percent < 0 || percent > 100)
+    return "--pass wants a percentage from 0 to 100, not " + quote(value);
+  command.package.passPercent = percent;
   return "";
 }
 
 // Reads the value of --max-nodes or --max-page-size into draw; returns
 // the message of a usage error, or "".
-std::string readLimit(bool nodes, DrawOptions& draw) {
+std::string readLimit(const GivenOption& given, DrawOptions& draw) {
+  const bool nodes = given.id == kMaxNodes;
   long value;
   const std::string wrong =
-      readNumber(nodes ? kMaxNodesOption : kMaxPageOption, value);
+      readNumber(nodes ? kMaxNodesOption : kMaxPageOption, given.value, value);
   if (!wrong.empty()) return wrong;
   if (nodes) {
     draw.maxNodes = static_cast<int>(value);
@@ -272,100 +321,158 @@ int refused(int c, char** argv) {
   return usageError("unknown option " + quote(refusedOption(argv)));
 }
 
-// Reads the options into command. Returns an exit status when the program
-// is done: after --help or --version, or a usage error.
-std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
-  const option options[] = {
-      {"html", no_argument, nullptr, kHtml},
-      {"no-variants", no_argument, nullptr, kNoVariants},
-      {"output", required_argument, nullptr, 'o'},
-      {"max-nodes", required_argument, nullptr, kMaxNodes},
-      {"max-page-size", required_argument, nullptr, kMaxPageSize},
-      {"help", no_argument, nullptr, kHelp},
-      {"version", no_argument, nullptr, kVersion},
-      {"assignment", required_argument, nullptr, kAssignment},
-      {"nodes", required_argument, nullptr, kNodes},
-      {"turns", required_argument, nullptr, kTurns},
-      {"grade", no_argument, nullptr, kGrade},
-      {"csv", no_argument, nullptr, kCsv},
-      {"scorm", required_argument, nullptr, kScorm},
-      {"scorm-version", required_argument, nullptr, kScormVersion},
-      {"pass", required_argument, nullptr, kPass},
-      {"page", required_argument, nullptr, kPage},
-      {nullptr, 0, nullptr, 0}};
-  opterr = 0;
-  for (int c; (c = getopt_long(argc, argv, ":o:", options, nullptr)) != -1;) {
-    switch (c) {
-      case kHtml:
-        command.draw.page = true;
-        break;
-      case kNoVariants:
-        command.draw.variants = false;
-        break;
-      case 'o':
-        command.outputPath = optarg;
-        if (command.outputPath.empty())
-          return usageError("the output FILE is empty");
-        break;
-      case kMaxNodes:
-      case kMaxPageSize:
-        if (const std::string wrong = readLimit(c == kMaxNodes, command.draw);
-            !wrong.empty())
-          return usageError(wrong);
-        break;
-      case kHelp:
-        return printOut(usage());
-      case kVersion:
-        return printOut("unionfind-draw " UNIONFIND_VERSION "\n");
-      case kAssignment:
-        command.seed = optarg;
-        break;
-      case kNodes:
-        command.nodes = optarg;
-        break;
-      case kTurns:
-        command.turns = optarg;
-        break;
-      case kGrade:
-        command.grade = true;
-        break;
-      case kCsv:
-        command.csv = true;
-        break;
-      case kScorm:
-      case kScormVersion:
-      case kPass:
-      case kPage:
-        if (const std::string wrong = readPackageOption(c, command);
-            !wrong.empty())
-          return usageError(wrong);
-        break;
-      default:
-        return refused(c, argv);
+// Reads the options every mode shares, -o and --csv's refusal, into
+// command. Returns the message of a usage error, or "".
+std::string readShared(const GivenOption& given, CommandLine& command) {
+  if (given.id == kCsv) return "--csv goes with --grade";
+  command.outputPath = given.value;
+  return command.outputPath.empty() ? "the output FILE is empty" : "";
+}
+
+using Files = std::vector<const char*>;
+
+// The options of a drawing: the ways to draw, and one FILE to read.
+std::optional<int> readDrawing(const std::vector<GivenOption>& options,
+                               const Files& files, CommandLine& command) {
+  for (const GivenOption& given : options) {
+    std::string wrong;
+    if (given.id == kHtml) {
+      command.draw.page = true;
+    } else if (given.id == kNoVariants) {
+      command.draw.variants = false;
+    } else if (given.id == kMaxNodes || given.id == kMaxPageSize) {
+      wrong = readLimit(given, command.draw);
+    } else if (isPackageOption(given.id)) {
+      wrong = given.id == kScorm ? kScormAlone : kPackageOptionsAlone;
+    } else {
+      wrong = readShared(given, command);
+    }
+    if (!wrong.empty()) return usageError(wrong);
+  }
+  if (files.size() > 1) return usageError("only one FILE may be given");
+  if (!files.empty() && std::strcmp(files[0], "-") != 0)
+    command.inputPath = files[0];
+  return std::nullopt;
+}
+
+// The three numbers of an assignment as typed, taken from the options.
+struct AssignmentNumbers {
+  std::optional<std::string> seed, nodes, turns;
+
+  // Whether given is one of them.
+  bool take(const GivenOption& given) {
+    if (given.id == kAssignment) seed = given.value;
+    if (given.id == kNodes) nodes = given.value;
+    if (given.id == kTurns) turns = given.value;
+    return given.id == kAssignment || given.id == kNodes || given.id == kTurns;
+  }
+  bool any() const { return seed || nodes || turns; }
+  // The assignment, or the message of a usage error in problem.
+  std::optional<Assignment> read(std::string& problem) const {
+    if (!seed || !nodes || !turns) {
+      problem =
+          "an assignment needs --assignment, --nodes and --turns together";
+      return std::nullopt;
+    }
+    return readAssignment(*seed, *nodes, *turns, problem);
+  }
+};
+
+// The options of a mode that takes -o and the assignment's numbers, and
+// refuses the drawing's: an assignment's sheet, or grading. Reads the
+// numbers into numbers and, for grading, --csv into csv.
+std::optional<int> readPractice(const std::vector<GivenOption>& options,
+                                AssignmentNumbers& numbers, bool* csv,
+                                CommandLine& command) {
+  const char* mode = csv ? "--grade" : "an assignment";
+  for (const GivenOption& given : options) {
+    if (numbers.take(given) || given.id == kGrade) continue;
+    if (given.id == kCsv && csv) {
+      *csv = true;
+    } else if (given.id == kCsv || given.id == 'o') {
+      if (const std::string wrong = readShared(given, command); !wrong.empty())
+        return usageError(wrong);
+    } else {
+      return usageError("option " + quote(optionName(given.id)) +
+                        " does not go with " + mode);
     }
   }
-  if (command.csv && !command.grade)
-    return usageError("--csv goes with --grade");
-  if (command.packageOptions && command.scormPath.empty())
-    return usageError("--scorm-version, --pass and --page go with --scorm");
-  if (!command.scormPath.empty() && !command.seed)
-    return usageError("--scorm goes with --assignment, --nodes and --turns");
-  if (command.grade) {
-    if (optind == argc) return usageError("--grade needs the FILEs to grade");
-    command.files.assign(argv + optind, argv + argc);
-    return std::nullopt;
-  }
-  if (command.seed || command.nodes || command.turns) {
-    if (!command.seed || !command.nodes || !command.turns)
-      return usageError(
-          "an assignment needs --assignment, --nodes and --turns together");
-    if (optind < argc) return usageError("an assignment reads no FILE");
-    return std::nullopt;
-  }
-  if (argc - optind > 1) return usageError("only one FILE may be given");
-  if (optind < argc && std::strcmp(argv[optind], "-") != 0)
-    command.inputPath = argv[optind];
   return std::nullopt;
+}
+
+// An assignment's sheet, or with --scorm, its package.
+std::optional<int> readAssignmentSheet(const std::vector<GivenOption>& options,
+                                       const Files& files,
+                                       CommandLine& command) {
+  std::vector<GivenOption> sheet;
+  bool packageOptions = false;
+  for (const GivenOption& given : options) {
+    if (!isPackageOption(given.id)) {
+      sheet.push_back(given);
+      continue;
+    }
+    packageOptions = packageOptions || given.id != kScorm;
+    if (const std::string wrong = readPackageOption(given, command);
+        !wrong.empty())
+      return usageError(wrong);
+  }
+  if (packageOptions && command.scormPath.empty())
+    return usageError(std::string(kPackageOptionsAlone));
+  AssignmentNumbers numbers;
+  if (const auto done = readPractice(sheet, numbers, nullptr, command))
+    return done;
+  if (!command.scormPath.empty() && !command.outputPath.empty())
+    return usageError("-o does not go with --scorm, which names the package");
+  std::string problem;
+  const std::optional<Assignment> assignment = numbers.read(problem);
+  if (!assignment) return usageError(problem);
+  if (!files.empty()) return usageError("an assignment reads no FILE");
+  command.mode = command.scormPath.empty() ? CommandLine::Mode::kAssignment
+                                           : CommandLine::Mode::kPackage;
+  command.assignment = *assignment;
+  return std::nullopt;
+}
+
+std::optional<int> readGrading(const std::vector<GivenOption>& options,
+                               const Files& files, CommandLine& command) {
+  AssignmentNumbers numbers;
+  GradingRequest& grading = command.grading;
+  if (const auto done = readPractice(options, numbers, &grading.csv, command))
+    return done;
+  if (numbers.any()) {
+    std::string problem;
+    grading.set = numbers.read(problem);
+    if (!grading.set) return usageError(problem);
+  }
+  if (files.empty()) return usageError("--grade needs the FILEs to grade");
+  command.mode = CommandLine::Mode::kGrade;
+  grading.paths = files;
+  grading.outputPath = command.outputPath;
+  return std::nullopt;
+}
+
+// Reads the options into command, each mode's by its own reader. Returns
+// an exit status when the program is done: after --help or --version, or a
+// usage error.
+std::optional<int> readOptions(int argc, char** argv, CommandLine& command) {
+  std::vector<GivenOption> options;
+  opterr = 0;
+  for (int c; (c = getopt_long(argc, argv, ":o:", kOptions, nullptr)) != -1;) {
+    if (c == kHelp) return printOut(usage());
+    if (c == kVersion)
+      return printOut("unionfind-draw " UNIONFIND_VERSION "\n");
+    if (c == '?' || c == ':') return refused(c, argv);
+    options.push_back({c, optarg});
+  }
+  const Files files(argv + optind, argv + argc);
+  const auto given = [&options](int id) {
+    return std::any_of(options.begin(), options.end(),
+                       [id](const GivenOption& o) { return o.id == id; });
+  };
+  if (given(kGrade)) return readGrading(options, files, command);
+  if (given(kAssignment) || given(kNodes) || given(kTurns))
+    return readAssignmentSheet(options, files, command);
+  return readDrawing(options, files, command);
 }
 
 // Draws what command asks for; returns the exit status.
@@ -426,21 +533,16 @@ int main(int argc, char** argv) {
   CommandLine command;
   if (const std::optional<int> done = readOptions(argc, argv, command))
     return *done;
-  if (command.grade) {
-    const Grading grading = gradeFiles(command.files, command.csv);
-    const int written = printOut(grading.text);
-    return written != 0 ? written : grading.status;
-  }
-  if (command.seed) {
-    std::string problem;
-    const std::optional<Assignment> assignment =
-        readAssignment(*command.seed, *command.nodes, *command.turns, problem);
-    if (!assignment) return usageError(problem);
-    if (!command.scormPath.empty()) {
-      command.package.assignment = *assignment;
+  switch (command.mode) {
+    case CommandLine::Mode::kGrade:
+      return gradeFiles(command.grading);
+    case CommandLine::Mode::kAssignment:
+      return printSheet(command.assignment, command.outputPath);
+    case CommandLine::Mode::kPackage:
+      command.package.assignment = command.assignment;
       return writePackage(command.package, command.scormPath, command.pagePath);
-    }
-    return printOut(assignmentSheet(*assignment));
+    case CommandLine::Mode::kDraw:
+      break;
   }
   return draw(command);
 }

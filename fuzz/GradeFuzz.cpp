@@ -1,40 +1,64 @@
 // SPDX-License-Identifier: MIT
-// Feeds answers files to the grader: arbitrary bytes, and a right file for
-// an assignment the input picks, with the rest of the input spliced into
-// it. Checks that a file is graded or refused, never crashes, and that a
-// grade adds up: no more right than answered, no more answered than asked,
-// and every question not right named as missed.
+// Feeds answers files to the grader: arbitrary bytes, and the right file of
+// an answer key the input picks, with the rest of the input spliced into
+// it. Checks that a file is graded or refused, never crashes, that a grade
+// adds up (no more right than answered, no more answered than asked, and
+// every question not right named as missed), that the right file of a key
+// is graded full marks, and that the table and the CSV carry no byte that
+// could drive a terminal, whatever the file holds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "AnswerKeys.h"
 #include "Grading.h"
 #include "Require.h"
-#include "RightAnswers.h"
+
+namespace {
+
+// Whether text holds a control character but the line end, DEL, or a C1
+// control in UTF-8.
+bool holdsControls(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7f) return true;
+    const auto next =
+        i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::string text(bytes);
+  const AnswerKey* key = nullptr;
   if (size >= 3 && data[0] % 2 == 0) {
-    // A right file, cut where the input says, with the input after it,
-    // of either version.
-    const Assignment assignment{data[1], kMinAssignedNodes + data[2] % 15,
-                                kMinAssignedTurns + data[1] % kMaxAssignedTurns,
-                                1 + data[0] / 2 % kAssignmentVersion};
-    const std::string right = rightAnswersFile(assignment, "fuzz");
-    text = right.substr(0, right.size() * data[2] / 255) +
-           std::string(bytes.substr(3));
+    // A right file, cut where the input says, with the input after it.
+    key = &kAnswerKeys[data[1] % kAnswerKeys.size()];
+    const std::string right = answersFileOf(*key, "fuzz");
+    const std::size_t kept = right.size() * data[2] / 255;
+    text = right.substr(0, kept) + std::string(bytes.substr(3));
+    if (kept < right.size() || size > 3) key = nullptr;
   }
   std::string problem;
   const auto grade = gradeAnswers(text, problem);
   require(grade.has_value() == problem.empty());
+  if (key != nullptr) require(grade && grade->right == questionsOf(*key));
+  std::vector<GradedFile> files{
+      {std::string(bytes.substr(0, 64)), grade, problem, false}};
+  markOtherAssignments(files, std::nullopt);
+  require(!holdsControls(gradeTable(files)));
+  require(!holdsControls(gradeCsv(files)));
   if (grade) {
     require(grade->right <= grade->answered && grade->answered <= grade->total);
     require(static_cast<int>(grade->missed.size()) ==
             grade->total - grade->right);
-    require(!gradeTable({{"f", grade, ""}}).empty());
   }
   return 0;
 }

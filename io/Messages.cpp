@@ -92,3 +92,12 @@ std::string quote(std::string_view text) {
   }
   return quoted;
 }
+
+bool isPrintable(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t length = printableCharacter(text);
+    if (length == 0) return false;
+    text.remove_prefix(length);
+  }
+  return true;
+}

@@ -16,3 +16,7 @@ void reportError(std::string_view program, std::string_view message,
 // printable ASCII as $'\ooo' outside them, so that what a terminal shows is
 // exactly what was given and nothing in it can drive the terminal.
 std::string quote(std::string_view text);
+
+// Whether quote() would write no byte of text as $'\ooo': all of it is
+// printable UTF-8, with no control or invisible format character.
+bool isPrintable(std::string_view text);

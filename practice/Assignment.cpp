@@ -7,6 +7,7 @@
 #include <random>
 
 #include "TurnSteps.h"
+#include "Messages.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ long long readOne(std::string_view name, std::string_view text, long long min,
   if (problem.empty())
     problem = "The assignment's " + std::string(name) +
               " must be a whole number from " + std::to_string(min) + " to " +
-              std::to_string(max) + ", not \"" +
-              std::string(text.substr(0, 40)) + "\".";
+              std::to_string(max) + ", not " + quote(text.substr(0, 40)) + ".";
   return min;
 }
 

@@ -1,14 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Grading: a learner's saved answers to an assignment, read and marked
-// again from its seed, whatever score the file claims.
-//
-// An answers file, as the web edition saves it, a line each:
-//   unionfind answers 1
-//   assignment SEED NODES TURNS   (then " v2" for version 2: see
-//                                  readAssignmentLine)
-//   name NAME                      (optional)
-//   answer TURN KIND GIVEN         (a question's answer, as typed)
-//   score RIGHT of ANSWERED        (the score the page showed, last)
+// Grading: a learner's saved answers to an assignment marked again from its
+// seed, whatever score the file claims; and the grades of a class as a
+// table or CSV.
 #pragma once
 
 #include <optional>
@@ -16,15 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "AnswersFile.h"
 #include "Assignment.h"
 
-// The first line of an answers file of this version.
-inline constexpr std::string_view kAnswersHeading = "unionfind answers 1";
-// The largest answers file read: 40 turns of 16-node answers is 10 KiB.
-inline constexpr std::size_t kMaxAnswersBytes = 1 << 20;
-
 struct Grade {
-  std::string name;
+  std::string name;  // as saved
   Assignment assignment;
   int right = 0, answered = 0, total = 0;
   int claimedRight = 0, claimedAnswered = 0;
@@ -34,8 +23,11 @@ struct Grade {
   }
 };
 
-// The grade of the answers file text; nullopt, with "line N: what is wrong"
-// in problem, where it is not one, or is cut short.
+// The grade of what an answers file holds; nullopt, with "line N: what is
+// wrong" in problem, where it answers a turn its assignment never reached.
+std::optional<Grade> gradeAnswers(const AnswersFile& file,
+                                  std::string& problem);
+// The same for the text of an answers file, read first.
 std::optional<Grade> gradeAnswers(std::string_view text, std::string& problem);
 
 // The grades as a table for a terminal, or as CSV, a row a file; a file
@@ -44,7 +36,13 @@ struct GradedFile {
   std::string path;
   std::optional<Grade> grade;
   std::string problem;
+  bool anotherAssignment = false;  // not the class's
 };
+// Marks each graded file that answers another assignment than set, or, with
+// none set, than the one most of them answer (the first's of those that
+// tie). Returns how many it marked.
+int markOtherAssignments(std::vector<GradedFile>& files,
+                         const std::optional<Assignment>& set);
 std::string gradeTable(const std::vector<GradedFile>& files);
 std::string gradeCsv(const std::vector<GradedFile>& files);
 

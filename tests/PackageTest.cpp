@@ -76,7 +76,7 @@ TEST(ScormPackageTest, OptionsAndTheirMistakes) {
                 1,
                 "cannot package '" + old +
                     "': it is not the web edition's page (unionfind.html)"},
-           Case{{"--scorm=", "--page", page}, 2, "the --scorm FILE is empty"},
+           Case{{"--scorm=", "--page", page}, 2, "--scorm needs a FILE"},
            Case{{"--scorm", old, "--pass=101"},
                 2,
                 "--pass wants a percentage from 0 to 100, not '101'"},

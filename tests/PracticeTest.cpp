@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Predicting and assignments: the questions of a turn and their answers,
-// an assignment from its seed, and grading what a learner saved, in
-// process and through unionfind-draw.
+// an assignment from its seed, and its link and key through unionfind-draw
+// (grading what a learner saved is GradingTest.cpp's).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <algorithm>
-#include <fstream>
 #include <numeric>
 #include <random>
 #include <set>
@@ -16,11 +13,12 @@
 #include "Assignment.h"
 #include "ChildProcess.h"
 #include "DrawSupport.h"
+#include "AnswerKeys.h"
+#include "AnswersFile.h"
 #include "Grading.h"
 #include "Questions.h"
 #include "Quiz.h"
 #include "ReferenceForest.h"
-#include "RightAnswers.h"
 #include "ScratchFolder.h"
 #include "TurnSteps.h"
 
@@ -205,13 +203,13 @@ TEST(AssignmentTest, ReadsItsNumbersWithinTheirLimits) {
   };
   const std::string long_seed(100, '7');
   const std::vector<Case> cases = {
-      {long_seed, "8", "10", "not \"" + long_seed.substr(0, 40) + "\"."},
+      {long_seed, "8", "10", "not '" + long_seed.substr(0, 40) + "'."},
       {"0", "2", "1", ""},
       {"4294967295", "16", "40", ""},
       {"4294967296", "8", "10", "seed must be a whole number from 0 to 4294967295"},
       {"-1", "8", "10", "seed"},
       {"12ab", "8", "10", "seed"},
-      {"7", "1", "10", "node count must be a whole number from 2 to 16, not \"1\""},
+      {"7", "1", "10", "node count must be a whole number from 2 to 16, not '1'"},
       {"7", "17", "10", "node count"},
       {"7", "8", "0", "turn count must be a whole number from 1 to 40"},
       {"7", "8", "41", "turn count"},
@@ -384,7 +382,7 @@ TEST(AssignmentVersionTest, LinksAndFilesNameTheirVersion) {
   const std::vector<Case> cases = {
       {"assignment 7 8 10", 1, ""},
       {"assignment 7 8 10 v2", 2, ""},
-      {"assignment 7 8 10 v3", 0, "version must be a whole number from 1 to 2, not \"3\""},
+      {"assignment 7 8 10 v3", 0, "version must be a whole number from 1 to 2, not '3'"},
       {"assignment 7 8 10 v1", 0, "expected \"assignment SEED NODES TURNS\""},
       {"assignment 7 8 10 2", 0, "expected \"assignment SEED NODES TURNS\""},
       {"assignment 7 8 10 v", 0, "expected"},
@@ -420,134 +418,35 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-// Each answers file grades against its own version's session: one saved
-// before there were versions as it did, and one of version 2 not against
-// version 1's.
+// Each answers file grades against its own version's session: a right file
+// of version 1, from keys worked out apart, grades full, and the same
+// answers named as version 2's grade against another session.
 TEST(AssignmentVersionTest, EachFileGradesAgainstItsVersion) {
-  const std::string older = rightAnswersFile({12345, 8, 10}, "Ada");
-  const std::string newer = rightAnswersFile({12345, 8, 10, 2}, "Ada");
-  EXPECT_NE(older.find("\nassignment 12345 8 10\n"), std::string::npos) << older;
-  EXPECT_NE(newer.find("\nassignment 12345 8 10 v2\n"), std::string::npos) << newer;
+  const AnswerKey& key = kAnswerKeys[0];
+  const std::string older = answersFileOf(key, "Ada");
+  const std::string line = "\n" + assignmentLine(key.assignment) + "\n";
+  ASSERT_NE(older.find(line), std::string::npos) << older;
+  Assignment newer = key.assignment;
+  newer.version = 2;
   std::string problem;
-  for (const std::string& file : {older, newer}) {
-    const auto grade = gradeAnswers(file, problem);
-    ASSERT_TRUE(grade) << problem;
-    EXPECT_EQ(grade->right, grade->total);
-    EXPECT_TRUE(grade->claimMatches());
-  }
-  const auto misread = gradeAnswers(replaced(newer, " v2\n", "\n"), problem);
+  const auto right = readAnswersFile(older, problem);
+  ASSERT_TRUE(right) << problem;
+  const auto full = gradeAnswers(*right, problem);
+  ASSERT_TRUE(full) << problem;
+  EXPECT_EQ(full->right, full->total);
+  const auto misread = readAnswersFile(replaced(older, line, "\n" + assignmentLine(newer) + "\n"),
+                                       problem);
   ASSERT_TRUE(misread) << problem;
-  EXPECT_LT(misread->right, misread->total);
-}
-
-// Grading re-works every answer from the seed: a perfect file is graded
-// as claimed, and each way a file can be wrong is caught.
-TEST(GradingTest, ReworksEveryAnswerFromTheSeed) {
-  const Assignment assignment{12345, 8, 10};
-  const std::string perfect = rightAnswersFile(assignment, "Ada");
-  std::string problem;
-  const auto grade = gradeAnswers(perfect, problem);
-  ASSERT_TRUE(grade) << problem;
-  EXPECT_EQ(grade->name, "Ada");
-  EXPECT_EQ(grade->right, grade->total);
-  EXPECT_EQ(grade->answered, grade->total);
-  EXPECT_TRUE(grade->claimMatches());
-  EXPECT_TRUE(grade->missed.empty());
-  const std::string total = std::to_string(grade->total);
-  const std::string firstRoot =
-      "answer 1 root " + answerOf(assignedTurns(assignment)[0].questions, QuestionKind::kRoot);
-
-  struct Case {
-    const char* what;
-    std::string file;
-    bool matches;  // the claimed score, for a file that is read
-    const char* problem;  // "" for one that is read
-  };
-  const std::vector<Case> cases = {
-      {"a tampered score", replaced(perfect, "score " + total, "score 99"), false, ""},
-      {"a changed answer", replaced(perfect, firstRoot, "answer 1 root 9"), false, ""},
-      {"an answer left out, and the score that says so",
-       replaced(replaced(perfect, firstRoot + "\n", ""),
-                "score " + total + " of " + total,
-                "score " + std::to_string(grade->total - 1) + " of " +
-                    std::to_string(grade->total - 1)),
-       true, ""},
-      {"a wrong seed", replaced(perfect, "assignment 12345", "assignment 12346"), false, ""},
-      {"a truncated file", perfect.substr(0, perfect.size() / 2), true, "cut short"},
-      {"no score line", replaced(perfect, "score", "scor"), true, "expected an answer"},
-      {"a file of another version", replaced(perfect, "answers 1", "answers 2"), true,
-       "line 1: answers of another version"},
-      {"not an answers file", "hello\n", true, "line 1: not a unionfind answers file"},
-      {"a seed out of range", replaced(perfect, "assignment 12345", "assignment -5"), true,
-       "line 2: The assignment's seed"},
-      {"a question never asked", replaced(perfect, "answer 1 root", "answer 41 root"), true,
-       "line 4: expected \"answer TURN KIND GIVEN\""},
-      {"an answer given twice", replaced(perfect, "score", firstRoot + "\nscore"), true,
-       "a second answer"},
-  };
-  for (const Case& c : cases) {
-    const auto got = gradeAnswers(c.file, problem);
-    EXPECT_EQ(got.has_value(), std::string(c.problem).empty()) << c.what << ": " << problem;
-    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
-    if (got) {
-      EXPECT_EQ(got->claimMatches(), c.matches) << c.what;
-    }
-  }
-  const auto changed = gradeAnswers(replaced(perfect, firstRoot, "answer 1 root 9"), problem);
-  ASSERT_TRUE(changed);
-  EXPECT_EQ(changed->right, grade->total - 1);
-  EXPECT_EQ(changed->missed, std::vector<std::string>{"turn 1 root"});
+  EXPECT_EQ(misread->assignment.version, 2);
+  const auto other = gradeAnswers(*misread, problem);
+  ASSERT_TRUE(other) << problem;
+  EXPECT_LT(other->right, other->total);
 }
 
 ChildResult drawWith(const std::vector<std::string>& arguments) {
   ChildOptions options;
   options.arguments = arguments;
   return runProgram(kDraw, "", options);
-}
-
-// A teacher's class of 30 through the program: one table, a row a file,
-// a tampered score and a cut file flagged, and the others still graded.
-TEST(GradingTest, GradesAClassAtOnce) {
-  ScratchFolder scratch;
-  const Assignment assignment{2026, 6, 8};
-  std::vector<std::string> arguments{"--grade"};
-  for (int i = 1; i <= 30; ++i) {
-    std::string text = rightAnswersFile(assignment, "learner " + std::to_string(i));
-    if (i == 7) text = replaced(text, "score ", "score 1");
-    if (i == 12) text = text.substr(0, text.size() - 20);
-    const std::string path = scratch.path() + "/answers-" + std::to_string(i) + ".txt";
-    std::ofstream(path) << text;
-    arguments.push_back(path);
-  }
-  // Nor can a FIFO or a folder named among them hold the grading up.
-  const std::string fifo = scratch.path() + "/fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  arguments.push_back(fifo);
-  arguments.push_back(scratch.path());
-  const ChildResult table = drawWith(arguments);
-  EXPECT_EQ(table.exitCode, 1) << table.err;
-  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 33) << table.out;
-  EXPECT_NE(table.out.find("learner 30"), std::string::npos) << table.out;
-  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '(' ), 1) << table.out;
-  EXPECT_NE(table.out.find("(does not match)"), std::string::npos) << table.out;
-  EXPECT_NE(table.err.find("answers-12.txt': line "), std::string::npos) << table.err;
-  EXPECT_EQ(std::count(table.err.begin(), table.err.end(), '\n'), 3) << table.err;
-  EXPECT_NE(table.err.find("fifo': it is not a regular file"), std::string::npos) << table.err;
-
-  arguments.insert(arguments.begin() + 1, "--csv");
-  const ChildResult csv = drawWith(arguments);
-  EXPECT_EQ(csv.exitCode, 1);
-  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
-            "file,name,right,total,claimed right,claimed answered,claim matches,missed,problem");
-  EXPECT_NE(csv.out.find(",learner 1,"), std::string::npos) << csv.out;
-  EXPECT_NE(csv.out.find(",no,"), std::string::npos) << csv.out;
-
-  // Without the tampered score and the cut file, the class passes.
-  std::erase_if(arguments, [&](const std::string& a) {
-    return a.ends_with("/answers-7.txt") || a.ends_with("/answers-12.txt") || a == fifo ||
-           a == scratch.path();
-  });
-  EXPECT_EQ(drawWith(arguments).exitCode, 0);
 }
 
 // The teacher's side: the link and the key, and a clear refusal of an
@@ -571,7 +470,7 @@ TEST(GradingTest, PrintsTheLinkAndTheKey) {
       << key.out;
   const ChildResult wrong = drawWith({"--assignment=7", "--nodes=99", "--turns=3"});
   EXPECT_EQ(wrong.exitCode, 2);
-  EXPECT_NE(wrong.err.find("node count must be a whole number from 2 to 16, not \"99\""),
+  EXPECT_NE(wrong.err.find("node count must be a whole number from 2 to 16, not '99'"),
             std::string::npos)
       << wrong.err;
   EXPECT_EQ(drawWith({"--assignment=7", "--nodes=4"}).exitCode, 2);
