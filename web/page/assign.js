@@ -6,7 +6,7 @@
 // turn before is answered and watched. "Save my answers" saves what was
 // answered, for unionfind-draw --grade.
 var Assignment = (function () {
-  var assigned = null;  // the assignment's numbers as given, and its lines
+  var assigned = null;  // the assignment: its seed, its lines and its line in the file
   document.addEventListener("sessionstart", function () {
     assigned = null;
     $("assignment").hidden = true;
@@ -28,10 +28,12 @@ var Assignment = (function () {
     }
     $("predict").checked = true;
     var lines = input.split("\n").filter(Boolean);
-    assigned = { numbers: numbers, lines: lines, next: 0,
-                 line: module.UTF8ToString(module._assignedLine()) };
+    // The line names the seed in one form, as the C++ read it: 7 for 007 or
+    // for +7, 0 for -0.
+    var line = module.UTF8ToString(module._assignedLine());
+    assigned = { seed: line.split(" ")[1], lines: lines, next: 0, line: line };
     $("assignment").hidden = false;
-    $("assignment-about").textContent = "Assignment " + numbers[0] + ": " + (lines.length - 1) +
+    $("assignment-about").textContent = "Assignment " + assigned.seed + ": " + (lines.length - 1) +
         " turns of " + lines[0] + " nodes. Answer each turn's questions, then watch its steps; " +
         "the next pair follows. " + module.UTF8ToString(module._assignmentAbout());
     typeNext();
@@ -54,7 +56,7 @@ var Assignment = (function () {
   $("save-answers").addEventListener("click", function () {
     if (!assigned) return;
     window.lessonStage.saveFile(new Blob([answersText()], { type: "text/plain" }),
-                                "unionfind-answers-" + assigned.numbers[0] + ".txt");
+                                "unionfind-answers-" + assigned.seed + ".txt");
   });
   // For the tests, as for the course site: the answers file so far.
   window.unionfind.answers = function () { return assigned ? answersText() : ""; };
