@@ -2,7 +2,7 @@
 // MarkedLine: of a line of any length, keeps only what unionfind-draw reads:
 // the text from the last of the dialogue's own texts that start a line's
 // meaning (the construction line, a listing heading, the node prompt,
-// "Unifying ", the closing line, a trace line's result) to the end of the
+// "Unifying ", the closing line, a trace line) to the end of the
 // line, where a pair's echo right after its prompt keeps the prompt. Prompts
 // before that, however many a run of rejected answers puts there, are
 // dropped as they arrive, so memory stays within a fixed limit.

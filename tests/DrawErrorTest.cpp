@@ -85,20 +85,24 @@ INSTANTIATE_TEST_SUITE_P(
             "line 4: node 2 has parent 7, outside 0 to 2"},
         BadTranscriptCase{
             "ParentEqualToN",
-            threeNodes("printParents(node#:parent#): 0:0, 1:1, 2:3, \n"),
-            "line 3: node 2 has parent 3, outside 0 to 2"},
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:3, \n"),
+            "line 4: node 2 has parent 3, outside 0 to 2"},
         BadTranscriptCase{
             "NegativeParent",
-            threeNodes("printParents(node#:parent#): 0:0, 1:-1, 2:2, \n"),
-            "line 3: node 1 has parent -1, outside 0 to 2"},
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:-1, 2:2, \n"),
+            "line 4: node 1 has parent -1, outside 0 to 2"},
         BadTranscriptCase{
             "MisnumberedEntries",
-            threeNodes("printParents(node#:parent#): 0:0, 2:2, 1:1, \n"),
-            "line 3: the parent listing has node 2 where node 1 belongs"},
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 2:2, 1:1, \n"),
+            "line 4: the parent listing has node 2 where node 1 belongs"},
         BadTranscriptCase{
             "RepeatedEntry",
-            threeNodes("printParents(node#:parent#): 0:0, 0:0, 2:2, \n"),
-            "line 3: the parent listing has node 0 where node 1 belongs"},
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 0:0, 2:2, \n"),
+            "line 4: the parent listing has node 0 where node 1 belongs"},
         BadTranscriptCase{
             "Cycle",
             threeNodes("printGroups(id:size): 0:3, \n"
@@ -143,8 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
             "nodes, not a count from 0 to 2147483647"},
         BadTranscriptCase{
             "EntriesForNoNodes",
-            kOpening + created(0) + "printParents(node#:parent#): 0:0, \n",
-            "line 3: the parent listing has 1 entries for 0 nodes"},
+            kOpening + created(0) + "printGroups(id:size): 0:1, \n" +
+                "printParents(node#:parent#): 0:0, \n",
+            "line 4: the parent listing has 1 entries for 0 nodes"},
         BadTranscriptCase{"GroupListingWithoutParents",
                           threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
                                      "Unifying 0 with 1...\n"),
@@ -264,9 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
             "line 4: group id -1 is not a node"},
         BadTranscriptCase{
             "ParentBeyond64Bits",
-            threeNodes("printParents(node#:parent#): 0:0, 1:1, "
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, "
                        "2:123456789012345678901234567890, \n"),
-            "line 3: node 2 has parent 12345678901234567890..., outside 0 to "
+            "line 4: node 2 has parent 12345678901234567890..., outside 0 to "
             "2"},
         BadTranscriptCase{
             "PairBeyond64Bits",
