@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TurnTrace.h"
 
+#include <algorithm>
+
 #include "Transcript.h"
 
 namespace {
@@ -49,7 +51,6 @@ TurnTrace::TurnTrace(int nodes, const Merge& merge)
     expected_.push_back({TraceLine::kAbort, 0});
     expected_.push_back({TraceLine::kUnify, 0});
   }
-  resultsEnd_ = expected_.size();
   expected_.push_back({TraceLine::kFind, merge.a});
   expected_.push_back({TraceLine::kFind, merge.b});
 }
@@ -98,7 +99,10 @@ std::string TurnTrace::follow(const TraceLine& line) {
     said = line.kind == TraceLine::kUnify
                ? "the trace gives unify's result"
                : "the trace gives the union's result";
-    if (next_ >= resultsEnd_) return said + " a second time";
+    const auto read = expected_.begin() + static_cast<std::ptrdiff_t>(next_);
+    if (std::any_of(expected_.begin(), read,
+                    [&](const Expected& e) { return e.kind == line.kind; }))
+      return said + " a second time";
   }
   if (complete()) return said + " after the turn's last find";
   const Expected& next = expected_[next_];
