@@ -3,11 +3,13 @@
 // dialogue as text, or as one HTML page.
 #include <fcntl.h>
 #include <getopt.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -343,6 +345,9 @@ int draw(CommandLine& command) {
   if (draw.page && hasOutput) std::signal(SIGPIPE, SIG_IGN);
   draw.colour = textToStandardOutput && isatty(STDOUT_FILENO) &&
                 std::getenv("NO_COLOR") == nullptr;
+  // Lines and arrows in UTF-8 only where the locale's character set is it.
+  std::setlocale(LC_CTYPE, "");
+  draw.ascii = std::string_view(nl_langinfo(CODESET)) != "UTF-8";
   Output& pageOutput = hasOutput ? file : standardOutput;
   Output& textOutput = textToStandardOutput ? standardOutput : file;
   return runDraw(draw, input, inputName, draw.text ? &textOutput : nullptr,

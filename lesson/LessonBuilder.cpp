@@ -121,7 +121,8 @@ bool LessonBuilder::endInput(PageSinks* page) {
 }
 
 void LessonBuilder::writeDrawing(TextSink& text) {
-  texts_.write(parser_.forest(), parser_.changes(), options_.colour, text);
+  texts_.write(parser_.forest(), parser_.changes(),
+               {.colour = options_.colour, .ascii = options_.ascii}, text);
 }
 
 std::string LessonBuilder::draftSection() const {
