@@ -513,6 +513,26 @@ TEST(DrawErrorTest, RealTranscriptsAreDrawnWholeOrCutAnywhere) {
   }
 }
 
+// Copied from a terminal, a transcript holds the answers typed after their
+// prompts, a rejected one's message, and a pair typed on a line of its own
+// after Enter: none of them is out of place.
+TEST(DrawErrorTest, ATranscriptCopiedFromATerminalIsDrawn) {
+  const std::string transcript =
+      "Union Find\n"
+      "How many nodes would you like? 3\n" +
+      created(3) + freshListings(3) + prompt(3) +
+      "7 1\n"
+      "unionfind: '7' is out of range; enter two node numbers from 0 to 2\n" +
+      prompt(3) + "\n0 1\n" + unifying(0, 1) +
+      "printGroups(id:size): 0:2, 2:1, \n"
+      "printParents(node#:parent#): 0:0, 1:0, 2:2, \n" +
+      prompt(3) + "2 1\n" + unifying(2, 1) + kClosing;
+  const ChildResult drawn = runProgram(kDraw, transcript);
+  EXPECT_EQ(drawn.err, "");
+  EXPECT_EQ(drawn.exitCode, 0);
+  EXPECT_NE(drawn.out.find("  final forest: 1 group"), std::string::npos);
+}
+
 TEST(DrawErrorTest, PageWithoutAListingIsRefused) {
   ChildOptions options;
   options.arguments = {"--html"};
