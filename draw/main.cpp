@@ -345,7 +345,7 @@ int draw(CommandLine& command) {
   if (draw.page && hasOutput) std::signal(SIGPIPE, SIG_IGN);
   draw.colour = textToStandardOutput && isatty(STDOUT_FILENO) &&
                 std::getenv("NO_COLOR") == nullptr;
-  // Lines and arrows in UTF-8 only where the locale's character set is it.
+  // UTF-8's lines and arrows only where the locale's character set is UTF-8.
   std::setlocale(LC_CTYPE, "");
   draw.ascii = std::string_view(nl_langinfo(CODESET)) != "UTF-8";
   Output& pageOutput = hasOutput ? file : standardOutput;

@@ -89,9 +89,9 @@ SessionParser::Event SessionParser::readMarked(std::string_view text,
     return failTooLong(line);
   if (const std::string problem = outOfPlace(line); !problem.empty())
     return fail(problem);
-  if (state_ == State::kPaired &&
-      (line == Line::kGroups || line == Line::kClosing))
-    if (endTurnTrace() == kError) return kError;
+  const bool turnEnds = line == Line::kGroups || line == Line::kClosing;
+  if (state_ == State::kPaired && turnEnds && endTurnTrace() == kError)
+    return kError;
   switch (line) {
     case Line::kGroups:
       return readGroups(text);
