@@ -66,7 +66,7 @@ bool LessonBuilder::endLine(PageSinks* page) {
   lineIsEmpty_ = true;
   if (!drawing()) return false;
   const SessionParser::Event event =
-      parser_.readLine(line_.text(), line_.cut());
+      parser_.readLine(line_.text(), line_.cut(), line_.blank());
   line_.clear();
   const Forest& forest = parser_.forest();
   switch (event) {

@@ -62,6 +62,7 @@ void MarkedLine::clear() {
   text_.clear();
   tail_.clear();
   cut_ = false;
+  blank_ = true;
 }
 
 void MarkedLine::keep(std::string_view from) {
@@ -123,6 +124,8 @@ bool MarkedLine::keptPromptBefore(std::size_t pending) const {
 }
 
 void MarkedLine::add(std::string_view bytes) {
+  if (blank_ && bytes.find_first_not_of(kWhiteSpace) != std::string_view::npos)
+    blank_ = false;
   if (const std::size_t at = lastMarker(bytes); at != std::string_view::npos) {
     if (!bytes.substr(at).starts_with(kUnifying) || !keepPromptOf(bytes, at))
       keep(bytes.substr(at));

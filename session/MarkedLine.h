@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 
+// The bytes a blank line holds: white space, as the dialogue reads it.
+inline constexpr std::string_view kWhiteSpace = " \t\r\v\f";
+
 class MarkedLine {
  public:
   // Keeps at most limit bytes from the marker on.
@@ -23,6 +26,8 @@ class MarkedLine {
   std::string_view text() const { return text_; }
   // Whether the text went on beyond the limit.
   bool cut() const { return cut_; }
+  // Whether the line so far holds nothing but white space.
+  bool blank() const { return blank_; }
   // Starts the next line.
   void clear();
 
@@ -37,4 +42,5 @@ class MarkedLine {
   std::string text_;
   std::string tail_;  // the line's last bytes, in which a marker may begin
   bool cut_ = false;
+  bool blank_ = true;
 };

@@ -6,17 +6,20 @@
 #include <utility>
 
 #include "Listings.h"
+#include "MarkedLine.h"
 #include "Numbers.h"
 #include "Transcript.h"
 #include "TurnSteps.h"
 
-SessionParser::Event SessionParser::readLine(std::string_view text, bool cut) {
-  const Event event = readEvent(text, cut);
+SessionParser::Event SessionParser::readLine(std::string_view text, bool cut,
+                                             bool blank) {
+  const Event event = readEvent(text, cut, blank);
   if (event != kNothing) ++events_;
   return event;
 }
 
-SessionParser::Event SessionParser::readEvent(std::string_view text, bool cut) {
+SessionParser::Event SessionParser::readEvent(std::string_view text, bool cut,
+                                              bool blank) {
   ++lineNumber_;
   if (state_ == State::kStopped) return kNothing;
   if (text.ends_with('\r')) text.remove_suffix(1);
@@ -24,6 +27,9 @@ SessionParser::Event SessionParser::readEvent(std::string_view text, bool cut) {
   if (text.starts_with(kCreating)) return readConstruction(text);
   // A prompt may have the pair's echo after it.
   if (text.starts_with(kNodePromptOpening)) return readPrompt(text, cut);
+  if (lineOf(text) == Line::kOther && unansweredPrompt_ > 0 &&
+      (!blank || text.find_first_not_of(kWhiteSpace) != std::string_view::npos))
+    answerTyped_ = true;
   return readMarked(text, cut);
 }
 
@@ -39,7 +45,8 @@ SessionParser::Line SessionParser::lineOf(std::string_view text) {
 
 // Why the dialogue could not print a line of this kind next, or "".
 std::string SessionParser::outOfPlace(Line line) const {
-  if (unansweredPrompt_ > 0 && line != Line::kPair)
+  const bool askedAgain = line == Line::kPrompt && answerTyped_;
+  if (unansweredPrompt_ > 0 && line != Line::kPair && !askedAgain)
     return "line " + std::to_string(unansweredPrompt_) +
            " ends at a prompt with no pair after it";
   const bool listing = line == Line::kGroups || line == Line::kParents;
@@ -215,10 +222,8 @@ SessionParser::Event SessionParser::readPrompt(std::string_view text,
     return fail("the prompt asks for nodes from " + lowest.quoted() + " to " +
                 highest.quoted() + ", but the session has " +
                 std::to_string(nodes_) + " nodes");
-  if (rest.empty()) {
-    unansweredPrompt_ = lineNumber_;
-    return kNothing;
-  }
+  unansweredPrompt_ = rest.empty() ? lineNumber_ : 0;
+  answerTyped_ = false;
   return readMarked(rest, cut);
 }
 

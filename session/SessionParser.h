@@ -22,8 +22,9 @@
 //
 // A session is traced when its first turn has trace lines; then every turn
 // must have all of them. A prompt that ends its line was left unanswered,
-// as when the input ends: only the pair, typed on a line of its own at a
-// terminal, or a new session may follow it. A construction line in any
+// as when the input ends: only the pair or a new session may follow it,
+// or, after a line of other text (an answer typed at a terminal), the
+// prompt again. A construction line in any
 // state but kStopped starts a new session, whose turns count from 1 again.
 #pragma once
 
@@ -60,8 +61,10 @@ class SessionParser {
   explicit SessionParser(int maxNodes) : maxNodes_(maxNodes) {}
 
   // Reads one line: text is what MarkedLine kept of it, cut says whether
-  // MarkedLine's limit cut it short.
-  Event readLine(std::string_view text, bool cut = false);
+  // MarkedLine's limit cut it short, and blank whether the whole line held
+  // only white space (where text is empty, the line may still hold an
+  // answer typed at a terminal).
+  Event readLine(std::string_view text, bool cut = false, bool blank = true);
 
   State state() const { return state_; }
   // The events read so far, kNothing aside.
@@ -97,7 +100,7 @@ class SessionParser {
   };
   static Line lineOf(std::string_view text);
   std::string outOfPlace(Line line) const;
-  Event readEvent(std::string_view text, bool cut);
+  Event readEvent(std::string_view text, bool cut, bool blank);
   Event readConstruction(std::string_view text);
   Event readMarked(std::string_view text, bool cut);
   Event failTooLong(Line line);
@@ -128,6 +131,7 @@ class SessionParser {
   Tracing tracing_ = Tracing::kUnknown;
   TurnTrace trace_;
   std::int64_t unansweredPrompt_ = 0;  // the line of one, or 0
+  bool answerTyped_ = false;           // a line of other text since it
   std::string groups_;
   std::string parents_;
   std::string error_;

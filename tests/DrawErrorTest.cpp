@@ -412,6 +412,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 6: a prompt before the turn's listings"},
         Mutation{"UnansweredPromptDoubled", false, true, 8, Mutation::kDouble,
                  "", "line 9: line 8 ends at a prompt with no pair after it"},
+        Mutation{"UnansweredPromptAgainAfterBlankLines", false, true, 8,
+                 Mutation::kReplace,
+                 kPromptOf4 + "\n\n \t\n" + kPromptOf4 + "\n",
+                 "line 11: line 8 ends at a prompt with no pair after it"},
         Mutation{"ListingAfterAnUnansweredPrompt", false, true, 8,
                  Mutation::kReplace,
                  kPromptOf4 + "\nprintGroups(id:size): 0:2, 2:1, 3:1, \n",
@@ -514,8 +518,8 @@ TEST(DrawErrorTest, RealTranscriptsAreDrawnWholeOrCutAnywhere) {
 }
 
 // Copied from a terminal, a transcript holds the answers typed after their
-// prompts, a rejected one's message, and a pair typed on a line of its own
-// after Enter: none of them is out of place.
+// prompts, a rejected one's message, and answers typed on a line of their
+// own after Enter: none of them is out of place.
 TEST(DrawErrorTest, ATranscriptCopiedFromATerminalIsDrawn) {
   const std::string transcript =
       "Union Find\n"
@@ -526,6 +530,8 @@ TEST(DrawErrorTest, ATranscriptCopiedFromATerminalIsDrawn) {
       prompt(3) + "\n0 1\n" + unifying(0, 1) +
       "printGroups(id:size): 0:2, 2:1, \n"
       "printParents(node#:parent#): 0:0, 1:0, 2:2, \n" +
+      prompt(3) + "\n9 9\n" +
+      "unionfind: '9' is out of range; enter two node numbers from 0 to 2\n" +
       prompt(3) + "2 1\n" + unifying(2, 1) + kClosing;
   const ChildResult drawn = runProgram(kDraw, transcript);
   EXPECT_EQ(drawn.err, "");
