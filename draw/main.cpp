@@ -3,6 +3,7 @@
 // dialogue as text, or as one HTML page.
 #include <fcntl.h>
 #include <getopt.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -517,6 +519,9 @@ int draw(CommandLine& command) {
   if (draw.page && hasOutput) std::signal(SIGPIPE, SIG_IGN);
   draw.colour = textToStandardOutput && isatty(STDOUT_FILENO) &&
                 std::getenv("NO_COLOR") == nullptr;
+  // UTF-8's lines and arrows only where the locale's character set is UTF-8.
+  std::setlocale(LC_CTYPE, "");
+  draw.ascii = std::string_view(nl_langinfo(CODESET)) != "UTF-8";
   Output& pageOutput = hasOutput ? file : standardOutput;
   Output& textOutput = textToStandardOutput ? standardOutput : file;
   return runDraw(draw, input, inputName, draw.text ? &textOutput : nullptr,

@@ -3,7 +3,8 @@
 // arbitrary bytes, and sessions that the dialogue itself prints for the
 // input. Checks that every input byte comes out of the filter in order, that
 // the filter's drawings of a real session agree with the reference model,
-// and that nothing crashes. The first byte chooses the mode and the limits.
+// and that nothing crashes. The first byte chooses the mode (a real session
+// traced or not, or the bytes themselves) and the limits.
 #include <unistd.h>
 
 #include <cstddef>
@@ -59,14 +60,14 @@ bool isSubsequence(std::string_view part, std::string_view whole) {
   return at == part.size();
 }
 
-// The transcript the dialogue prints for input.
-std::string sessionFor(std::string_view input) {
+// The transcript the dialogue prints for input, traced or not.
+std::string sessionFor(std::string_view input, bool traced) {
   const int fd = memoryFile(input);
   std::ostringstream out, err;
   {
     StreamRedirect toOut(std::cout, out.rdbuf());
     StreamRedirect toErr(std::cerr, err.rdbuf());
-    runDialogue(false, fd);
+    runDialogue(traced, fd);
   }
   close(fd);
   return out.str();
@@ -190,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     close(input);
     if (count.isNumber && (count.value < 0 || count.value > 64)) return 0;
     nodes = count.isNumber ? static_cast<int>(count.value) : 0;
-    transcript = sessionFor(rest);
+    transcript = sessionFor(rest, (mode & 0x80) != 0);
     options.maxNodes = 64;
   }
 

@@ -66,7 +66,7 @@ bool LessonBuilder::endLine(PageSinks* page) {
   lineIsEmpty_ = true;
   if (!drawing()) return false;
   const SessionParser::Event event =
-      parser_.readLine(line_.text(), line_.cut());
+      parser_.readLine(line_.text(), line_.cut(), line_.blank());
   line_.clear();
   const Forest& forest = parser_.forest();
   switch (event) {
@@ -121,7 +121,8 @@ bool LessonBuilder::endInput(PageSinks* page) {
 }
 
 void LessonBuilder::writeDrawing(TextSink& text) {
-  texts_.write(parser_.forest(), parser_.changes(), options_.colour, text);
+  texts_.write(parser_.forest(), parser_.changes(),
+               {.colour = options_.colour, .ascii = options_.ascii}, text);
 }
 
 std::string LessonBuilder::draftSection() const {

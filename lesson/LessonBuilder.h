@@ -30,6 +30,7 @@ struct DrawOptions {
   bool text = true;   // text drawings beside the transcript
   bool page = false;  // one HTML page
   bool colour = false;
+  bool ascii = false;      // text drawings in ASCII, not UTF-8
   bool questions = false;  // questions about each turn, for takeQuestions()
   bool variants =
       true;  // each session's pairs under the other rules, on the page

@@ -9,18 +9,30 @@ constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kMergedColour = "\x1b[1;33m";
 constexpr std::string_view kCompressedColour = "\x1b[36m";
 constexpr std::string_view kReset = "\x1b[0m";
-constexpr std::string_view kLastChild = "\u2514\u2500\u2500 ";
-constexpr std::string_view kChild = "\u251c\u2500\u2500 ";
-constexpr std::string_view kBelowLast = "    ";
-constexpr std::string_view kBelow = "\u2502   ";
 constexpr std::size_t kFlushAt = std::size_t{1} << 16;
+
+// The lines a tree is drawn with, and the arrow of a changed link.
+struct Glyphs {
+  std::string_view lastChild, child, belowLast, below, deeper, arrow;
+};
+constexpr Glyphs kUtf8Glyphs{"\u2514\u2500\u2500 ",
+                             "\u251c\u2500\u2500 ",
+                             "    ",
+                             "\u2502   ",
+                             "\u2026 ",
+                             "\u2190"};
+constexpr Glyphs kAsciiGlyphs{"`-- ", "|-- ", "    ", "|   ", "... ", "<-"};
 
 // Writes the trees of one drawing into its buffer.
 class TreeText {
  public:
   TreeText(const std::vector<Change>& changes, const std::vector<int>& marked,
-           bool colour, std::string& buffer)
-      : changes_(changes), marked_(marked), colour_(colour), buffer_(buffer) {}
+           const TextStyle& style, std::string& buffer)
+      : changes_(changes),
+        marked_(marked),
+        colour_(style.colour),
+        glyphs_(style.ascii ? kAsciiGlyphs : kUtf8Glyphs),
+        buffer_(buffer) {}
 
   void root(int node, int size) {
     buffer_ += "  ";
@@ -37,12 +49,14 @@ class TreeText {
     buffer_ += "  ";
     int from = 1;  // the first level whose indent is drawn
     if (depth - 1 > kMaxIndent) {
-      buffer_ += "\u2026 ";
+      buffer_ += glyphs_.deeper;
       from = depth - kMaxIndent;
     }
     for (int level = from; level < depth; ++level)
-      buffer_ += lastAt[static_cast<std::size_t>(level)] ? kBelowLast : kBelow;
-    buffer_ += lastAt[static_cast<std::size_t>(depth)] ? kLastChild : kChild;
+      buffer_ += lastAt[static_cast<std::size_t>(level)] ? glyphs_.belowLast
+                                                         : glyphs_.below;
+    buffer_ += lastAt[static_cast<std::size_t>(depth)] ? glyphs_.lastChild
+                                                       : glyphs_.child;
     name(node);
     if (depth - 1 > kMaxIndent)
       buffer_.append(" (depth ").append(std::to_string(depth)).append(")");
@@ -61,13 +75,15 @@ class TreeText {
     if (change == Change::kNone) return;
     const bool merged = change == Change::kMerged;
     if (colour_) buffer_ += merged ? kMergedColour : kCompressedColour;
-    buffer_ += merged ? "  \u2190 merged" : "  \u2190 compressed";
+    buffer_.append("  ").append(glyphs_.arrow);
+    buffer_ += merged ? " merged" : " compressed";
     if (colour_) buffer_ += kReset;
   }
 
   const std::vector<Change>& changes_;
   const std::vector<int>& marked_;
   bool colour_;
+  const Glyphs& glyphs_;
   std::string& buffer_;
 };
 
@@ -75,11 +91,11 @@ class TreeText {
 
 void drawText(std::string_view heading, const Forest& forest,
               const std::vector<Change>& changes,
-              const std::vector<int>& marked, bool colour, std::string& buffer,
-              TextSink& output) {
+              const std::vector<int>& marked, const TextStyle& style,
+              std::string& buffer, TextSink& output) {
   buffer.clear();
   buffer.append("  ").append(heading).append("\n");
-  TreeText text(changes, marked, colour, buffer);
+  TreeText text(changes, marked, style, buffer);
   const Children children = forest.children();
   // Depth first without recursion. path[d] is the node at depth d on the way
   // down and next[d] the index of its next child to draw; lastAt[d] says

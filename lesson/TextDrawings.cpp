@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TextDrawings.h"
 
+#include <string_view>
+
 #include "TextDrawing.h"
 
 namespace {
@@ -13,6 +15,17 @@ std::string accountOf(const std::vector<Step>& steps) {
          describe(steps[4]) + "\n";
 }
 
+// The account in ASCII: its one arrow, between the nodes of a path.
+std::string inAscii(std::string_view account) {
+  constexpr std::string_view kArrow = "\u2192";
+  std::string ascii;
+  for (std::size_t at; (at = account.find(kArrow)) != std::string_view::npos;) {
+    ascii.append(account.substr(0, at)).append("->");
+    account.remove_prefix(at + kArrow.size());
+  }
+  return ascii.append(account);
+}
+
 }  // namespace
 
 void TextDrawings::pair(int first, int second, const std::vector<Step>& steps) {
@@ -21,10 +34,10 @@ void TextDrawings::pair(int first, int second, const std::vector<Step>& steps) {
 }
 
 void TextDrawings::write(const Forest& forest,
-                         const std::vector<Change>& changes, bool colour,
-                         TextSink& text) {
+                         const std::vector<Change>& changes,
+                         const TextStyle& style, TextSink& text) {
   if (const Account* account = std::get_if<Account>(&due_)) {
-    text.write(account->text);
+    text.write(style.ascii ? inAscii(account->text) : account->text);
     return;
   }
   std::string heading = std::get<ForestDrawing>(due_).heading;
@@ -36,6 +49,6 @@ void TextDrawings::write(const Forest& forest,
         (marked_->merged ? ", just unified)" : ", already in one group)");
     marked = {marked_->first, marked_->second};
   }
-  drawText(heading, forest, changes, marked, colour, buffer_, text);
+  drawText(heading, forest, changes, marked, style, buffer_, text);
   marked_.reset();
 }

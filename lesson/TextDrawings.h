@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Forest.h"
+#include "TextDrawing.h"
 #include "TextSink.h"
 #include "TurnSteps.h"
 
@@ -26,7 +27,7 @@ class TextDrawings {
   // Writes the drawing due, of forest when it is a forest, whose links
   // changes tells.
   void write(const Forest& forest, const std::vector<Change>& changes,
-             bool colour, TextSink& text);
+             const TextStyle& style, TextSink& text);
 
  private:
   struct ForestDrawing {

@@ -8,33 +8,36 @@
 namespace {
 
 using namespace transcript;
+// A prompt is marked by its text up to its range, so that a range of any
+// bounds is read.
 constexpr std::string_view kMarkers[] = {
-    kCreating,  kGroupsHeading, kParentsHeading, kUnifying, kClosing,
-    kNodePrompt, kUnionCall,    kUnifyCall,      kAbort};
-constexpr std::size_t kLongest =
-    std::max({kCreating.size(), kGroupsHeading.size(), kParentsHeading.size(),
-              kUnifying.size(), kClosing.size(), kNodePrompt.size(),
-              kUnionCall.size(), kUnifyCall.size(), kAbort.size()});
-// The most a prompt's number takes, '-' and 10 digits, and so the prompt.
-constexpr std::size_t kLongestBound = 11;
+    kCreating,          kGroupsHeading, kParentsHeading, kUnifying,  kClosing,
+    kNodePromptOpening, kLookingFor,    kUnionCall,      kUnifyCall, kAbort};
+constexpr std::size_t kLongest = std::max(
+    {kCreating.size(), kGroupsHeading.size(), kParentsHeading.size(),
+     kUnifying.size(), kClosing.size(), kNodePromptOpening.size(),
+     kLookingFor.size(), kUnionCall.size(), kUnifyCall.size(), kAbort.size()});
+// The most a prompt's range takes, two numbers of '-' and 10 digits and
+// what stands between them, and so the prompt.
+constexpr std::size_t kLongestRange = 2 * 11 + kRangeSeparator.size();
 constexpr std::size_t kLongestPrompt =
-    kNodePrompt.size() + kLongestBound + kNodePromptEnd.size();
+    kNodePromptOpening.size() + kLongestRange + kNodePromptEnd.size();
 
-// Whether text is one whole node prompt, its bound included, and nothing
+// Whether text is one whole node prompt, its range included, and nothing
 // more.
 bool isWholePrompt(std::string_view text) {
-  if (!text.starts_with(kNodePrompt) || !text.ends_with(kNodePromptEnd))
+  if (!text.starts_with(kNodePromptOpening) || !text.ends_with(kNodePromptEnd))
     return false;
-  const std::string_view bound = text.substr(
-      kNodePrompt.size(),
-      text.size() - kNodePrompt.size() - kNodePromptEnd.size());
-  return !bound.empty() && bound.size() <= kLongestBound &&
-         bound.find_first_not_of("-0123456789") == std::string_view::npos;
+  const std::string_view range = text.substr(
+      kNodePromptOpening.size(),
+      text.size() - kNodePromptOpening.size() - kNodePromptEnd.size());
+  return !range.empty() && range.size() <= kLongestRange &&
+         range.find_first_not_of("-0123456789 &") == std::string_view::npos;
 }
 
 // Where the prompt that text ends with starts, or npos.
 std::size_t promptEndingAt(std::string_view text) {
-  const std::size_t at = text.rfind(kNodePrompt);
+  const std::size_t at = text.rfind(kNodePromptOpening);
   return at != std::string_view::npos && isWholePrompt(text.substr(at))
              ? at
              : std::string_view::npos;
@@ -59,6 +62,7 @@ void MarkedLine::clear() {
   text_.clear();
   tail_.clear();
   cut_ = false;
+  blank_ = true;
 }
 
 void MarkedLine::keep(std::string_view from) {
@@ -90,7 +94,8 @@ void MarkedLine::append(std::string_view more) {
 bool MarkedLine::keepPromptOf(std::string_view bytes, std::size_t at) {
   const std::string_view before = bytes.substr(0, at);
   if (before.size() > kLongestPrompt) {
-    const std::size_t prompt = promptEndingAt(before.substr(at - kLongestPrompt));
+    const std::size_t prompt =
+        promptEndingAt(before.substr(at - kLongestPrompt));
     if (prompt == std::string_view::npos) return false;
     keep(bytes.substr(at - kLongestPrompt + prompt));
     return true;
@@ -114,10 +119,13 @@ bool MarkedLine::keepPromptOf(std::string_view bytes, std::size_t at) {
 // Whether the kept text, up to its last `pending` bytes, is a whole prompt.
 bool MarkedLine::keptPromptBefore(std::size_t pending) const {
   return !cut_ && text_.size() >= pending &&
-         isWholePrompt(std::string_view(text_).substr(0, text_.size() - pending));
+         isWholePrompt(
+             std::string_view(text_).substr(0, text_.size() - pending));
 }
 
 void MarkedLine::add(std::string_view bytes) {
+  if (blank_ && bytes.find_first_not_of(kWhiteSpace) != std::string_view::npos)
+    blank_ = false;
   if (const std::size_t at = lastMarker(bytes); at != std::string_view::npos) {
     if (!bytes.substr(at).starts_with(kUnifying) || !keepPromptOf(bytes, at))
       keep(bytes.substr(at));

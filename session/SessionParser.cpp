@@ -6,55 +6,113 @@
 #include <utility>
 
 #include "Listings.h"
+#include "MarkedLine.h"
 #include "Numbers.h"
 #include "Transcript.h"
 #include "TurnSteps.h"
 
-SessionParser::Event SessionParser::readLine(std::string_view text, bool cut) {
-  const Event event = readEvent(text, cut);
+SessionParser::Event SessionParser::readLine(std::string_view text, bool cut,
+                                             bool blank) {
+  const Event event = readEvent(text, cut, blank);
   if (event != kNothing) ++events_;
   return event;
 }
 
-SessionParser::Event SessionParser::readEvent(std::string_view text, bool cut) {
+SessionParser::Event SessionParser::readEvent(std::string_view text, bool cut,
+                                              bool blank) {
   ++lineNumber_;
   if (state_ == State::kStopped) return kNothing;
   if (text.ends_with('\r')) text.remove_suffix(1);
   using namespace transcript;
   if (text.starts_with(kCreating)) return readConstruction(text);
-  // A prompt, which may have the pair's echo after it, asks for a node of
-  // the session's own range.
-  if (text.starts_with(kNodePrompt)) {
-    if (readPrompt(text) == kError) return kError;
+  // A prompt may have the pair's echo after it.
+  if (text.starts_with(kNodePromptOpening)) return readPrompt(text, cut);
+  if (lineOf(text) == Line::kOther && unansweredPrompt_ > 0 &&
+      (!blank || text.find_first_not_of(kWhiteSpace) != std::string_view::npos))
+    answerTyped_ = true;
+  return readMarked(text, cut);
+}
+
+SessionParser::Line SessionParser::lineOf(std::string_view text) {
+  using namespace transcript;
+  if (text.starts_with(kGroupsHeading)) return Line::kGroups;
+  if (text.starts_with(kParentsHeading)) return Line::kParents;
+  if (text.starts_with(kUnifying)) return Line::kPair;
+  if (text.starts_with(kClosing)) return Line::kClosing;
+  if (readTraceLine(text)) return Line::kTrace;
+  return Line::kOther;
+}
+
+// Why the dialogue could not print a line of this kind next, or "".
+std::string SessionParser::outOfPlace(Line line) const {
+  const bool askedAgain = line == Line::kPrompt && answerTyped_;
+  if (unansweredPrompt_ > 0 && line != Line::kPair && !askedAgain)
+    return "line " + std::to_string(unansweredPrompt_) +
+           " ends at a prompt with no pair after it";
+  const bool listing = line == Line::kGroups || line == Line::kParents;
+  switch (state_) {
+    case State::kCreated:
+    case State::kPaired:
+      if (line == Line::kParents)
+        return "a parent listing without its group listing";
+      if (line == Line::kPrompt) return "a prompt before the turn's listings";
+      if (line == Line::kPair)
+        return state_ == State::kPaired
+                   ? "a second pair in one turn, with no listing between"
+                   : "a pair before the turn's listings";
+      if (line == Line::kTrace && state_ == State::kCreated)
+        return "a trace line before the turn's pair";
+      return "";
+    case State::kGroups:
+      return line == Line::kParents
+                 ? ""
+                 : "a group listing without its parent listing";
+    case State::kListed:
+      // The dialogue lists the forest once a turn, before asking for its
+      // pair.
+      if (listing)
+        return "the listings follow the turn's listings with no pair between";
+      if (line == Line::kTrace) return "a trace line before the turn's pair";
+      return "";
+    case State::kFinished:
+      if (line == Line::kClosing) return "a second closing line";
+      return std::string(listing                 ? "a listing"
+                         : line == Line::kPair   ? "a pair"
+                         : line == Line::kPrompt ? "a prompt"
+                                                 : "a trace line") +
+             " after the closing line";
+    default:
+      return "";  // before a session, a transcript may start anywhere
   }
-  if (state_ == State::kFinished) {
-    if (text.starts_with(kGroupsHeading) || text.starts_with(kParentsHeading))
-      return fail("a listing after the closing line");
-    if (text.starts_with(kUnifying))
-      return fail("a pair after the closing line");
-    return kNothing;
+}
+
+SessionParser::Event SessionParser::readMarked(std::string_view text,
+                                               bool cut) {
+  const Line line = lineOf(text);
+  if (line == Line::kOther) return kNothing;
+  const bool listing = line == Line::kGroups || line == Line::kParents;
+  if (listing && (cut || (line == Line::kParents && nodes_ < 0 &&
+                          countEntries(text) > maxNodes_)))
+    return failTooLong(line);
+  if (const std::string problem = outOfPlace(line); !problem.empty())
+    return fail(problem);
+  const bool turnEnds = line == Line::kGroups || line == Line::kClosing;
+  if (state_ == State::kPaired && turnEnds && endTurnTrace() == kError)
+    return kError;
+  switch (line) {
+    case Line::kGroups:
+      return readGroups(text);
+    case Line::kParents:
+      return readParents(text);
+    case Line::kPair:
+      return readPair(text);
+    case Line::kClosing:
+      return readClosing();
+    case Line::kTrace:
+      return readTrace(*readTraceLine(text));
+    default:
+      return kNothing;
   }
-  if (text.starts_with(kUnionCall) || text.starts_with(kUnifyCall) ||
-      text.starts_with(kAbort))
-    return readTrace(text);
-  if (text.starts_with(kGroupsHeading)) {
-    if (cut) {
-      if (nodes_ < 0) return tooLarge();
-      return fail("the group listing is longer than " + std::to_string(nodes_) +
-                  " nodes allow");
-    }
-    if (state_ == State::kListed) return failTurnless();
-    groups_ = text;
-    state_ = State::kGroups;
-    return kNothing;
-  }
-  if (text.starts_with(kParentsHeading)) return readParents(text, cut);
-  const bool marked = text.starts_with(kUnifying) || text.starts_with(kClosing);
-  if (marked && state_ == State::kGroups)
-    return fail("a group listing without its parent listing");
-  if (text.starts_with(kUnifying)) return readPair(text);
-  if (text.starts_with(kClosing)) return readClosing();
-  return kNothing;
 }
 
 SessionParser::Event SessionParser::fail(const std::string& reason) {
@@ -63,9 +121,13 @@ SessionParser::Event SessionParser::fail(const std::string& reason) {
   return kError;
 }
 
-// The dialogue lists the forest once a turn, before asking for its pair.
-SessionParser::Event SessionParser::failTurnless() {
-  return fail("the listings follow the turn's listings with no pair between");
+// A listing cut at MarkedLine's limit: a session too large, where no count
+// is known, or one longer than the count allows.
+SessionParser::Event SessionParser::failTooLong(Line line) {
+  if (nodes_ < 0) return tooLarge();
+  return fail(std::string(line == Line::kGroups ? "the group" : "the parent") +
+              " listing is longer than " + std::to_string(nodes_) +
+              " nodes allow");
 }
 
 SessionParser::Event SessionParser::tooLarge() {
@@ -86,6 +148,8 @@ SessionParser::Event SessionParser::readConstruction(std::string_view text) {
   ++session_;
   turn_ = 0;
   nodes_ = static_cast<int>(count);
+  tracing_ = Tracing::kUnknown;
+  unansweredPrompt_ = 0;
   steps_.clear();
   forest_ = {};
   changes_.clear();
@@ -96,14 +160,13 @@ SessionParser::Event SessionParser::readConstruction(std::string_view text) {
   return kSession;
 }
 
-SessionParser::Event SessionParser::readParents(std::string_view text,
-                                                bool cut) {
-  if (cut || (nodes_ < 0 && countEntries(text) > maxNodes_)) {
-    if (nodes_ < 0) return tooLarge();
-    return fail("the parent listing is longer than " + std::to_string(nodes_) +
-                " nodes allow");
-  }
-  if (state_ == State::kListed) return failTurnless();
+SessionParser::Event SessionParser::readGroups(std::string_view text) {
+  groups_ = text;
+  state_ = State::kGroups;
+  return kNothing;
+}
+
+SessionParser::Event SessionParser::readParents(std::string_view text) {
   if (state_ != State::kGroups) groups_.clear();
   Forest next;
   const std::string problem = readListings(groups_, text, nodes_, next);
@@ -140,62 +203,52 @@ SessionParser::Event SessionParser::readParents(std::string_view text,
   return kListing;
 }
 
-// Drops the prompt from text, leaving what follows it on the line.
-SessionParser::Event SessionParser::readPrompt(std::string_view& text) {
-  std::string_view rest = text.substr(transcript::kNodePrompt.size());
-  Number bound;
-  if (!takeNumber(rest, bound) || !rest.starts_with(transcript::kNodePromptEnd))
+// A prompt asks for a node of the session's own range, 0 to N - 1.
+SessionParser::Event SessionParser::readPrompt(std::string_view text,
+                                               bool cut) {
+  using namespace transcript;
+  std::string_view rest = text.substr(kNodePromptOpening.size());
+  Number lowest, highest;
+  if (!takeNumber(rest, lowest) || !rest.starts_with(kRangeSeparator))
     return kNothing;
-  text = rest.substr(transcript::kNodePromptEnd.size());
-  if (state_ == State::kListed && bound.value != nodes_ - 1)
-    return fail("the prompt asks for nodes from 0 to " + bound.quoted() +
-                ", but the session has " + std::to_string(nodes_) + " nodes");
+  rest.remove_prefix(kRangeSeparator.size());
+  if (!takeNumber(rest, highest) || !rest.starts_with(kNodePromptEnd))
+    return kNothing;
+  rest.remove_prefix(kNodePromptEnd.size());
+  if (state_ == State::kIdle) return readMarked(rest, cut);
+  if (const std::string problem = outOfPlace(Line::kPrompt); !problem.empty())
+    return fail(problem);
+  if (lowest.value != 0 || highest.value != nodes_ - 1)
+    return fail("the prompt asks for nodes from " + lowest.quoted() + " to " +
+                highest.quoted() + ", but the session has " +
+                std::to_string(nodes_) + " nodes");
+  unansweredPrompt_ = rest.empty() ? lineNumber_ : 0;
+  answerTyped_ = false;
+  return readMarked(rest, cut);
+}
+
+// A trace line must be the one the turn prints next, in a session whose
+// turns are traced.
+SessionParser::Event SessionParser::readTrace(const TraceLine& line) {
+  if (state_ != State::kPaired) return kNothing;
+  if (tracing_ == Tracing::kUntraced)
+    return fail("a trace line in a session whose first turn has none");
+  if (const std::string problem = trace_.follow(line); !problem.empty())
+    return fail(problem);
   return kNothing;
 }
 
-// A trace line's account of the union, "unionUF(a, b) = r" for a merge,
-// "Abort: a and b already have the same parent which is r" and "unify(a,
-// b) = r" for none, must be what the replayed turn did.
-SessionParser::Event SessionParser::readTrace(std::string_view text) {
-  using namespace transcript;
-  if (state_ != State::kPaired) return kNothing;
-  const bool abort = text.starts_with(kAbort);
-  const bool merge = text.starts_with(kUnionCall);
-  text.remove_prefix(abort   ? kAbort.size()
-                     : merge ? kUnionCall.size()
-                             : kUnifyCall.size());
-  const std::string_view between = abort ? kAnd : kComma;
-  const std::string_view before = abort ? kSameParent : kEquals;
-  Number a, b, root;
-  if (!takeNumber(text, a) || !text.starts_with(between)) return kNothing;
-  text.remove_prefix(between.size());
-  if (!takeNumber(text, b) || !text.starts_with(before)) return kNothing;
-  text.remove_prefix(before.size());
-  if (!takeNumber(text, root) || !text.empty()) return kNothing;
-  const Merge* made = nullptr;
-  for (const Step& step : steps_) {
-    if (step.merge() != nullptr) made = step.merge();
-  }
-  if (made == nullptr) return kNothing;
-  const std::string said = "the trace says " + a.quoted() +
-                           (abort ? " and " : " with ") + b.quoted();
-  if (a.value != pairFirst_ || b.value != pairSecond_)
-    return fail(said + ", but the turn's pair is " +
-                std::to_string(pairFirst_) + " with " +
-                std::to_string(pairSecond_));
-  if (merge != made->merged())
-    return fail(said + (merge ? " merged" : " were already in one group") +
-                ", but the union " +
-                (made->merged() ? "merged them" : "found them in one group"));
-  if (root.value != made->winner)
-    return fail(said + " give root " + root.quoted() +
-                ", but the union leaves root " + std::to_string(made->winner));
+// The turn's trace ends where its next listings or the closing line start:
+// all of it in a traced session, none in another.
+SessionParser::Event SessionParser::endTurnTrace() {
+  if (tracing_ == Tracing::kUnknown)
+    tracing_ = trace_.started() ? Tracing::kTraced : Tracing::kUntraced;
+  if (tracing_ == Tracing::kTraced && !trace_.complete())
+    return fail("the turn's trace ends before " + trace_.awaited());
   return kNothing;
 }
 
 SessionParser::Event SessionParser::readPair(std::string_view text) {
-  if (state_ == State::kPaired)
-    return fail("a second pair in one turn, with no listing between");
   if (state_ != State::kListed) return kNothing;
   text.remove_prefix(transcript::kUnifying.size());
   Number a, b;
@@ -210,6 +263,8 @@ SessionParser::Event SessionParser::readPair(std::string_view text) {
   pairFirst_ = static_cast<int>(a.value);
   pairSecond_ = static_cast<int>(b.value);
   steps_ = stepsOfTurn(forest_, pairFirst_, pairSecond_);
+  trace_ = TurnTrace(nodes_, *steps_[2].merge());
+  unansweredPrompt_ = 0;
   state_ = State::kPaired;
   return kPair;
 }

@@ -4,26 +4,28 @@
 // unifies, and the final forest that the closing line implies. It reads each
 // line as MarkedLine keeps it: from the last of the dialogue's own texts on.
 //
-// The states, and the lines that move between them (any other line, and any
-// line a state does not name, changes nothing):
+// Every marked line must be one the dialogue could print next; the states
+// say which those are (any other line changes nothing):
 //
-//   kIdle      no session yet: a construction line or a listing starts one
-//   kCreated   a construction line: the listings of the first turn follow,
-//              and must show every node a root
-//   kGroups    a group listing waits for its parent listing; any other
-//              marked line is a contradiction
-//   kListed    a turn's listings: its pair follows, or the closing line;
-//              another listing is a contradiction, and so is a prompt
-//              whose range is not the session's
-//   kPaired    the turn's pair: the next listings follow, or the closing
-//              line; another pair is a contradiction, and so is a trace
-//              line whose union is not the turn's
-//   kFinished  the closing line: only a construction line counts; a
-//              listing or a pair is a contradiction
+//   kIdle      no session yet: a construction line or a listing starts one,
+//              and nothing else counts, for a transcript may start anywhere
+//   kCreated   a construction line: the group listing of the first turn
+//              follows, whose parent listing must show every node a root
+//   kGroups    a group listing waits for its parent listing
+//   kListed    a turn's listings: a prompt for the session's own range
+//              follows, then the pair, or the closing line
+//   kPaired    the turn's pair: in a traced session its trace lines, each
+//              the one the turn replayed with the class prints next, then
+//              the next group listing or the closing line
+//   kFinished  the closing line: only a construction line may follow
 //   kStopped   a contradiction, or a session too large: nothing counts
 //
-// A construction line in any state but kStopped starts a new session, whose
-// turns count from 1 again.
+// A session is traced when its first turn has trace lines; then every turn
+// must have all of them. A prompt that ends its line was left unanswered,
+// as when the input ends: only the pair or a new session may follow it,
+// or, after a line of other text (an answer typed at a terminal), the
+// prompt again. A construction line in any
+// state but kStopped starts a new session, whose turns count from 1 again.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,7 @@
 
 #include "Forest.h"
 #include "TurnSteps.h"
+#include "TurnTrace.h"
 
 class SessionParser {
  public:
@@ -58,8 +61,10 @@ class SessionParser {
   explicit SessionParser(int maxNodes) : maxNodes_(maxNodes) {}
 
   // Reads one line: text is what MarkedLine kept of it, cut says whether
-  // MarkedLine's limit cut it short.
-  Event readLine(std::string_view text, bool cut = false);
+  // MarkedLine's limit cut it short, and blank whether the whole line held
+  // only white space (where text is empty, the line may still hold an
+  // answer typed at a terminal).
+  Event readLine(std::string_view text, bool cut = false, bool blank = true);
 
   State state() const { return state_; }
   // The events read so far, kNothing aside.
@@ -83,13 +88,28 @@ class SessionParser {
   const std::string& error() const { return error_; }
 
  private:
+  // The kinds of marked line, besides the construction line.
+  enum class Line {
+    kOther,
+    kGroups,
+    kParents,
+    kPrompt,
+    kPair,
+    kClosing,
+    kTrace
+  };
+  static Line lineOf(std::string_view text);
+  std::string outOfPlace(Line line) const;
+  Event readEvent(std::string_view text, bool cut, bool blank);
   Event readConstruction(std::string_view text);
-  Event failTurnless();
-  Event readParents(std::string_view text, bool cut);
-  Event readPrompt(std::string_view& text);
-  Event readTrace(std::string_view text);
+  Event readMarked(std::string_view text, bool cut);
+  Event failTooLong(Line line);
+  Event readGroups(std::string_view text);
+  Event readParents(std::string_view text);
+  Event readPrompt(std::string_view text, bool cut);
+  Event readTrace(const TraceLine& line);
+  Event endTurnTrace();
   Event readPair(std::string_view text);
-  Event readEvent(std::string_view text, bool cut);
   Event readClosing();
   Event finish(Forest last);
   Event fail(const std::string& reason);
@@ -107,6 +127,11 @@ class SessionParser {
   std::vector<Step> steps_;
   int pairFirst_ = 0;
   int pairSecond_ = 0;
+  enum class Tracing { kUnknown, kTraced, kUntraced };
+  Tracing tracing_ = Tracing::kUnknown;
+  TurnTrace trace_;
+  std::int64_t unansweredPrompt_ = 0;  // the line of one, or 0
+  bool answerTyped_ = false;           // a line of other text since it
   std::string groups_;
   std::string parents_;
   std::string error_;

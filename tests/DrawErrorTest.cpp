@@ -43,26 +43,37 @@ void PrintTo(const BadTranscriptCase& c, std::ostream* os) { *os << c.name; }
 
 class BadTranscriptTest : public ::testing::TestWithParam<BadTranscriptCase> {};
 
-// Every byte still goes through the filter; the drawing stops with a
-// message naming the line, and the status is 1. A page is not written.
-TEST_P(BadTranscriptTest, IsReportedWithItsLineNumber) {
-  const BadTranscriptCase& c = GetParam();
-  const ChildResult filter = runProgram(kDraw, c.transcript);
-  EXPECT_EQ(drawingLines(filter.out).find("final forest"), std::string::npos);
+// Every byte still goes through the filter; the drawing stops at the line
+// that message, "line N: ...", names, and the status is 1. A page is not
+// written.
+void expectRefused(const std::string& transcript, const std::string& message) {
+  const ChildResult filter = runProgram(kDraw, transcript);
+  const int refused = std::stoi(message.substr(std::string("line ").size()));
   std::string undrawn;  // the output without its drawings
+  int read = 0;         // the transcript's lines so far
   std::istringstream lines(filter.out);
-  for (std::string line; std::getline(lines, line);)
-    if (!line.starts_with("  ")) undrawn += line + "\n";
-  EXPECT_EQ(undrawn, c.transcript);
-  EXPECT_EQ(filter.err, "unionfind-draw: standard input: " + c.message + "\n");
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("  ")) {
+      undrawn += line + "\n";
+      ++read;
+    } else {
+      EXPECT_LT(read, refused) << "drawn after the refused line: " << line;
+    }
+  }
+  EXPECT_EQ(undrawn, transcript);
+  EXPECT_EQ(filter.err, "unionfind-draw: standard input: " + message + "\n");
   EXPECT_EQ(filter.exitCode, 1);
 
   ChildOptions html;
   html.arguments = {"--html"};
-  const ChildResult page = runProgram(kDraw, c.transcript, html);
+  const ChildResult page = runProgram(kDraw, transcript, html);
   EXPECT_EQ(page.out, "");
   EXPECT_EQ(page.err, filter.err);
   EXPECT_EQ(page.exitCode, 1);
+}
+
+TEST_P(BadTranscriptTest, IsReportedWithItsLineNumber) {
+  expectRefused(GetParam().transcript, GetParam().message);
 }
 
 // A three-node session whose first listings are these.
@@ -85,20 +96,24 @@ INSTANTIATE_TEST_SUITE_P(
             "line 4: node 2 has parent 7, outside 0 to 2"},
         BadTranscriptCase{
             "ParentEqualToN",
-            threeNodes("printParents(node#:parent#): 0:0, 1:1, 2:3, \n"),
-            "line 3: node 2 has parent 3, outside 0 to 2"},
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, 2:3, \n"),
+            "line 4: node 2 has parent 3, outside 0 to 2"},
         BadTranscriptCase{
             "NegativeParent",
-            threeNodes("printParents(node#:parent#): 0:0, 1:-1, 2:2, \n"),
-            "line 3: node 1 has parent -1, outside 0 to 2"},
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:-1, 2:2, \n"),
+            "line 4: node 1 has parent -1, outside 0 to 2"},
         BadTranscriptCase{
             "MisnumberedEntries",
-            threeNodes("printParents(node#:parent#): 0:0, 2:2, 1:1, \n"),
-            "line 3: the parent listing has node 2 where node 1 belongs"},
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 2:2, 1:1, \n"),
+            "line 4: the parent listing has node 2 where node 1 belongs"},
         BadTranscriptCase{
             "RepeatedEntry",
-            threeNodes("printParents(node#:parent#): 0:0, 0:0, 2:2, \n"),
-            "line 3: the parent listing has node 0 where node 1 belongs"},
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 0:0, 2:2, \n"),
+            "line 4: the parent listing has node 0 where node 1 belongs"},
         BadTranscriptCase{
             "Cycle",
             threeNodes("printGroups(id:size): 0:3, \n"
@@ -143,8 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
             "nodes, not a count from 0 to 2147483647"},
         BadTranscriptCase{
             "EntriesForNoNodes",
-            kOpening + created(0) + "printParents(node#:parent#): 0:0, \n",
-            "line 3: the parent listing has 1 entries for 0 nodes"},
+            kOpening + created(0) + "printGroups(id:size): 0:1, \n" +
+                "printParents(node#:parent#): 0:0, \n",
+            "line 4: the parent listing has 1 entries for 0 nodes"},
         BadTranscriptCase{"GroupListingWithoutParents",
                           threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
                                      "Unifying 0 with 1...\n"),
@@ -264,9 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
             "line 4: group id -1 is not a node"},
         BadTranscriptCase{
             "ParentBeyond64Bits",
-            threeNodes("printParents(node#:parent#): 0:0, 1:1, "
+            threeNodes("printGroups(id:size): 0:1, 1:1, 2:1, \n"
+                       "printParents(node#:parent#): 0:0, 1:1, "
                        "2:123456789012345678901234567890, \n"),
-            "line 3: node 2 has parent 12345678901234567890..., outside 0 to "
+            "line 4: node 2 has parent 12345678901234567890..., outside 0 to "
             "2"},
         BadTranscriptCase{
             "PairBeyond64Bits",
@@ -306,6 +323,221 @@ INSTANTIATE_TEST_SUITE_P(
             "line 2: the construction line creates 99999999999999999999 "
             "nodes, not a count from 0 to 2147483647"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Real transcripts, each changed by one line into one the dialogue could
+// never print. The session: 4 nodes, then 0 1, 1 0 (already in one group),
+// 2 3 and 0 2; untraced its lines are
+//    3-4   the first turn's listings       5  its prompt and pair
+//    6-7   the second turn's listings      8  its prompt and pair
+//   15     the closing line
+// and traced, each pair is followed by its trace: for 0 1, lines 6-10
+//   Looking for group id (root) of node 0       (and 7: of node 1)
+//   unionUF(0, 1) = 0
+//   Looking for group id (root) of node 0       (and 10: of node 1)
+// and for 1 0, lines 14-19, with "Abort: 1 and 0 already have the same
+// parent which is 0" at 16 and "unify(1, 0) = 0" at 17; the last find is
+// at 35. Cut short after the pair 0 1, the session ends at line 8 with a
+// prompt left unanswered.
+const char kSessionInput[] = "4\n0 1\n1 0\n2 3\n0 2\n";
+const char kShortInput[] = "4\n0 1\n";
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+  return lines;
+}
+
+// The transcripts, made once a run by the dialogue itself.
+const std::vector<std::string>& realTranscript(bool traced, bool cutShort) {
+  static std::map<std::pair<bool, bool>, std::vector<std::string>> made;
+  std::vector<std::string>& lines = made[{traced, cutShort}];
+  if (lines.empty())
+    lines = linesOf(runProgram(traced ? UNIONFIND_TRACE_BIN : kProgram,
+                               cutShort ? kShortInput : kSessionInput)
+                        .out);
+  return lines;
+}
+
+struct Mutation {
+  const char* name;
+  bool traced;
+  bool cutShort;
+  int line;  // from 1
+  enum Kind { kDelete, kDouble, kReplace } kind;
+  std::string replacement;  // a whole line, for kReplace
+  std::string message;      // after "standard input: "
+};
+
+void PrintTo(const Mutation& m, std::ostream* os) { *os << m.name; }
+
+class MutatedTranscriptTest : public ::testing::TestWithParam<Mutation> {};
+
+TEST_P(MutatedTranscriptTest, IsReportedWithItsLineNumber) {
+  const Mutation& m = GetParam();
+  std::vector<std::string> lines = realTranscript(m.traced, m.cutShort);
+  ASSERT_GE(lines.size(), static_cast<std::size_t>(m.line));
+  const auto at = lines.begin() + (m.line - 1);
+  switch (m.kind) {
+    case Mutation::kDelete:
+      lines.erase(at);
+      break;
+    case Mutation::kDouble:
+      lines.insert(at, *at);
+      break;
+    case Mutation::kReplace:
+      *at = m.replacement;
+      break;
+  }
+  std::string transcript;
+  for (const std::string& line : lines) transcript += line;
+  expectRefused(transcript, m.message);
+}
+
+const std::string kPromptOf4 =
+    "What nodes two would you like to unify (between 0 & 3) ? ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MutatedTranscriptTest,
+    ::testing::Values(
+        Mutation{"GroupListingDeleted", false, false, 6, Mutation::kDelete, "",
+                 "line 6: a parent listing without its group listing"},
+        Mutation{"FirstGroupListingDeleted", false, false, 3, Mutation::kDelete,
+                 "", "line 3: a parent listing without its group listing"},
+        Mutation{"ParentListingDeleted", false, false, 7, Mutation::kDelete, "",
+                 "line 7: a group listing without its parent listing"},
+        Mutation{"GroupListingDoubled", false, false, 6, Mutation::kDouble, "",
+                 "line 7: a group listing without its parent listing"},
+        Mutation{"PromptDoubled", false, false, 5, Mutation::kDouble, "",
+                 "line 6: a prompt before the turn's listings"},
+        Mutation{"UnansweredPromptDoubled", false, true, 8, Mutation::kDouble,
+                 "", "line 9: line 8 ends at a prompt with no pair after it"},
+        Mutation{"UnansweredPromptAgainAfterBlankLines", false, true, 8,
+                 Mutation::kReplace,
+                 kPromptOf4 + "\n\n \t\n" + kPromptOf4 + "\n",
+                 "line 11: line 8 ends at a prompt with no pair after it"},
+        Mutation{"ListingAfterAnUnansweredPrompt", false, true, 8,
+                 Mutation::kReplace,
+                 kPromptOf4 + "\nprintGroups(id:size): 0:2, 2:1, 3:1, \n",
+                 "line 9: line 8 ends at a prompt with no pair after it"},
+        Mutation{"PromptFromOne", false, false, 5, Mutation::kReplace,
+                 "What nodes two would you like to unify (between 1 & 3) ? "
+                 "Unifying 0 with 1...\n",
+                 "line 5: the prompt asks for nodes from 1 to 3, but the "
+                 "session has 4 nodes"},
+        Mutation{"PromptFromMinusFive", false, false, 8, Mutation::kReplace,
+                 "What nodes two would you like to unify (between -5 & 3) ? "
+                 "Unifying 1 with 0...\n",
+                 "line 8: the prompt asks for nodes from -5 to 3, but the "
+                 "session has 4 nodes"},
+        Mutation{"ClosingLineDoubled", false, false, 15, Mutation::kDouble, "",
+                 "line 16: a second closing line"},
+        Mutation{"TraceLineInAnUntracedTurn", false, false, 4,
+                 Mutation::kReplace,
+                 "printParents(node#:parent#): 0:0, 1:1, 2:2, 3:3, \n"
+                 "unionUF(0, 1) = 0\n",
+                 "line 5: a trace line before the turn's pair"},
+        Mutation{"UnionResultDeleted", true, false, 8, Mutation::kDelete, "",
+                 "line 8: the trace looks for node 0 where the turn has the "
+                 "union's result"},
+        Mutation{"UnionResultDoubled", true, false, 8, Mutation::kDouble, "",
+                 "line 9: the trace gives the union's result a second time"},
+        Mutation{"AbortDeleted", true, false, 16, Mutation::kDelete, "",
+                 "line 16: the trace gives unify's result where the turn has "
+                 "the union's result"},
+        Mutation{"AbortDoubled", true, false, 16, Mutation::kDouble, "",
+                 "line 17: the trace gives the union's result a second time"},
+        Mutation{"UnifyAfterTheAbortDeleted", true, false, 17,
+                 Mutation::kDelete, "",
+                 "line 17: the trace looks for node 1 where the turn has "
+                 "unify's result after the abort"},
+        Mutation{"UnifyAfterTheAbortDoubled", true, false, 17,
+                 Mutation::kDouble, "",
+                 "line 18: the trace gives unify's result a second time"},
+        Mutation{"LastFindDeleted", true, false, 10, Mutation::kDelete, "",
+                 "line 10: the turn's trace ends before the find of node 1"},
+        Mutation{"LastFindOfTheSessionDeleted", true, false, 35,
+                 Mutation::kDelete, "",
+                 "line 35: the turn's trace ends before the find of node 2"},
+        Mutation{"LastFindDoubled", true, false, 10, Mutation::kDouble, "",
+                 "line 11: the trace looks for node 1 after the turn's last "
+                 "find"},
+        Mutation{"FindOfAnotherNode", true, false, 6, Mutation::kReplace,
+                 "Looking for group id (root) of node 1\n",
+                 "line 6: the trace looks for node 1 where the turn has the "
+                 "find of node 0"},
+        Mutation{"FindOutsideTheSession", true, false, 7, Mutation::kReplace,
+                 "Looking for group id (root) of node 99\n",
+                 "line 7: the trace looks for node 99, outside 0 to 3"},
+        Mutation{"UnionResultOfAnotherRoot", true, false, 25,
+                 Mutation::kReplace, "unionUF(2, 3) = 3\n",
+                 "line 25: the trace says 2 with 3 give root 3, but the union "
+                 "leaves root 2"},
+        Mutation{"FirstFindDeleted", true, false, 6, Mutation::kDelete, "",
+                 "line 6: the trace looks for node 1 where the turn has the "
+                 "find of node 0"},
+        Mutation{"TraceLineAfterTheClosingLine", true, false, 36,
+                 Mutation::kReplace,
+                 "Done - all groups have nodes are part of the same group\n"
+                 "Looking for group id (root) of node 0\n",
+                 "line 37: a trace line after the closing line"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A turn with no trace at all, in a session traced or not by its first.
+TEST(DrawErrorTest, EveryTurnOfATracedSessionIsTraced) {
+  std::vector<std::string> lines = realTranscript(true, false);
+  std::vector<std::string> untracedFirst = lines, untracedSecond = lines;
+  untracedFirst.erase(untracedFirst.begin() + 5, untracedFirst.begin() + 10);
+  untracedSecond.erase(untracedSecond.begin() + 13,
+                       untracedSecond.begin() + 19);
+  auto joined = [](const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) text += part;
+    return text;
+  };
+  expectRefused(joined(untracedFirst),
+                "line 9: a trace line in a session whose first turn has none");
+  expectRefused(joined(untracedSecond),
+                "line 14: the turn's trace ends before the find of node 1");
+}
+
+// What the dialogue prints is drawn, whole or cut after any line: a
+// transcript may stop anywhere.
+TEST(DrawErrorTest, RealTranscriptsAreDrawnWholeOrCutAnywhere) {
+  for (const bool traced : {false, true}) {
+    for (const bool cutShort : {false, true}) {
+      const std::vector<std::string>& lines = realTranscript(traced, cutShort);
+      std::string transcript;
+      for (const std::string& line : lines) {
+        transcript += line;
+        const ChildResult drawn = runProgram(kDraw, transcript);
+        EXPECT_EQ(drawn.exitCode, 0) << transcript << drawn.err;
+      }
+    }
+  }
+}
+
+// Copied from a terminal, a transcript holds the answers typed after their
+// prompts, a rejected one's message, and answers typed on a line of their
+// own after Enter: none of them is out of place.
+TEST(DrawErrorTest, ATranscriptCopiedFromATerminalIsDrawn) {
+  const std::string transcript =
+      "Union Find\n"
+      "How many nodes would you like? 3\n" +
+      created(3) + freshListings(3) + prompt(3) +
+      "7 1\n"
+      "unionfind: '7' is out of range; enter two node numbers from 0 to 2\n" +
+      prompt(3) + "\n0 1\n" + unifying(0, 1) +
+      "printGroups(id:size): 0:2, 2:1, \n"
+      "printParents(node#:parent#): 0:0, 1:0, 2:2, \n" +
+      prompt(3) + "\n9 9\n" +
+      "unionfind: '9' is out of range; enter two node numbers from 0 to 2\n" +
+      prompt(3) + "2 1\n" + unifying(2, 1) + kClosing;
+  const ChildResult drawn = runProgram(kDraw, transcript);
+  EXPECT_EQ(drawn.err, "");
+  EXPECT_EQ(drawn.exitCode, 0);
+  EXPECT_NE(drawn.out.find("  final forest: 1 group"), std::string::npos);
+}
 
 TEST(DrawErrorTest, PageWithoutAListingIsRefused) {
   ChildOptions options;

@@ -152,9 +152,10 @@ TEST(DrawTextTest, PassesLargeSessionsThroughUndrawn) {
 
   toFile.arguments = {"-o", "/dev/full"};
   const ChildResult full = runProgram(kDraw, "", toFile);
-  EXPECT_EQ(full.err, note +
-                          "unionfind-draw: cannot write to '/dev/full': No space "
-                          "left on device\n");
+  EXPECT_EQ(full.err,
+            note +
+                "unionfind-draw: cannot write to '/dev/full': No space "
+                "left on device\n");
   EXPECT_EQ(full.exitCode, 1);
 }
 
@@ -288,6 +289,91 @@ TEST(DrawTextTest, DrawsAVeryDeepChainWithABoundedIndent) {
             std::string::npos);
 }
 
+// The lines and arrows are UTF-8's only where the locale's character set is
+// UTF-8; elsewhere, as where neither LANG nor LC_ALL is set, they are ASCII,
+// as tree(1) draws them. The last turn of an eight-node session, and a chain
+// deeper than the indent limit.
+TEST(DrawTextTest, DrawsInTheLocalesCharacterSet) {
+  const std::string session =
+      runProgram(kProgram, "8\n0 1\n2 3\n0 2\n4 5\n6 7\n4 6\n3 7\n").out;
+  std::string chain =
+      "printGroups(id:size): 0:20, \n"
+      "printParents(node#:parent#): ";
+  for (int i = 0; i < 20; ++i)
+    chain +=
+        std::to_string(i) + ":" + std::to_string(std::max(0, i - 1)) + ", ";
+  chain += "\n";
+  const std::string utf8 =
+      "  find 3: 3 \u2192 2 \u2192 0 (2 links); compression re-points 3 at 0; "
+      "find 7: 7 \u2192 6 \u2192 4 (2 links); compression re-points 7 at 4\n"
+      "  union: root 4 (size 4) goes under root 0 (size 4), a tie, won by the "
+      "first node's root; the group has 8 nodes\n"
+      "  check: find 3: 3 \u2192 0 (1 link); find 7: 7 \u2192 4 \u2192 0 (2 "
+      "links); compression re-points 7 at 0\n"
+      "Done - all groups have nodes are part of the same group\n"
+      "  final forest: 1 group (* marks 3 and 7, just unified)\n"
+      "  0 (size 8)\n"
+      "  \u251c\u2500\u2500 1\n"
+      "  \u251c\u2500\u2500 2\n"
+      "  \u251c\u2500\u2500 3*  \u2190 compressed\n"
+      "  \u251c\u2500\u2500 4  \u2190 merged\n"
+      "  \u2502   \u251c\u2500\u2500 5\n"
+      "  \u2502   \u2514\u2500\u2500 6\n"
+      "  \u2514\u2500\u2500 7*  \u2190 compressed\n";
+  const std::string ascii =
+      "  find 3: 3 -> 2 -> 0 (2 links); compression re-points 3 at 0; "
+      "find 7: 7 -> 6 -> 4 (2 links); compression re-points 7 at 4\n"
+      "  union: root 4 (size 4) goes under root 0 (size 4), a tie, won by the "
+      "first node's root; the group has 8 nodes\n"
+      "  check: find 3: 3 -> 0 (1 link); find 7: 7 -> 4 -> 0 (2 "
+      "links); compression re-points 7 at 0\n"
+      "Done - all groups have nodes are part of the same group\n"
+      "  final forest: 1 group (* marks 3 and 7, just unified)\n"
+      "  0 (size 8)\n"
+      "  |-- 1\n"
+      "  |-- 2\n"
+      "  |-- 3*  <- compressed\n"
+      "  |-- 4  <- merged\n"
+      "  |   |-- 5\n"
+      "  |   `-- 6\n"
+      "  `-- 7*  <- compressed\n";
+  const std::string deepUtf8 =
+      "\n  \u2026 " + repeat("    ", 16) + "\u2514\u2500\u2500 19 (depth 19)\n";
+  const std::string deepAscii =
+      "\n  ... " + repeat("    ", 16) + "`-- 19 (depth 19)\n";
+  struct Case {
+    std::vector<std::string> environment;  // as env(1) takes it
+    bool utf8;
+  };
+  for (const Case& c : {
+           Case{{"-u", "LANG", "-u", "LC_ALL", "-u", "LC_CTYPE"}, false},
+           Case{{"-u", "LANG", "-u", "LC_CTYPE", "LC_ALL=C.UTF-8"}, true},
+           Case{{"-u", "LC_ALL", "-u", "LC_CTYPE", "LANG=C.UTF-8"}, true},
+           Case{{"-u", "LC_ALL", "LANG=C.UTF-8", "LC_CTYPE=C"}, false},
+           Case{{"LANG=C.UTF-8", "LC_ALL=POSIX"}, false},
+       }) {
+    ChildOptions options;
+    options.arguments = c.environment;
+    options.arguments.push_back(kDraw);
+    const std::string where = c.environment.back();
+    std::string drawn;
+    for (const std::string& transcript : {session, chain}) {
+      const ChildResult result =
+          runProgram("/usr/bin/env", transcript, options);
+      ASSERT_EQ(result.exitCode, 0) << where << result.err;
+      drawn += result.out;
+    }
+    EXPECT_NE(drawn.find(c.utf8 ? utf8 : ascii), std::string::npos)
+        << where << drawn;
+    EXPECT_NE(drawn.find(c.utf8 ? deepUtf8 : deepAscii), std::string::npos)
+        << where;
+    const bool allAscii = std::all_of(
+        drawn.begin(), drawn.end(),
+        [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    EXPECT_EQ(allAscii, !c.utf8) << where;
+  }
+}
+
 // 44 rejected answers put 44 prompts before the pair on one line; the pair
 // at its end still counts, so the final forest is one group.
 TEST(DrawTextTest, FindsThePairAtTheEndOfAVeryLongLine) {
@@ -333,9 +419,9 @@ TEST(DrawTextTest, SessionEdges) {
         std::pair{std::string("Unifying 0 with 1...\n"), "a pair"}}) {
     const ChildResult afterResult = runProgram(kDraw, kExampleOutput + more);
     EXPECT_EQ(afterResult.out, kExampleDrawn + more);
-    EXPECT_EQ(afterResult.err, "unionfind-draw: standard input: line 10: " +
-                                   std::string(what) +
-                                   " after the closing line\n");
+    EXPECT_EQ(afterResult.err,
+              "unionfind-draw: standard input: line 10: " + std::string(what) +
+                  " after the closing line\n");
     EXPECT_EQ(afterResult.exitCode, 1);
   }
 }

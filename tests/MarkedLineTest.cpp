@@ -67,7 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
         MarkedCase{"PromptAlone",
                    "What nodes two would you like to unify (between 0 & 2) ? ",
                    "What nodes two would you like to unify (between 0 & 2) ? "},
-        MarkedCase{"TraceResult", "unionUF(0, 1) = 0", "unionUF(0, 1) = 0"}),
+        MarkedCase{"TraceResult", "unionUF(0, 1) = 0", "unionUF(0, 1) = 0"},
+        MarkedCase{"TraceFind", "Looking for group id (root) of node 2",
+                   "Looking for group id (root) of node 2"},
+        // A prompt of any range is kept, so that a wrong one is seen.
+        MarkedCase{"PromptOfAnotherRange",
+                   "What nodes two would you like to unify (between -5 & 2) ? "
+                   "Unifying 0 with 1...",
+                   "What nodes two would you like to unify (between -5 & 2) ? "
+                   "Unifying 0 with 1..."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Beyond its limit a line keeps its first bytes from the marker, and says

@@ -68,23 +68,30 @@ INSTANTIATE_TEST_SUITE_P(
                         kMergedParents, kLastPair, kDone},
                        "session - listing pair - listing pair final finished"},
         TransitionCase{"WithoutConstructionLine",
-                       {kParents, kPair, kMergedParents},
-                       "listing pair listing listed"},
+                       {kParents, kPair, kMergedGroups, kMergedParents},
+                       "listing pair - listing listed"},
+        // Nor does a line that only starts like a marked one.
         TransitionCase{"OtherLinesChangeNothing",
-                       {kCreate, "What nodes two would you like", "x", kParents,
-                        "Looking for group id (root) of node 0"},
-                       "session - - listing - listed"},
-        TransitionCase{"PairBeforeAnyListingIsIgnored",
+                       {kCreate, "What nodes two would you like", "x", kGroups,
+                        kParents, "Looking for group id (root) of node x"},
+                       "session - - - listing - listed"},
+        TransitionCase{"PairBeforeAnyListing",
                        {kCreate, kPair, kParents},
-                       "session - listing listed"},
+                       "session error - stopped"},
+        // A transcript may start anywhere: before its first listing,
+        // nothing it holds is out of place.
+        TransitionCase{"TranscriptStartingInATurn",
+                       {"Looking for group id (root) of node 1",
+                        "unionUF(0, 1) = 0", kPair, kGroups, kParents},
+                       "- - - - listing listed"},
         TransitionCase{
             "AListingAfterTheClosingLine",
             {kMergedParents, kLastPair, kDone, kGroups, kParents, kPair, kDone},
             "listing pair final error - - - stopped"},
         TransitionCase{
             "ANewSessionAfterTheClosingLine",
-            {kMergedParents, kLastPair, kDone, kCreate, kParents},
-            "listing pair final session listing listed"},
+            {kMergedParents, kLastPair, kDone, kCreate, kGroups, kParents},
+            "listing pair final session - listing listed"},
         TransitionCase{"AFirstListingOtherThanTheForestMade",
                        {kCreate, kMergedGroups, kMergedParents, kPair},
                        "session - error - stopped"},
@@ -125,39 +132,45 @@ INSTANTIATE_TEST_SUITE_P(
 // turn replayed with the class.
 TEST(SessionParserTest, NothingCarriesOverFromOneListingToTheNext) {
   struct Case {
-    const char* listing;
-    const char* error;  // "" for a listing the turn gives
+    const char* groups;
+    const char* parents;
+    const char* error;  // "" for listings the turn gives
   };
   for (const Case& c :
-       {Case{"printParents(node#:parent#): 0:0, 1:0, 2:0, ", ""},
-        Case{"printParents(node#:parent#): 0:0, 1:0, 2:1, ",
-             "line 4: node 2 has parent 1, but the turn left it at 0"},
-        Case{"printParents(node#:parent#): 0:2, 1:2, 2:2, ",
-             "line 4: node 0 has parent 2, but the turn left it at 0"}}) {
+       {Case{"printGroups(id:size): 0:3, ",
+             "printParents(node#:parent#): 0:0, 1:0, 2:0, ", ""},
+        Case{"printGroups(id:size): 0:3, ",
+             "printParents(node#:parent#): 0:0, 1:0, 2:1, ",
+             "line 5: node 2 has parent 1, but the turn left it at 0"},
+        Case{"printGroups(id:size): 2:3, ",
+             "printParents(node#:parent#): 0:2, 1:2, 2:2, ",
+             "line 5: node 0 has parent 2, but the turn left it at 0"}}) {
     SessionParser parser(64);
     parser.readLine(kMergedGroups);
     parser.readLine(kMergedParents);
     parser.readLine("Unifying 2 with 0...");
+    parser.readLine(c.groups);
     if (*c.error != '\0') {
-      EXPECT_EQ(parser.readLine(c.listing), SessionParser::kError);
+      EXPECT_EQ(parser.readLine(c.parents), SessionParser::kError);
       EXPECT_EQ(parser.error(), c.error);
       continue;
     }
-    EXPECT_EQ(parser.readLine(c.listing), SessionParser::kListing);
+    EXPECT_EQ(parser.readLine(c.parents), SessionParser::kListing);
     EXPECT_EQ(parser.forest().parent, (std::vector<int>{0, 0, 0}));
   }
 }
 
-// The first listing's groups are not checked against the second's parents.
-TEST(SessionParserTest, AGroupListingIsCheckedAgainstItsOwnParents) {
+// Every parent listing has its own group listing before it, but the first
+// of a transcript that starts between the two.
+TEST(SessionParserTest, AParentListingFollowsItsOwnGroupListing) {
   SessionParser second(64);
   second.readLine(kCreate);
   second.readLine(kGroups);
   second.readLine(kParents);
   second.readLine(kPair);
-  EXPECT_EQ(second.readLine(kMergedParents), SessionParser::kListing)
-      << second.error();
-  EXPECT_EQ(second.groupsLine(), "");
+  EXPECT_EQ(second.readLine(kMergedParents), SessionParser::kError);
+  EXPECT_EQ(second.error(),
+            "line 5: a parent listing without its group listing");
 }
 
 // A line cut at its limit is a session too large when no construction line
@@ -190,9 +203,10 @@ TEST(SessionParserTest, CountsLinesAndTurnsIn64Bits) {
   static_assert(sizeof parser.turn() == 8);
   parser.readLine(kCreate);
   for (int i = 0; i < 3; ++i) parser.readLine("");
+  parser.readLine(kGroups);
   parser.readLine("printParents(node#:parent#): 0:9, ");
   EXPECT_EQ(parser.error(),
-            "line 5: the parent listing has 1 entries for 3 nodes");
+            "line 6: the parent listing has 1 entries for 3 nodes");
 }
 
 }  // namespace

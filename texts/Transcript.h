@@ -15,6 +15,12 @@ inline constexpr std::string_view kCountPrompt =
 inline constexpr std::string_view kNodePrompt =
     "What nodes two would you like to unify (between 0 & ";
 inline constexpr std::string_view kNodePromptEnd = ") ? ";
+// The node prompt up to its range, whose lower bound is always 0: what
+// marks a prompt of any range, so that a wrong range is seen.
+inline constexpr std::string_view kRangeOpening = "(between ";
+inline constexpr std::string_view kNodePromptOpening = kNodePrompt.substr(
+    0, kNodePrompt.find(kRangeOpening) + kRangeOpening.size());
+inline constexpr std::string_view kRangeSeparator = " & ";
 // The echo of a pair is kUnifying, a, kWith, b, kEllipsis.
 inline constexpr std::string_view kUnifying = "Unifying ";
 inline constexpr std::string_view kWith = " with ";
