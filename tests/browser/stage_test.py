@@ -18,6 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
+from listing import ListingRun  # noqa: E402
 from sessions import Model, session  # noqa: E402
 from webpage import enter, wait_for_output  # noqa: E402
 
@@ -45,9 +46,8 @@ READ = """(() => { const s = document.getElementById('stage');
     index: +document.getElementById('timeline').dataset.index,
     stops: +document.getElementById('timeline').dataset.stops,
     stop: s.dataset.stop, hash: location.hash,
-    ran: [...document.querySelectorAll('#code .line.ran')].map(l => l.dataset.role),
-    decides: document.querySelector('#code .line[aria-current]')?.dataset.role || '',
-    line: document.querySelector('#code .line[aria-current]')?.dataset.line || '',
+    lit: [...document.querySelectorAll('#code .line.ran')].map(l => +l.dataset.line),
+    decides: +(document.querySelector('#code .line[aria-current]')?.dataset.line || 0),
     locals: document.getElementById('code-locals').textContent}; })()"""
 
 
@@ -55,16 +55,17 @@ def expected_stops(text):
     """Every stop of a session's lesson, as the stage must show it."""
     numbers = [int(t) for t in text.split()]
     model, stops = Model(numbers[0]), []
+    listing = ListingRun(numbers[0])
     pairs = list(zip(numbers[1::2], numbers[2::2]))
     for turn, (a, b) in enumerate(pairs, 1):
         title = f"Turn {turn}: unify {a} with {b}"
         stops.append({"turn": turn, "step": 0, "parents": list(model.parent), "title": title,
                       "pair": sorted({a, b}), "walked": [], "compressed": [], "was": [],
                       "merged": []})
-        for s, step in enumerate(model.turn(a, b), 1):
+        for s, (step, code) in enumerate(zip(model.turn(a, b), listing.turn(a, b)), 1):
             want = {"turn": turn, "step": s, "parents": step["parents"], "title": title,
                     "pair": sorted({a, b}), "walked": [], "compressed": [], "was": [],
-                    "merged": []}
+                    "merged": [], "code": code}
             if step["kind"] == "find":
                 path = step["path"]
                 want["walked"] = sorted(set(path))
@@ -72,7 +73,6 @@ def expected_stops(text):
                 want["was"] = sorted([x, path[path.index(x) + 1]] for x in step["repointed"])
             elif step["kind"] == "union":
                 want["merged"] = [[step["loser"], step["root"]]]
-                want["link"] = "link-a-under-b" if step["loser"] == step["rootA"] else "link-b-under-a"
             stops.append(want)
     stops.append({"turn": len(pairs) + 1, "step": 0, "parents": list(model.parent),
                   "title": "Final forest"})
@@ -81,7 +81,7 @@ def expected_stops(text):
 
 def compare(shown, want, where):
     for key, value in want.items():
-        if key == "link":
+        if key == "code":
             continue  # the code panel's, checked by check_code
         if key in ("pair", "walked", "compressed", "was", "merged") and want["step"] == 0:
             continue  # the listed forest marks the changes since the last listing
@@ -93,25 +93,36 @@ def compare(shown, want, where):
 
 
 def check_code(shown, want, where):
-    """The code panel at a stop: the lines of its step lit, the line that
-    decided it marked, and its values."""
-    kind = "listed"
-    if want["step"]:
-        kind = "find" if want["step"] in (1, 2, 4, 5) else "union" if want["merged"] else "same"
-    if kind == "listed":
-        check(not shown["ran"] and not shown["decides"] and not shown["locals"],
-              f"{where}: code {shown['ran']} lit at a listed forest")
-    elif kind == "find":
-        path = [n for n in want["walked"]]
-        decides = "compress" if want["compressed"] else "return-root"
-        check(shown["decides"] == decides and ("connected" in shown["ran"]) == (want["step"] > 3),
-              f"{where}: a find decided by {shown['decides']}, lit {sorted(set(shown['ran']))}")
-        check(shown["locals"].endswith(f"links walked = {len(path) - 1}"),
-              f"{where}: a find of {path} shows {shown['locals']!r}")
-    else:
-        decides = "same-group" if kind == "same" else want["link"]
-        check(shown["decides"] == decides and shown["locals"].startswith("rootA = "),
-              f"{where}: the {kind} is decided by {shown['decides']!r}, with {shown['locals']!r}")
+    """The code panel at a stop against the listing's own run: exactly the
+    lines its step ran lit, the line that decided it marked, and its values;
+    nothing at a listed forest."""
+    code = want.get("code", {"lines": [], "decides": 0, "locals": ""})
+    got = {"lines": shown["lit"], "decides": shown["decides"], "locals": shown["locals"]}
+    check(got == code, f"{where}: the code shows {got}, the listing ran {code}")
+
+
+# The code panel at every stop from the first, stepped through with the keys.
+CODE_AT_STOPS = """(() => { const seen = [], stops = +document.getElementById('timeline').dataset.stops;
+  const key = k => document.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true}));
+  key('Home');
+  for (let i = 0; i < stops; ++i) {
+    const current = document.querySelector('#code .line[aria-current]');
+    seen.push({stop: document.getElementById('stage').dataset.stop,
+      lit: [...document.querySelectorAll('#code .line.ran')].map(l => +l.dataset.line),
+      decides: +(current?.dataset.line || 0), locals: document.getElementById('code-locals').textContent});
+    key('ArrowRight');
+  }
+  return seen; })()"""
+
+
+def check_code_at_every_stop(browser, text, where):
+    want = expected_stops(text)
+    # The web edition draws a turn's steps once the next prompt is out.
+    browser.wait_until(f"+document.getElementById('timeline').dataset.stops === {len(want)}")
+    seen = browser.evaluate(CODE_AT_STOPS)
+    check(len(seen) == len(want), f"{where}: {len(seen)} stops, not {len(want)}")
+    for shown, stop in zip(seen, want):
+        check_code(shown, stop, f"{where}, {shown['stop']}")
 
 
 def reopen(browser, url):
@@ -245,10 +256,17 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             shown = press(browser, "ArrowRight", 39)
             compare(shown, stop, f"stop {i} ({shown['stop']})")
             check(shown["index"] == i, f"stop {i}: the timeline says {shown['index']}")
-            said = f"line {shown['line']}: " if shown["line"] else ""
+            # The narration names the line of the listing that decided the step.
+            said = f"line {stop['code']['decides']}: " if "code" in stop else ""
             check(shown["narration"] == shown["title"] + ". " + said + shown["caption"],
                   f"stop {i}: narrated {shown['narration']!r}")
             check_code(shown, stop, f"stop {i}")
+        # The code panel against the listing's run at every stop of a random
+        # 8-node session too.
+        small_session = session(8, 12, 21)
+        reopen(browser, lesson_page(scratch, small_session, "code-8.html"))
+        check_code_at_every_stop(browser, small_session, "8 nodes")
+        reopen(browser, url)
         # Each caption is its figure's in the report.
         captions = browser.evaluate(
             "[...document.querySelectorAll('figure.step figcaption')].map(c => c.textContent)")
@@ -520,10 +538,21 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
 
         # The web page: the same stage, following the session as it is typed.
         if os.path.exists(web):
-            reopen(browser, "file://" + web)
-            browser.wait_until("window.unionfind && window.unionfind.stdout")
-            check(wait_for_output(browser, "How many nodes would you like? "), "the web page did not start")
-            text = session(12, 14, 3)
+            # The code panel at every stop of a random 8-node session typed.
+            def web_session(text):
+                reopen(browser, "file://" + web)
+                browser.wait_until("window.unionfind && window.unionfind.stdout")
+                check(wait_for_output(browser, "How many nodes would you like? "), "the web page did not start")
+            small_session = session(8, 10, 5)
+            web_session(small_session)
+            for line in small_session.splitlines():
+                enter(browser, line)
+            check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
+                  "the web session of 8 nodes did not end")
+            browser.evaluate("document.body.focus()")
+            check_code_at_every_stop(browser, small_session, "web, 8 nodes")
+            text = session(16, 14, 3)
+            web_session(text)
             want = expected_stops(text)
             lines = text.splitlines()
             for i, line in enumerate(lines):
@@ -549,6 +578,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
                                  f"'section.turn, figure.step, section.final')[{index}].id")
                 browser.wait_until(f"+document.getElementById('timeline').dataset.index === {index}")
                 compare(browser.evaluate(READ), want[index], f"web stop {index}")
+            check_code_at_every_stop(browser, text, "web, 16 nodes")
             for width, height in [(1200, 900), (1920, 1080)]:
                 browser.resize(width, height)
                 browser.evaluate("document.getElementById('stage').scrollIntoView()")
