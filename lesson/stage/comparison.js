@@ -69,6 +69,12 @@ var Comparison = (function () {
     });
     var cheapest = played[order[0]].links;
     var tallest = Math.max.apply(null, played.map(function (p) { return p.height; }));
+    // Where others are as cheap or as tall, the card says they tie.
+    var tied = function (key, value) {
+      return played.filter(function (p) { return p[key] === value; }).length > 1 ? "tied for " : "";
+    };
+    var cheapestMark = " \u00b7 " + tied("links", cheapest) + "cheapest";
+    var tallestMark = " \u00b7 " + tied("height", tallest) + "tallest";
     return order.map(function (i) {
       var pairing = played[i], figure = byIndex[i].cloneNode(true);
       var drawn = figure.querySelector("svg");
@@ -83,8 +89,8 @@ var Comparison = (function () {
       var caption = figure.querySelector("figcaption"), name = caption.querySelector("b");
       var isClass = figure.dataset.union === "size" && figure.dataset.find === "compress";
       caption.textContent = "";
-      caption.append(name, (isClass ? " (the class)" : "") + ": " + pairing.links + " links, height " +
-                     pairing.height + (isCheapest ? " \u00b7 cheapest" : "") + (isTallest ? " \u00b7 tallest" : ""));
+      caption.append(name, (isClass ? " (the class)" : "") + ": " + pairing.links + (pairing.links === 1 ? " link" : " links") + ", height " +
+                     pairing.height + (isCheapest ? cheapestMark : "") + (isTallest ? tallestMark : ""));
       return figure;
     });
   }

@@ -125,6 +125,37 @@ def check_code_at_every_stop(browser, text, where):
         check_code(shown, stop, f"{where}, {shown['stop']}")
 
 
+# The contrast of a button's text with its background, and whether the
+# pointer is on it.
+CONTRAST = """(id => { const rgb = c => c.match(/[\\d.]+/g).slice(0, 3).map(Number);
+  const lum = c => { const v = rgb(c).map(x => { x /= 255;
+    return x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4; });
+    return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; };
+  const b = document.getElementById(id), s = getComputedStyle(b);
+  const f = lum(s.color), g = lum(s.backgroundColor);
+  return {hovered: b.matches(':hover'), pressed: b.getAttribute('aria-pressed'),
+          ratio: (Math.max(f, g) + 0.05) / (Math.min(f, g) + 0.05)}; })"""
+
+
+def check_toggle_contrast(browser, ids, where):
+    """Each pressed toggle, with the pointer away and on it, in both
+    schemes, keeps its text at 4.5:1 or more."""
+    for scheme in ("light", "dark"):
+        browser.call("Emulation.setEmulatedMedia", session=True,
+                     features=[{"name": "prefers-color-scheme", "value": scheme}])
+        for id in ids:
+            x, y = browser.evaluate(f"(() => {{ const b = document.getElementById('{id}');"
+                                    " b.scrollIntoView({block: 'center'}); const r = b.getBoundingClientRect();"
+                                    " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+            for on in (False, True):
+                browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=x if on else 1,
+                             y=y if on else 1, session=True)
+                got = browser.evaluate(f"({CONTRAST})('{id}')")
+                check(got["hovered"] == on and got["pressed"] == "true" and got["ratio"] >= 4.5,
+                      f"{where}, {scheme}: {id} {'hovered' if on else 'not hovered'}: {got}")
+    browser.call("Emulation.setEmulatedMedia", session=True, features=[])
+
+
 def reopen(browser, url):
     """Loads url afresh, even where only its hash differs from the page's."""
     browser.open("about:blank")
@@ -414,6 +445,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         browser.evaluate("document.getElementById('code-toggle').click()")
         check(not browser.evaluate("document.getElementById('code').hidden"),
               "Code does not show the panel again")
+        reopen(browser, url + "#turn-3-step-3&compare=1")
+        check_toggle_contrast(browser, ["code-toggle", "compare-toggle"], "the lesson page")
         reopen(browser, url + "#turn-3-step-3&code=0")
         check(browser.evaluate("document.getElementById('code').hidden"), "&code=0 shows the code")
         reopen(browser, url + "#turn-3-step-3")
@@ -421,6 +454,21 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         size = browser.evaluate("parseFloat(getComputedStyle(document.querySelector('#code pre')).fontSize)")
         check(size >= 24, f"presenting at 1920 px, the code is {size} px")
         browser.press("Escape", key_code=27)
+        # On a short screen the panel scrolls to the line that decides a
+        # union, near the listing's end.
+        browser.resize(1200, 600)
+        union = next(s for s in want if s.get("merged"))
+        for how in ("opened", "stepped"):
+            if how == "opened":
+                reopen(browser, url + f"#turn-{union['turn']}-step-3")
+            else:
+                reopen(browser, url + f"#turn-{union['turn']}-step-2")
+                press(browser, "ArrowRight", 39)
+            seen = browser.evaluate("""(() => { const c = document.getElementById('code'),
+              box = c.getBoundingClientRect(), line = c.querySelector('.line[aria-current]').getBoundingClientRect();
+              return {scrolls: c.scrollHeight > c.clientHeight + 1,
+                      inside: line.top >= box.top && line.bottom <= box.bottom}; })()""")
+            check(seen == {"scrolls": True, "inside": True}, f"at 1200x600, {how}: the union's line {seen}")
         browser.resize(1200, 900)
 
         # A picture for slides: the stage at its stop as an SVG that stands
@@ -579,6 +627,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
                 browser.wait_until(f"+document.getElementById('timeline').dataset.index === {index}")
                 compare(browser.evaluate(READ), want[index], f"web stop {index}")
             check_code_at_every_stop(browser, text, "web, 16 nodes")
+            browser.evaluate("document.getElementById('compare-toggle').click()")
+            check_toggle_contrast(browser, ["code-toggle", "compare-toggle"], "the web page")
             for width, height in [(1200, 900), (1920, 1080)]:
                 browser.resize(width, height)
                 browser.evaluate("document.getElementById('stage').scrollIntoView()")
