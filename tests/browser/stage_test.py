@@ -11,6 +11,7 @@ its part is skipped.
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -36,6 +37,7 @@ READ = """(() => { const s = document.getElementById('stage');
     walked: [...s.querySelectorAll('circle.walked')].map(c => +c.parentNode.dataset.node).sort((a, b) => a - b),
     pair: [...s.querySelectorAll('circle.pair')].map(c => +c.parentNode.dataset.node).sort((a, b) => a - b),
     compressed: pairs('line.compressed').sort(), was: pairs('line.was').sort(),
+    walkedLinks: [...s.querySelectorAll('line.walked')].map(l => +l.dataset.from).sort((a, b) => a - b),
     merged: pairs('line.merged'),
     cells: [...document.querySelectorAll('#stage-array td')].map(td =>
       [+td.dataset.node, +td.dataset.parent, td.classList.contains('changed'),
@@ -65,12 +67,14 @@ def expected_stops(text):
         for s, (step, code) in enumerate(zip(model.turn(a, b), listing.turn(a, b)), 1):
             want = {"turn": turn, "step": s, "parents": step["parents"], "title": title,
                     "pair": sorted({a, b}), "walked": [], "compressed": [], "was": [],
-                    "merged": [], "code": code}
+                    "merged": [], "walkedLinks": [], "code": code}
             if step["kind"] == "find":
                 path = step["path"]
                 want["walked"] = sorted(set(path))
                 want["compressed"] = sorted([x, path[-1]] for x in step["repointed"])
                 want["was"] = sorted([x, path[path.index(x) + 1]] for x in step["repointed"])
+                # The links it walked and left as they were.
+                want["walkedLinks"] = sorted(x for x in path[:-1] if x not in step["repointed"])
             elif step["kind"] == "union":
                 want["merged"] = [[step["loser"], step["root"]]]
             stops.append(want)
@@ -83,9 +87,12 @@ def compare(shown, want, where):
     for key, value in want.items():
         if key == "code":
             continue  # the code panel's, checked by check_code
-        if key in ("pair", "walked", "compressed", "was", "merged") and want["step"] == 0:
+        if key in ("pair", "walked", "compressed", "was", "merged", "walkedLinks") and want["step"] == 0:
             continue  # the listed forest marks the changes since the last listing
         check(shown[key] == value, f"{where}: {key} is {shown[key]}, not {value}")
+    if want["step"] == 0:
+        said = "The final forest: " if want["title"] == "Final forest" else "The forest as listed: "
+        check(shown["caption"].startswith(said), f"{where}: captioned {shown['caption'][:40]!r}")
     changed = {c[0] for c in want.get("compressed", []) + want.get("merged", [])}
     if want["step"]:
         cells = [[n, p, n in changed, n in set(want["walked"])] for n, p in enumerate(want["parents"])]
@@ -154,6 +161,83 @@ def check_toggle_contrast(browser, ids, where):
                 check(got["hovered"] == on and got["pressed"] == "true" and got["ratio"] >= 4.5,
                       f"{where}, {scheme}: {id} {'hovered' if on else 'not hovered'}: {got}")
     browser.call("Emulation.setEmulatedMedia", session=True, features=[])
+
+
+# The stage's rows: each tree's place in reading order by its root (a row
+# is a root level, by its drawn y), the gaps between one row's lowest
+# circle and the next row's size label, and the gap the style sheet gives.
+ROW_ORDER = """(() => { const style = getComputedStyle(document.documentElement);
+  const size = name => parseFloat(style.getPropertyValue('--' + name));
+  const nodes = [...document.querySelectorAll('#stage g[data-node]')].map(g => {
+    const m = g.getAttribute('transform').match(/[-0-9.]+/g).map(Number);
+    return {n: +g.dataset.node, p: +g.dataset.parent, x: m[0], y: m[1]}; });
+  const rootOf = o => { while (o.p !== o.n) o = nodes[o.p]; return o; };
+  const roots = nodes.filter(o => o.p === o.n).sort((a, b) => a.y - b.y || a.x - b.x);
+  const count = {};
+  nodes.forEach(o => { const r = rootOf(o).n; count[r] = (count[r] || 0) + 1; });
+  const rows = [...new Set(roots.map(r => r.y))];
+  const r = size('node-radius'), gaps = [];
+  for (let k = 0; k + 1 < rows.length; ++k) {
+    const lowest = Math.max(...nodes.filter(o => rootOf(o).y === rows[k]).map(o => o.y));
+    gaps.push(rows[k + 1] - r - size('layout-top') - (lowest + r));
+  }
+  return {trees: roots.map((o, i) => count[o.n] > 1 ? i : -1).filter(i => i >= 0),
+          alone: roots.map((o, i) => count[o.n] === 1 ? i : -1).filter(i => i >= 0),
+          gaps: gaps, rowGap: size('layout-row-gap')}; })()"""
+
+# Steps to the next stop with the page's frames and clock held, then runs
+# a frame at a quarter and at half of the move's time: how far, from 0 to
+# 1, the node that moves most has come at each.
+EASING = """(() => { const queue = [], real = performance.now.bind(performance);
+  let now = real();
+  performance.now = () => now;
+  window.requestAnimationFrame = f => { queue.push(f); return queue.length; };
+  window.cancelAnimationFrame = () => {};
+  document.documentElement.style.setProperty('--stage-move', '1s');
+  const at = () => [...document.querySelectorAll('#stage g[data-node]')].map(g =>
+    g.getAttribute('transform').match(/[-0-9.]+/g).map(Number));
+  const from = at();
+  document.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
+  const frame = ms => queue.splice(0).forEach(f => f(now + ms));
+  const start = now, seen = [];
+  for (const ms of [250, 500, 2000]) { frame(ms - (now - start)); seen.push(at()); }
+  const to = seen[2];
+  let most = 0, moved = 0;
+  from.forEach((p, n) => { const d = Math.abs(to[n][0] - p[0]) + Math.abs(to[n][1] - p[1]);
+    if (d > moved) { moved = d; most = n; } });
+  const k = Math.abs(to[most][0] - from[most][0]) > Math.abs(to[most][1] - from[most][1]) ? 0 : 1;
+  return seen.slice(0, 2).map(p => (p[most][k] - from[most][k]) / (to[most][k] - from[most][k])); })()"""
+
+# Plays from the stop shown, the stop ahead a union, at 3 s a step with
+# moves of 30 s asked for, the page's frames and clock held: whether a frame
+# 2.5 s into the move, past 0.8 of the step, has the union's loser in the
+# place it has at the union.
+PACE = """new Promise(done => {
+  const stage = document.getElementById('stage'), timeline = document.getElementById('timeline');
+  const index = +timeline.dataset.index;
+  const union = document.querySelectorAll('section.turn, figure.step, section.final')[index + 1];
+  const loser = union.querySelector('svg line.merged').dataset.from;
+  const g = () => stage.querySelector(`g[data-node="${loser}"]`);
+  const key = k => document.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true}));
+  document.documentElement.style.setProperty('--stage-move', '0s');
+  key('ArrowRight');
+  const target = g().getAttribute('transform');
+  key('ArrowLeft');
+  document.documentElement.style.setProperty('--stage-move', '30s');
+  document.getElementById('speed').value = '3';
+  const queue = [], now = performance.now();
+  performance.now = () => now;
+  window.requestAnimationFrame = f => { queue.push(f); return queue.length; };
+  window.cancelAnimationFrame = () => {};
+  key(' ');
+  (function moved() {
+    if (!queue.length) return setTimeout(moved, 5);
+    queue.splice(0).forEach(f => f(now + 2500));
+    const reached = stage.dataset.stop === union.id && g().getAttribute('transform') === target;
+    key(' ');
+    done(reached);
+  })();
+})"""
 
 
 def reopen(browser, url):
@@ -233,6 +317,15 @@ GEOMETRY_FAULTS = """(() => {
         if (o.n !== from && o.n !== to && far(o.x, o.y, seg) < o.r)
           faults.push(`${stop}: the link ${from} -> ${to} crosses ${o.n}`);
       }
+    }
+    // A root's size lies inside the stage, or inside the drawing where it
+    // scrolls.
+    const stage = document.getElementById('stage');
+    const frame = (stage.classList.contains('scrolls') ? stage.querySelector('svg') : stage).getBoundingClientRect();
+    for (const o of nodes) {
+      if (o.size && (o.size.left < frame.left - 0.5 || o.size.right > frame.right + 0.5 ||
+                     o.size.top < frame.top - 0.5 || o.size.bottom > frame.bottom + 0.5))
+        faults.push(`${stop}: the size of ${o.n} lies outside the stage`);
     }
     for (const o of nodes) {
       for (const q of nodes) {
@@ -491,6 +584,10 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             check(os.path.exists(path), f"no {kind} picture saved: {os.listdir(downloads)}")
         with open(os.path.join(downloads, "unionfind-turn-3-step-3.svg")) as f:
             picture = f.read()
+        # Its caption's last line lies inside it, with room for the letters below the line.
+        tall = float(re.search(r'<svg[^>]* height="([\d.]+)"', picture).group(1))
+        last = float(re.findall(r'<text[^>]* y="([\d.]+)"', picture)[-1])
+        check(last + 6 <= tall, f"the picture's caption ends at {last}, the picture at {tall}")
         check(picture.startswith('<svg xmlns="http://www.w3.org/2000/svg"') and "class=" not in picture
               and title in picture and caption[:25] in picture
               and picture.count("<circle") == 16 and picture.count(' r="') >= 16,
@@ -566,8 +663,59 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-4-step-1'")
         under = browser.evaluate("""(() => { const ghosts = [...document.querySelectorAll('#stage line.was')];
           const node = document.querySelector('#stage g[data-node]');
-          return [ghosts.length, ghosts.every(g => g.compareDocumentPosition(node) & Node.DOCUMENT_POSITION_FOLLOWING)]; })()""")
-        check(under[0] > 0 and under[1], f"the ghosts lie over the nodes, or there are none: {under}")
+          const kinds = [...document.querySelectorAll('#stage line')].map(l => l.classList.contains('was'));
+          return [ghosts.length, ghosts.every(g => g.compareDocumentPosition(node) & Node.DOCUMENT_POSITION_FOLLOWING),
+                  kinds.lastIndexOf(true) < kinds.indexOf(false)]; })()""")
+        check(under[0] > 0 and under[1] and under[2],
+              f"the ghosts lie over the nodes or the links, or there are none: {under}")
+        # Trees first and nodes alone after them, whatever their numbers; rows
+        # at least the row gap apart.
+        reopen(browser, lesson_page(scratch, "9\n7 8\n6 7\n0 1\n2 3\n4 5\n0 2\n0 4\n0 6\n", "rows.html")
+               + "#turn-2")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-2'")
+        order = browser.evaluate(ROW_ORDER)
+        check(order["alone"] and all(t < a for t in order["trees"] for a in order["alone"]),
+              f"the nodes alone are not after every tree: {order}")
+        browser.resize(360, 740)
+        for stop in ("turn-5", "turn-6"):
+            reopen(browser, wide + "#" + stop)
+            browser.wait_until(f"document.getElementById('stage').dataset.stop === '{stop}'")
+            order = browser.evaluate(ROW_ORDER)
+            check(len(order["gaps"]) > 0 and min(order["gaps"]) >= order["rowGap"] - 1.5,  # places are whole pixels
+                  f"360 px, {stop}: rows {order['gaps']} apart, not {order['rowGap']}")
+        browser.resize(1200, 900)
+        # The address keeps what else it holds as the stage names its stop.
+        reopen(browser, chain + "#turn-3&compare=1&code=0")
+        browser.press("ArrowRight", key_code=39)
+        check(browser.wait_until("location.hash.includes('at=turn-3-step-1')"), "the stop is not named")
+        check(browser.evaluate("location.hash") == "#compare=1&code=0&at=turn-3-step-1",
+              f"naming the stop made the address {browser.evaluate('location.hash')}")
+        # The arrowhead stays about 11 px on screen however the stage scales.
+        for width, height in ((1920, 1080), (700, 500)):
+            browser.resize(width, height)
+            reopen(browser, chain + "#final")
+            browser.wait_until("document.getElementById('stage').dataset.stop === 'final'")
+            arrow = browser.evaluate("(() => { const m = document.querySelector('#stage marker');"
+                                     " return [m.markerWidth.baseVal.value * m.ownerSVGElement.getScreenCTM().a,"
+                                     " m.ownerSVGElement.getScreenCTM().a]; })()")
+            check(abs(arrow[0] - 11) < 0.5, f"at {width} px the arrowhead is {arrow[0]:.1f} px at scale {arrow[1]:.2f}")
+        browser.resize(1200, 900)
+        # Moves are eased: at a quarter of a move a node has come about 15%
+        # of the way, at half of it halfway. The page's frames and clock are
+        # driven here, a frame at a time.
+        reopen(browser, chain + "#turn-3-step-2")
+        browser.wait_until("document.readyState === 'complete'")
+        browser.frames()
+        progress = browser.evaluate(EASING)
+        check(abs(progress[0] - 0.146) < 0.05 and abs(progress[1] - 0.5) < 0.05,
+              f"a move comes {progress} of the way at a quarter and a half of its time")
+        # Playing, a move takes no longer than 0.8 of a step: the loser of a
+        # union reaches its place while the stage still shows the union.
+        reopen(browser, chain + "#turn-3-step-2")
+        browser.wait_until("document.readyState === 'complete'")
+        browser.frames()
+        check(browser.evaluate(PACE, await_promise=True), "playing, a move takes longer than the step")
+        browser.press(" ", code="Space", key_code=32)
         browser.press("End", key_code=35)
         browser.press(" ", code="Space", key_code=32)
         check(browser.wait_until("+document.getElementById('timeline').dataset.index === 0"),
