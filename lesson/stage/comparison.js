@@ -32,6 +32,8 @@ var Comparison = (function () {
       make("text", g).textContent = n;
     });
     figure.insertBefore(drawing, figure.firstChild);
+    // Laid out, a card may scroll for its code too.
+    if (figure.clientWidth && figure.scrollWidth > figure.clientWidth + 1) figure.tabIndex = 0;
   }
   // Draws every pairing under root not drawn yet.
   function draw(root) {

@@ -333,6 +333,19 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
                      else "At this stop: no pair yet under the other rules")
             shown = browser.evaluate("document.getElementById('compare-title').textContent")
             check(shown == title, f"at {stop} the comparison is titled {shown!r}")
+        # A first turn of one node with itself grows no tree: none is the
+        # tallest.
+        grown = "4\n1 1\n0 1\n2 3\n0 2\n"
+        subprocess.run([draw, "--html", "-o", os.path.join(scratch, "grown.html")],
+                       input=native(grown).encode(), check=True, stdout=subprocess.DEVNULL)
+        browser.open("about:blank")
+        browser.open("file://" + os.path.join(scratch, "grown.html") + "#turn-1-step-3&compare=1")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-1-step-3'")
+        check_variants(browser.evaluate(READ_VARIANTS % "#compare"), pairings(grown, 1),
+                       "beside the stage after a turn that grows no tree")
+        browser.open("about:blank")
+        browser.open(lesson_url + "#final&compare=1")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'final'")
         browser.evaluate("document.getElementById('compare-toggle').click()")
         check(browser.evaluate("document.getElementById('compare').hidden"), "the toggle did not hide it")
         # The web edition's comparison goes beside its stage, and no longer
@@ -365,6 +378,22 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         handed = browser.evaluate("document.getElementById('web-link').value")
         check(handed.startswith("unionfind.html#input=") and handed.endswith("&at=turn-6-step-2"),
               f"the lesson page's link is {handed[:60]}")
+        # On a page of two sessions, the link holds the session of the stop
+        # shown, and names the stop as the web edition's one session does.
+        second = "3\n0 1\n2 1\n"
+        two = os.path.join(scratch, "two.html")
+        subprocess.run([draw, "--html", "-o", two], input=(transcript + native(second).encode()),
+                       check=True, stdout=subprocess.DEVNULL)
+        for stop, want in [("session-2-turn-2-step-1", second + "#turn-2-step-1"),
+                           ("turn-6-step-2", lesson_text + "#turn-6-step-2")]:
+            browser.open("about:blank")
+            browser.open("file://" + two + "#" + stop)
+            browser.wait_until(f"document.getElementById('stage').dataset.stop === '{stop}'")
+            browser.evaluate("document.getElementById('web-link-button').click()")
+            got = browser.evaluate("document.getElementById('web-link').value")
+            text, at = want.split("#")
+            check(got == "unionfind.html#input=" + urllib.parse.quote(text, safe="") + "&at=" + at,
+                  f"at {stop} of two sessions the link is {urllib.parse.unquote(got)!r}")
         opened(browser, served + handed)
         check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
               "the lesson page's link did not end its session")

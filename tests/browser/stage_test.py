@@ -564,6 +564,27 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             check(seen == {"scrolls": True, "inside": True}, f"at 1200x600, {how}: the union's line {seen}")
         browser.resize(1200, 900)
 
+        # Presenting with the comparison at 1280x800, a card that scrolls, for
+        # its forest or its code, takes the focus, so that the keyboard can
+        # scroll it; at another width the comparison is drawn again.
+        browser.resize(1280, 800)
+        reopen(browser, lesson_page(scratch, "3\n0 1\n2 1\n", "small.html") + "#final&compare=1")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'final'")
+        browser.press("p", code="KeyP", key_code=80)
+        browser.frames()
+        cards = browser.evaluate("[...document.querySelectorAll('#compare figure.variant')].map(f =>"
+                                 " [f.dataset.union + ' ' + f.dataset.find, f.scrollWidth > f.clientWidth + 1,"
+                                 " f.tabIndex])")
+        check(any(scrolls for _, scrolls, _ in cards), f"no card scrolls presenting at 1280x800: {cards}")
+        unreachable = [name for name, scrolls, tab in cards if scrolls and tab < 0]
+        check(not unreachable, f"cards that scroll but take no focus: {unreachable}")
+        drawn = browser.evaluate("document.getElementById('compare').dataset.shown")
+        browser.resize(1600, 900)
+        check(browser.wait_until(f"document.getElementById('compare').dataset.shown !== {drawn!r}"),
+              "at another width the comparison is not drawn again")
+        browser.press("Escape", key_code=27)
+        browser.resize(1200, 900)
+
         # A picture for slides: the stage at its stop as an SVG that stands
         # alone (no class left to style it, its title and caption as text),
         # and as a PNG at twice the stage's size, named after the stop.
