@@ -290,8 +290,18 @@ GEOMETRY_FAULTS = """(() => {
     const t = Math.max(0, Math.min(1, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy || 1)));
     return Math.hypot(px - ax - t * dx, py - ay - t * dy);
   };
+  let rowsBefore = null;
   for (let i = +document.getElementById('timeline').dataset.index; i < stops; ++i) {
     const stop = document.getElementById('stage').dataset.stop;
+    // Between stops with the same trees, each tree keeps its row.
+    const placed = [...document.querySelectorAll('#stage g[data-node]')].filter(g => g.dataset.parent === g.dataset.node)
+      .map(g => [+g.dataset.node, +g.getAttribute('transform').match(/[-0-9.]+/g)[1]]);
+    const rowYs = [...new Set(placed.map(r => r[1]))].sort((a, b) => a - b);
+    const rows = {roots: placed.map(r => r[0]).sort((a, b) => a - b).join(' '),
+                  rows: placed.sort((a, b) => a[0] - b[0]).map(r => rowYs.indexOf(r[1])).join(' ')};
+    if (rowsBefore && rowsBefore.roots === rows.roots && rowsBefore.rows !== rows.rows)
+      faults.push(`${stop}: the trees change rows`);
+    rowsBefore = rows;
     const nodes = [...document.querySelectorAll('#stage g[data-node]')].map(g => {
       const r = g.firstChild.getBoundingClientRect();
       return {n: +g.dataset.node, p: +g.dataset.parent, x: r.x + r.width / 2, y: r.y + r.height / 2,
@@ -622,7 +632,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         # Depth, by geometry: at every stop of random 16- and 64-node
         # sessions, at three widths, each node on its depth's level below
         # the shallower ones, no link through a circle other than its ends,
-        # and no circle over another or over a root's size.
+        # no circle over another or over a root's size, and between stops
+        # with the same trees, every tree in the row it had.
         browser.call("Emulation.setEmulatedMedia", session=True, features=[
             {"name": "prefers-reduced-motion", "value": "reduce"}])
         for nodes, seed in [(16, 3), (64, 4)]:
