@@ -12,6 +12,7 @@ Exits 77 (skipped) when Chromium or the web page is missing.
 import functools
 import http.server
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -131,6 +132,20 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
             check(stream(browser, "stdout") == native(text), f"{base}: the streams differ")
             check(browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-4-step-2'"),
                   f"{base}: the link did not open at its stop")
+        # The limits the page's help states are the program's own, read from
+        # its sources.
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+        def constant(path, name):
+            with open(os.path.join(source, path)) as f:
+                return int(re.search(name + r" = (?:std::uint64_t\{)?(\d+)", f.read()).group(1))
+        assigned = [constant("practice/Assignment.h", name) for name in
+                    ("kMinAssignedNodes", "kMaxAssignedNodes", "kMinAssignedTurns", "kMaxAssignedTurns")]
+        want = {"assignment": "N from %d to %d and K from %d to %d" % tuple(assigned),
+                "drawn": str(constant("session/Limits.h", "kMaxDrawnNodes")),
+                "turn": str(constant("web/WebMain.cpp", "kMaxTurnBytes"))}
+        shown = browser.evaluate("Object.fromEntries([...document.querySelectorAll('[data-limit]')]"
+                                 ".map(e => [e.dataset.limit, e.textContent]))")
+        check({k: shown.get(k) for k in want} == want, f"the page's limits read {shown}, not {want}")
         # The other rules after every turn, at the final forest, and after
         # the turns a stop has seen.
         browser.press("End", key_code=35)

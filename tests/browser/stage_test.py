@@ -6,8 +6,8 @@ caption, parent array and narration; the timeline, the keys and the hash;
 moving from stop to stop; presenting; and its size from 360 to 1920 px.
 
 usage: stage_test.py UNIONFIND_DRAW UNIONFIND WEB_PAGE [SCREENSHOT_DIR]
-Exits 77 (skipped) when Chromium is not installed; without the web page
-its part is skipped.
+Exits 77 (skipped) when Chromium is not installed, and when the web page
+is missing, once the lesson page's part has passed.
 """
 import json
 import os
@@ -818,10 +818,13 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             browser.resize(360, 740)
             small = browser.evaluate(SMALL_TEXT)
             check(not small, f"web at 360 px: text under 11 px: {small[:5]}")
-        else:
-            print(f"no web page at {web}: its stage is not checked")
+
     finally:
         browser.close()
 
 print(f"{len(failures)} failures")
+if not failures and not os.path.exists(web):
+    # Half the test did not run: a skip, not a pass.
+    print(f"no web page at {web} (make web builds it): its stage is not checked")
+    sys.exit(77)
 sys.exit(1 if failures else 0)
