@@ -151,12 +151,18 @@ def check_toggle_contrast(browser, ids, where):
         browser.call("Emulation.setEmulatedMedia", session=True,
                      features=[{"name": "prefers-color-scheme", "value": scheme}])
         for id in ids:
-            x, y = browser.evaluate(f"(() => {{ const b = document.getElementById('{id}');"
-                                    " b.scrollIntoView({block: 'center'}); const r = b.getBoundingClientRect();"
-                                    " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
             for on in (False, True):
-                browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=x if on else 1,
-                             y=y if on else 1, session=True)
+                # The page may still be settling its layout: the pointer is
+                # moved again until the button is under it, or away from it.
+                for _ in range(5):
+                    x, y = browser.evaluate(f"(() => {{ const b = document.getElementById('{id}');"
+                                            " b.scrollIntoView({block: 'nearest'}); const r = b.getBoundingClientRect();"
+                                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                    browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=x if on else 1,
+                                 y=y if on else 1, session=True)
+                    browser.frames()
+                    if browser.evaluate(f"document.getElementById('{id}').matches(':hover')") == on:
+                        break
                 got = browser.evaluate(f"({CONTRAST})('{id}')")
                 check(got["hovered"] == on and got["pressed"] == "true" and got["ratio"] >= 4.5,
                       f"{where}, {scheme}: {id} {'hovered' if on else 'not hovered'}: {got}")
