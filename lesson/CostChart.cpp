@@ -187,6 +187,12 @@ std::string fillIn(
   return text;
 }
 
+// Where the pairs so far cost the class more than quick-union: why.
+constexpr const char* kCostlier =
+    " So far the techniques cost more: they save links only once trees grow "
+    "deep, and until then which root a union hangs under which only decides "
+    "which of the later finds walk a link.";
+
 }  // namespace
 
 std::string costChart(const SessionCost& cost) {
@@ -203,10 +209,12 @@ std::string costChart(const SessionCost& cost) {
   return "<figure class=\"cost-figure\" tabindex=\"0\">\n<h3>What the finds "
          "cost</h3>\n" +
          chartSvg(cost) +
-         fillIn(kCostChartProse, {{"{finds}", std::to_string(finds)},
-                                  {"{turns}", std::to_string(cost.turns)},
-                                  {"{total}", std::to_string(total)},
-                                  {"{average}", average},
-                                  {"{naive}", std::to_string(naiveTotal)}}) +
+         fillIn(kCostChartProse,
+                {{"{finds}", std::to_string(finds)},
+                 {"{turns}", std::to_string(cost.turns)},
+                 {"{total}", std::to_string(total)},
+                 {"{average}", average},
+                 {"{naive}", std::to_string(naiveTotal)},
+                 {"{sofar}", total > naiveTotal ? kCostlier : ""}}) +
          "</figure>\n";
 }

@@ -19,6 +19,78 @@ struct Outcome {
   std::vector<int> parents;
 };
 
+// Of outcomes, how many have the value of best, by value.
+template <class Value>
+std::size_t tied(const std::vector<Outcome>& outcomes, Value Outcome::*value,
+                 Value best) {
+  return static_cast<std::size_t>(
+      std::count_if(outcomes.begin(), outcomes.end(),
+                    [&](const Outcome& o) { return o.*value == best; }));
+}
+
+std::string links(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " link" : " links");
+}
+
+std::string pairingWords(const Outcome& o) {
+  return std::string(o.unionRule->words) + " with " + o.findRule->words;
+}
+
+// What these pairs show: the cheapest and the tallest by name, or how many
+// tie for either.
+std::string seenParagraph(const std::vector<Outcome>& outcomes,
+                          const Outcome& tallestOne) {
+  const std::int64_t cheapest = outcomes.front().links;
+  const int tallest = tallestOne.height;
+  const std::size_t cheapestTie = tied(outcomes, &Outcome::links, cheapest);
+  const std::size_t tallestTie = tied(outcomes, &Outcome::height, tallest);
+  const auto among = [&](std::size_t count) {
+    return (count == outcomes.size() ? "all " : "") + std::to_string(count) +
+           " pairings tie for ";
+  };
+  std::string text = "<p class=\"variants-seen\">Here ";
+  text += cheapestTie > 1 ? among(cheapestTie) + "the cheapest"
+                          : pairingWords(outcomes.front()) + " is the cheapest";
+  text += ", at " + links(cheapest) + ", and ";
+  if (tallest == 0) return text + "no tree has grown yet.</p>\n";
+  text += tallestTie > 1 ? among(tallestTie) + "the tallest tree"
+                         : pairingWords(tallestOne) + " grows the tallest tree";
+  return text + ", " + links(tallest) +
+         " from its deepest node to the root.</p>\n";
+}
+
+// A pairing's card; marked cheapest or tallest where it is, and "tied" where
+// others are too.
+std::string variantFigure(const Outcome& o,
+                          const std::vector<Outcome>& outcomes, int tallest) {
+  const std::int64_t cheapest = outcomes.front().links;
+  const bool isCheapest = o.links == cheapest;
+  const bool isTallest = o.height == tallest && tallest > 0;
+  const bool isClass = o.unionRule->rule == UnionRule::kSize &&
+                       o.findRule->rule == FindRule::kCompress;
+  const auto mark = [&](bool tie, const char* what) {
+    return std::string(" \u00b7 ") + (tie ? "tied for " : "") + what;
+  };
+  return std::string("<figure class=\"variant") +
+         (isCheapest ? " cheapest" : "") + (isTallest ? " tallest" : "") +
+         "\" data-union=\"" + o.unionRule->name + "\" data-find=\"" +
+         o.findRule->name + "\" data-links=\"" + std::to_string(o.links) +
+         "\" data-height=\"" + std::to_string(o.height) + "\" data-parents=\"" +
+         joinNodes(o.parents, " ") + "\" data-index=\"" +
+         std::to_string(o.index) + "\"><figcaption><b>" + o.unionRule->words +
+         ", " + o.findRule->words + "</b>" + (isClass ? " (the class)" : "") +
+         ": " + links(o.links) + ", height " + std::to_string(o.height) +
+         (isCheapest
+              ? mark(tied(outcomes, &Outcome::links, cheapest) > 1, "cheapest")
+              : "") +
+         (isTallest
+              ? mark(tied(outcomes, &Outcome::height, tallest) > 1, "tallest")
+              : "") +
+         "</figcaption><pre class=\"rule-code\"><code>" +
+         escape(o.unionRule->code) + "\n" + escape(o.findRule->code) +
+         "</code></pre></figure>\n";
+}
+
 }  // namespace
 
 std::string variantsPanel(const std::string& id, const RuleVariants& variants) {
@@ -35,11 +107,9 @@ std::string variantsPanel(const std::string& id, const RuleVariants& variants) {
   std::stable_sort(
       outcomes.begin(), outcomes.end(),
       [](const Outcome& x, const Outcome& y) { return x.links < y.links; });
-  const std::int64_t cheapest = outcomes.front().links;
   const Outcome& tallestOne = *std::max_element(
       outcomes.begin(), outcomes.end(),
       [](const Outcome& x, const Outcome& y) { return x.height < y.height; });
-  const int tallest = tallestOne.height;
 
   std::string html = "<section class=\"variants\" id=\"" + id +
                      "\" aria-labelledby=\"" + id + "-title\" data-turns=\"" +
@@ -54,36 +124,10 @@ std::string variantsPanel(const std::string& id, const RuleVariants& variants) {
                      "splitting the paths flattens what the finds walk, while "
                      "naive union with no compression lets a tree grow into a "
                      "chain that every find pays for.</p>\n";
-  // What these pairs show: the cheapest and the tallest by name.
   html +=
-      std::string("<p class=\"variants-seen\">Here ") +
-      outcomes.front().unionRule->words + " with " +
-      outcomes.front().findRule->words + " is the cheapest, at " +
-      std::to_string(cheapest) + " links, and " + tallestOne.unionRule->words +
-      " with " + tallestOne.findRule->words + " grows the tallest tree, " +
-      std::to_string(tallest) + (tallest == 1 ? " link" : " links") +
-      " from its deepest node to the root.</p>\n<div class=\"variant-grid\">\n";
-  for (const Outcome& o : outcomes) {
-    const bool isCheapest = o.links == cheapest;
-    const bool isTallest = o.height == tallest && tallest > 0;
-    const bool isClass = o.unionRule->rule == UnionRule::kSize &&
-                         o.findRule->rule == FindRule::kCompress;
-    html += std::string("<figure class=\"variant") +
-            (isCheapest ? " cheapest" : "") + (isTallest ? " tallest" : "") +
-            "\" data-union=\"" + o.unionRule->name + "\" data-find=\"" +
-            o.findRule->name + "\" data-links=\"" + std::to_string(o.links) +
-            "\" data-height=\"" + std::to_string(o.height) +
-            "\" data-parents=\"" + joinNodes(o.parents, " ") +
-            "\" data-index=\"" + std::to_string(o.index) +
-            "\"><figcaption><b>" + o.unionRule->words + ", " +
-            o.findRule->words + "</b>" + (isClass ? " (the class)" : "") +
-            ": " + std::to_string(o.links) + " links, height " +
-            std::to_string(o.height) + (isCheapest ? " \u00b7 cheapest" : "") +
-            (isTallest ? " \u00b7 tallest" : "") +
-            "</figcaption><pre class=\"rule-code\"><code>" +
-            escape(o.unionRule->code) + "\n" + escape(o.findRule->code) +
-            "</code></pre></figure>\n";
-  }
+      seenParagraph(outcomes, tallestOne) + "<div class=\"variant-grid\">\n";
+  for (const Outcome& o : outcomes)
+    html += variantFigure(o, outcomes, tallestOne.height);
   return html + "</div>\n</section>\n";
 }
 

@@ -499,7 +499,8 @@ TEST(DrawPageTest, TheChartIsItsSessionsCost) {
                         std::to_string(c.turns) + " turns followed " +
                         std::to_string(total) + " links, " + mean +
                         " a find; without the techniques they would have followed " +
-                        std::to_string(naiveTotal) + "."),
+                        std::to_string(naiveTotal) + "." +
+                        (total > naiveTotal ? " So far the techniques cost more: they save" : " Union")),
               std::string::npos)
         << c.turns;
   }

@@ -134,24 +134,50 @@ INSTANTIATE_TEST_SUITE_P(Rules, RuleModelTest, testing::ValuesIn(kCases),
 
 namespace {
 
-// The comparison names the tallest tree only where one has grown, and
-// counts its links in words that agree with the number.
-TEST(VariantsPanelTest, NamesTheTallestInWordsThatFit) {
+// The comparison names the cheapest and the tallest only where one pairing
+// is alone in it, says how many tie where more are, and counts links in
+// words that agree with the number.
+TEST(VariantsPanelTest, NamesTheCheapestAndTallestOrSaysTheyTie) {
   struct Case {
     std::vector<std::pair<int, int>> pairs;
-    const char* says;   // of the tallest tree
-    bool anyTallest;    // whether a drawing is marked tallest
+    const char* says;
+    bool anyTallest;   // whether a drawing is marked tallest
+    const char* mark;  // in the class's card
   };
   for (const Case& c :
-       {Case{{{0, 0}}, "grows the tallest tree, 0 links from", false},
-        Case{{{0, 1}}, "grows the tallest tree, 1 link from", true},
-        Case{{{0, 1}, {2, 0}, {3, 4}, {3, 0}}, "grows the tallest tree, 2 links from",
-             true}}) {
+       {Case{{{0, 0}},
+             "Here all 12 pairings tie for the cheapest, at 0 links, and no "
+             "tree has grown yet.",
+             false,
+             "0 links, height 0 \u00b7 tied for cheapest<"},
+        Case{{{0, 1}},
+             "Here all 12 pairings tie for the cheapest, at 1 link, and all 12 "
+             "pairings tie for the tallest tree, 1 link from its deepest node",
+             true,
+             "1 link, height 1 \u00b7 tied for cheapest \u00b7 tied for "
+             "tallest<"},
+        Case{{{0, 1}, {2, 0}, {3, 4}, {3, 0}},
+             "Here 8 pairings tie for the cheapest, at 4 links, and 9 pairings "
+             "tie for the tallest tree, 2 links from",
+             true,
+             "tied for tallest<"},
+        Case{{{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {1, 3}},
+             "Here naive union with path halving is the cheapest, at 11 links, "
+             "and naive union with no compression grows the tallest tree, 4 "
+             "links from",
+             true,
+             "(the class): "}}) {
     RuleVariants variants(5);
     for (auto [a, b] : c.pairs) variants.turn(a, b);
     const std::string panel = variantsPanel("variants", variants);
     EXPECT_NE(panel.find(c.says), std::string::npos) << panel;
-    EXPECT_EQ(panel.find(" tallest\" data-union") != std::string::npos, c.anyTallest)
+    EXPECT_EQ(panel.find(" tallest\" data-union") != std::string::npos,
+              c.anyTallest)
+        << panel;
+    const std::size_t card = panel.find("(the class)");
+    EXPECT_NE(panel.substr(card, panel.find("</figcaption>", card) - card + 1)
+                  .find(c.mark),
+              std::string::npos)
         << panel;
   }
 }

@@ -32,6 +32,8 @@ var Comparison = (function () {
       make("text", g).textContent = n;
     });
     figure.insertBefore(drawing, figure.firstChild);
+    // Laid out, a card may scroll for its code too.
+    if (figure.clientWidth && figure.scrollWidth > figure.clientWidth + 1) figure.tabIndex = 0;
   }
   // Draws every pairing under root not drawn yet.
   function draw(root) {
@@ -69,6 +71,12 @@ var Comparison = (function () {
     });
     var cheapest = played[order[0]].links;
     var tallest = Math.max.apply(null, played.map(function (p) { return p.height; }));
+    // Where others are as cheap or as tall, the card says they tie.
+    var tied = function (key, value) {
+      return played.filter(function (p) { return p[key] === value; }).length > 1 ? "tied for " : "";
+    };
+    var cheapestMark = " \u00b7 " + tied("links", cheapest) + "cheapest";
+    var tallestMark = " \u00b7 " + tied("height", tallest) + "tallest";
     return order.map(function (i) {
       var pairing = played[i], figure = byIndex[i].cloneNode(true);
       var drawn = figure.querySelector("svg");
@@ -83,8 +91,8 @@ var Comparison = (function () {
       var caption = figure.querySelector("figcaption"), name = caption.querySelector("b");
       var isClass = figure.dataset.union === "size" && figure.dataset.find === "compress";
       caption.textContent = "";
-      caption.append(name, (isClass ? " (the class)" : "") + ": " + pairing.links + " links, height " +
-                     pairing.height + (isCheapest ? " \u00b7 cheapest" : "") + (isTallest ? " \u00b7 tallest" : ""));
+      caption.append(name, (isClass ? " (the class)" : "") + ": " + pairing.links + (pairing.links === 1 ? " link" : " links") + ", height " +
+                     pairing.height + (isCheapest ? cheapestMark : "") + (isTallest ? tallestMark : ""));
       return figure;
     });
   }

@@ -45,13 +45,16 @@ var Layout = (function () {
     var alone = function (tree) { return tree.order.length === 1; };
     return trees.filter(function (tree) { return !alone(tree); }).concat(trees.filter(alone));
   }
-  // The trees in rows no wider than rowWidth where they can be.
-  function inRows(trees, count, rowWidth) {
+  // The trees in rows no wider than rowWidth where they can be, or, given
+  // starts, in rows that start at the trees of those roots.
+  function inRows(trees, count, rowWidth, starts) {
     var slot = sizes["layout-slot"], top = sizes["layout-top"], margin = sizes["layout-margin"];
     var gap = sizes["layout-row-gap"], circle = radius();
-    var rows = [[]], rowX = 0, x = [], y = [], width = 0, rowY = 0;
+    var rows = [[]], rowX = 0, x = [], y = [], width = 0, rowY = 0, started = {};
     trees.forEach(function (tree) {
-      if (rows[rows.length - 1].length && rowX + tree.width > rowWidth) { rows.push([]); rowX = 0; }
+      var root = tree.order[0], full = starts ? starts[root] : rowX + tree.width > rowWidth;
+      if (rows[rows.length - 1].length && full) { rows.push([]); rowX = 0; }
+      if (!rows[rows.length - 1].length) started[root] = true;
       rows[rows.length - 1].push(tree);
       rowX += tree.width;
     });
@@ -72,17 +75,20 @@ var Layout = (function () {
       width = Math.max(width, left);
       rowY += top + levelY[levelY.length - 1] + 2 * circle + gap;
     });
-    return { x: x, y: y, count: count, width: width + 2 * margin, height: rowY - gap + 2 * margin };
+    return { x: x, y: y, count: count, width: width + 2 * margin, height: rowY - gap + 2 * margin,
+             starts: started, roots: trees.map(function (tree) { return tree.order[0]; }).join(" ") };
   }
   // The forest of parents in rows no wider than rowWidth.
   function wrapped(parents, rowWidth) {
     return inRows(treesOf(parents), parents.length, rowWidth);
   }
   // The rows that let the forest of parents be drawn largest in a box of
-  // boxWidth by boxHeight. The last row width chosen is kept while it fills
+  // boxWidth by boxHeight. The last rows chosen are kept while they fill
   // nearly as well, so that the trees do not jump between rows as the
-  // stage moves.
-  var keptRowWidth = 0;
+  // stage moves: the same trees in the same rows, or after a union, the
+  // same row width. They are kept while they draw it at least keepWhile as
+  // large as the best rows would.
+  var keptRowWidth = 0, kept = null, keepWhile = 0.75;
   function best(parents, boxWidth, boxHeight) {
     var trees = treesOf(parents), slot = sizes["layout-slot"];
     var total = 0, widest = 0;
@@ -100,10 +106,16 @@ var Layout = (function () {
       if (!rowWidth) return;
       var layout = inRows(trees, parents.length, rowWidth);
       layout.rowWidth = rowWidth;
-      if (fit(layout) > fit(chosen) || (rowWidth === keptRowWidth && fit(layout) >= 0.85 * fit(chosen)))
+      if (fit(layout) > fit(chosen) || (rowWidth === keptRowWidth && fit(layout) >= keepWhile * fit(chosen)))
         chosen = layout;
     });
+    if (kept && kept.roots === chosen.roots) {
+      var same = inRows(trees, parents.length, Infinity, kept.starts);
+      same.rowWidth = kept.rowWidth;
+      if (fit(same) >= keepWhile * fit(chosen)) chosen = same;
+    }
     keptRowWidth = chosen.rowWidth || 0;
+    kept = chosen;
     return chosen;
   }
   return { size: size, radius: radius, wrapped: wrapped, best: best };

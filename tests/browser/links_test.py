@@ -12,6 +12,7 @@ Exits 77 (skipped) when Chromium or the web page is missing.
 import functools
 import http.server
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -63,18 +64,49 @@ def settled(browser, text, timeout=10):
 
 READ_VARIANTS = """[...document.querySelectorAll('%s figure.variant')].map(f => ({
   union: f.dataset.union, find: f.dataset.find, links: +f.dataset.links,
-  height: +f.dataset.height,
+  height: +f.dataset.height, caption: f.querySelector('figcaption').textContent,
+  classes: [...f.classList].filter(c => c !== 'variant').sort(),
   drawn: [...f.querySelectorAll('g[data-node]')].sort((a, b) => a.dataset.node - b.dataset.node)
-    .map(g => +g.dataset.parent)}))"""
+    .map(g => +g.dataset.parent),
+  lines: f.querySelectorAll('svg line').length}))"""
+
+RULE_WORDS = {"size": "union by size", "rank": "union by rank", "naive": "naive union",
+              "compress": "full compression", "halve": "path halving", "split": "path splitting",
+              "none": "no compression"}
+
+
+def caption(union, find, links, height, want):
+    """A card's caption, from the model of every pairing: the cheapest and
+    the tallest marked, and where others are as cheap or as tall, tied."""
+    cheapest = min(v[1] for v in want.values())
+    tallest = max(v[2] for v in want.values())
+    def mark(key, best, word):
+        tie = sum(1 for v in want.values() if v[key] == best) > 1
+        return f" \u00b7 {'tied for ' if tie else ''}{word}"
+    text = f"{RULE_WORDS[union]}, {RULE_WORDS[find]}"
+    text += " (the class)" if (union, find) == ("size", "compress") else ""
+    text += f": {links} link{'s' * (links != 1)}, height {height}"
+    text += mark(1, cheapest, "cheapest") if links == cheapest else ""
+    text += mark(2, tallest, "tallest") if height == tallest and tallest > 0 else ""
+    return text
 
 
 def check_variants(shown, want, where):
     check(len(shown) == 12, f"{where}: {len(shown)} pairings")
+    cheapest = min(v[1] for v in want.values())
+    tallest = max(v[2] for v in want.values())
     for v in shown:
         parents, links, height = want[(v["union"], v["find"])]
         check((v["drawn"], v["links"], v["height"]) == (parents, links, height),
               f"{where}, {v['union']} {v['find']}: {v['drawn']} {v['links']} {v['height']},"
               f" not {parents} {links} {height}")
+        said = caption(v["union"], v["find"], links, height, want)
+        check(v["caption"] == said, f"{where}: a card reads {v['caption']!r}, not {said!r}")
+        classes = sorted(["cheapest"] * (links == cheapest) + ["tallest"] * (height == tallest > 0))
+        check(v["classes"] == classes, f"{where}, {v['union']} {v['find']}: classed {v['classes']}")
+        # A link a node: none for a root.
+        roots = sum(1 for n, p in enumerate(parents) if n == p)
+        check(v["lines"] == len(parents) - roots, f"{where}: a card draws {v['lines']} links")
     order = [v["links"] for v in shown]
     check(order == sorted(order), f"{where}: not cheapest first: {order}")
 
@@ -100,6 +132,20 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
             check(stream(browser, "stdout") == native(text), f"{base}: the streams differ")
             check(browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-4-step-2'"),
                   f"{base}: the link did not open at its stop")
+        # The limits the page's help states are the program's own, read from
+        # its sources.
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+        def constant(path, name):
+            with open(os.path.join(source, path)) as f:
+                return int(re.search(name + r" = (?:std::uint64_t\{)?(\d+)", f.read()).group(1))
+        assigned = [constant("practice/Assignment.h", name) for name in
+                    ("kMinAssignedNodes", "kMaxAssignedNodes", "kMinAssignedTurns", "kMaxAssignedTurns")]
+        want = {"assignment": "N from %d to %d and K from %d to %d" % tuple(assigned),
+                "drawn": str(constant("session/Limits.h", "kMaxDrawnNodes")),
+                "turn": str(constant("web/WebMain.cpp", "kMaxTurnBytes"))}
+        shown = browser.evaluate("Object.fromEntries([...document.querySelectorAll('[data-limit]')]"
+                                 ".map(e => [e.dataset.limit, e.textContent]))")
+        check({k: shown.get(k) for k in want} == want, f"the page's limits read {shown}, not {want}")
         # The other rules after every turn, at the final forest, and after
         # the turns a stop has seen.
         browser.press("End", key_code=35)
@@ -128,6 +174,17 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
             check(browser.wait_until(f"document.getElementById('stage').dataset.stop === '{stop}'"
                                      f" && document.getElementById('variants')?.dataset.turns === '{turns}'"),
                   f"web: at {stop} the comparison does not hold {turns} turns")
+        # After one union every pairing has walked as far and grown a tree
+        # of height 1: the comparison says they tie.
+        browser.evaluate("location.hash = '#turn-1-step-3'")
+        check(browser.wait_until("document.getElementById('variants')?.dataset.turns === '1'"),
+              "web: the stage did not follow the address to turn 1")
+        seen = browser.evaluate("document.querySelector('#variants .variants-seen').textContent")
+        cost = pairings(text, 1)[("size", "compress")][1]
+        check(seen == f"Here all 12 pairings tie for the cheapest, at {cost} link{'s' * (cost != 1)}, and"
+                      " all 12 pairings tie for the tallest tree, 1 link from its deepest node to the root.",
+              f"web: after one union the comparison says {seen!r}")
+        check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(text, 1), "web, turn 1")
         # The class's own pairing pays what the cost chart says.
         chart = browser.evaluate("document.querySelector('#cost svg.cost').dataset.links")
         total = sum(int(x) for x in chart.split())
@@ -277,7 +334,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         check(browser.evaluate("document.getElementById('compare-toggle').getAttribute('aria-pressed')")
               == "true", "compare=1 does not start with the comparison beside the stage")
         for stop, turns in [("turn-4-step-2", 3), ("turn-4-step-3", 4), ("turn-5", 4), ("turn-1", 0),
-                            ("final", None)]:
+                            ("turn-1-step-3", 1), ("final", None)]:
             browser.evaluate(f"location.hash = '#{stop}'")
             browser.wait_until(f"document.getElementById('stage').dataset.stop === '{stop}'")
             if turns == 0:
@@ -286,6 +343,24 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
             else:
                 check_variants(browser.evaluate(READ_VARIANTS % "#compare"),
                                pairings(lesson_text, turns), f"beside the lesson page's stage at {stop}")
+            pairs = len(lesson_text.split()) // 2 if turns is None else turns
+            title = (f"At this stop: the same {pairs} pair{'s' * (pairs != 1)} under other rules" if pairs
+                     else "At this stop: no pair yet under the other rules")
+            shown = browser.evaluate("document.getElementById('compare-title').textContent")
+            check(shown == title, f"at {stop} the comparison is titled {shown!r}")
+        # A first turn of one node with itself grows no tree: none is the
+        # tallest.
+        grown = "4\n1 1\n0 1\n2 3\n0 2\n"
+        subprocess.run([draw, "--html", "-o", os.path.join(scratch, "grown.html")],
+                       input=native(grown).encode(), check=True, stdout=subprocess.DEVNULL)
+        browser.open("about:blank")
+        browser.open("file://" + os.path.join(scratch, "grown.html") + "#turn-1-step-3&compare=1")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-1-step-3'")
+        check_variants(browser.evaluate(READ_VARIANTS % "#compare"), pairings(grown, 1),
+                       "beside the stage after a turn that grows no tree")
+        browser.open("about:blank")
+        browser.open(lesson_url + "#final&compare=1")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'final'")
         browser.evaluate("document.getElementById('compare-toggle').click()")
         check(browser.evaluate("document.getElementById('compare').hidden"), "the toggle did not hide it")
         # The web edition's comparison goes beside its stage, and no longer
@@ -318,6 +393,22 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         handed = browser.evaluate("document.getElementById('web-link').value")
         check(handed.startswith("unionfind.html#input=") and handed.endswith("&at=turn-6-step-2"),
               f"the lesson page's link is {handed[:60]}")
+        # On a page of two sessions, the link holds the session of the stop
+        # shown, and names the stop as the web edition's one session does.
+        second = "3\n0 1\n2 1\n"
+        two = os.path.join(scratch, "two.html")
+        subprocess.run([draw, "--html", "-o", two], input=(transcript + native(second).encode()),
+                       check=True, stdout=subprocess.DEVNULL)
+        for stop, want in [("session-2-turn-2-step-1", second + "#turn-2-step-1"),
+                           ("turn-6-step-2", lesson_text + "#turn-6-step-2")]:
+            browser.open("about:blank")
+            browser.open("file://" + two + "#" + stop)
+            browser.wait_until(f"document.getElementById('stage').dataset.stop === '{stop}'")
+            browser.evaluate("document.getElementById('web-link-button').click()")
+            got = browser.evaluate("document.getElementById('web-link').value")
+            text, at = want.split("#")
+            check(got == "unionfind.html#input=" + urllib.parse.quote(text, safe="") + "&at=" + at,
+                  f"at {stop} of two sessions the link is {urllib.parse.unquote(got)!r}")
         opened(browser, served + handed)
         check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
               "the lesson page's link did not end its session")

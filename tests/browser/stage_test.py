@@ -6,11 +6,12 @@ caption, parent array and narration; the timeline, the keys and the hash;
 moving from stop to stop; presenting; and its size from 360 to 1920 px.
 
 usage: stage_test.py UNIONFIND_DRAW UNIONFIND WEB_PAGE [SCREENSHOT_DIR]
-Exits 77 (skipped) when Chromium is not installed; without the web page
-its part is skipped.
+Exits 77 (skipped) when Chromium is not installed, and when the web page
+is missing, once the lesson page's part has passed.
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -18,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
+from listing import ListingRun  # noqa: E402
 from sessions import Model, session  # noqa: E402
 from webpage import enter, wait_for_output  # noqa: E402
 
@@ -35,6 +37,7 @@ READ = """(() => { const s = document.getElementById('stage');
     walked: [...s.querySelectorAll('circle.walked')].map(c => +c.parentNode.dataset.node).sort((a, b) => a - b),
     pair: [...s.querySelectorAll('circle.pair')].map(c => +c.parentNode.dataset.node).sort((a, b) => a - b),
     compressed: pairs('line.compressed').sort(), was: pairs('line.was').sort(),
+    walkedLinks: [...s.querySelectorAll('line.walked')].map(l => +l.dataset.from).sort((a, b) => a - b),
     merged: pairs('line.merged'),
     cells: [...document.querySelectorAll('#stage-array td')].map(td =>
       [+td.dataset.node, +td.dataset.parent, td.classList.contains('changed'),
@@ -45,9 +48,8 @@ READ = """(() => { const s = document.getElementById('stage');
     index: +document.getElementById('timeline').dataset.index,
     stops: +document.getElementById('timeline').dataset.stops,
     stop: s.dataset.stop, hash: location.hash,
-    ran: [...document.querySelectorAll('#code .line.ran')].map(l => l.dataset.role),
-    decides: document.querySelector('#code .line[aria-current]')?.dataset.role || '',
-    line: document.querySelector('#code .line[aria-current]')?.dataset.line || '',
+    lit: [...document.querySelectorAll('#code .line.ran')].map(l => +l.dataset.line),
+    decides: +(document.querySelector('#code .line[aria-current]')?.dataset.line || 0),
     locals: document.getElementById('code-locals').textContent}; })()"""
 
 
@@ -55,24 +57,26 @@ def expected_stops(text):
     """Every stop of a session's lesson, as the stage must show it."""
     numbers = [int(t) for t in text.split()]
     model, stops = Model(numbers[0]), []
+    listing = ListingRun(numbers[0])
     pairs = list(zip(numbers[1::2], numbers[2::2]))
     for turn, (a, b) in enumerate(pairs, 1):
         title = f"Turn {turn}: unify {a} with {b}"
         stops.append({"turn": turn, "step": 0, "parents": list(model.parent), "title": title,
                       "pair": sorted({a, b}), "walked": [], "compressed": [], "was": [],
                       "merged": []})
-        for s, step in enumerate(model.turn(a, b), 1):
+        for s, (step, code) in enumerate(zip(model.turn(a, b), listing.turn(a, b)), 1):
             want = {"turn": turn, "step": s, "parents": step["parents"], "title": title,
                     "pair": sorted({a, b}), "walked": [], "compressed": [], "was": [],
-                    "merged": []}
+                    "merged": [], "walkedLinks": [], "code": code}
             if step["kind"] == "find":
                 path = step["path"]
                 want["walked"] = sorted(set(path))
                 want["compressed"] = sorted([x, path[-1]] for x in step["repointed"])
                 want["was"] = sorted([x, path[path.index(x) + 1]] for x in step["repointed"])
+                # The links it walked and left as they were.
+                want["walkedLinks"] = sorted(x for x in path[:-1] if x not in step["repointed"])
             elif step["kind"] == "union":
                 want["merged"] = [[step["loser"], step["root"]]]
-                want["link"] = "link-a-under-b" if step["loser"] == step["rootA"] else "link-b-under-a"
             stops.append(want)
     stops.append({"turn": len(pairs) + 1, "step": 0, "parents": list(model.parent),
                   "title": "Final forest"})
@@ -81,11 +85,14 @@ def expected_stops(text):
 
 def compare(shown, want, where):
     for key, value in want.items():
-        if key == "link":
+        if key == "code":
             continue  # the code panel's, checked by check_code
-        if key in ("pair", "walked", "compressed", "was", "merged") and want["step"] == 0:
+        if key in ("pair", "walked", "compressed", "was", "merged", "walkedLinks") and want["step"] == 0:
             continue  # the listed forest marks the changes since the last listing
         check(shown[key] == value, f"{where}: {key} is {shown[key]}, not {value}")
+    if want["step"] == 0:
+        said = "The final forest: " if want["title"] == "Final forest" else "The forest as listed: "
+        check(shown["caption"].startswith(said), f"{where}: captioned {shown['caption'][:40]!r}")
     changed = {c[0] for c in want.get("compressed", []) + want.get("merged", [])}
     if want["step"]:
         cells = [[n, p, n in changed, n in set(want["walked"])] for n, p in enumerate(want["parents"])]
@@ -93,25 +100,150 @@ def compare(shown, want, where):
 
 
 def check_code(shown, want, where):
-    """The code panel at a stop: the lines of its step lit, the line that
-    decided it marked, and its values."""
-    kind = "listed"
-    if want["step"]:
-        kind = "find" if want["step"] in (1, 2, 4, 5) else "union" if want["merged"] else "same"
-    if kind == "listed":
-        check(not shown["ran"] and not shown["decides"] and not shown["locals"],
-              f"{where}: code {shown['ran']} lit at a listed forest")
-    elif kind == "find":
-        path = [n for n in want["walked"]]
-        decides = "compress" if want["compressed"] else "return-root"
-        check(shown["decides"] == decides and ("connected" in shown["ran"]) == (want["step"] > 3),
-              f"{where}: a find decided by {shown['decides']}, lit {sorted(set(shown['ran']))}")
-        check(shown["locals"].endswith(f"links walked = {len(path) - 1}"),
-              f"{where}: a find of {path} shows {shown['locals']!r}")
-    else:
-        decides = "same-group" if kind == "same" else want["link"]
-        check(shown["decides"] == decides and shown["locals"].startswith("rootA = "),
-              f"{where}: the {kind} is decided by {shown['decides']!r}, with {shown['locals']!r}")
+    """The code panel at a stop against the listing's own run: exactly the
+    lines its step ran lit, the line that decided it marked, and its values;
+    nothing at a listed forest."""
+    code = want.get("code", {"lines": [], "decides": 0, "locals": ""})
+    got = {"lines": shown["lit"], "decides": shown["decides"], "locals": shown["locals"]}
+    check(got == code, f"{where}: the code shows {got}, the listing ran {code}")
+
+
+# The code panel at every stop from the first, stepped through with the keys.
+CODE_AT_STOPS = """(() => { const seen = [], stops = +document.getElementById('timeline').dataset.stops;
+  const key = k => document.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true}));
+  key('Home');
+  for (let i = 0; i < stops; ++i) {
+    const current = document.querySelector('#code .line[aria-current]');
+    seen.push({stop: document.getElementById('stage').dataset.stop,
+      lit: [...document.querySelectorAll('#code .line.ran')].map(l => +l.dataset.line),
+      decides: +(current?.dataset.line || 0), locals: document.getElementById('code-locals').textContent});
+    key('ArrowRight');
+  }
+  return seen; })()"""
+
+
+def check_code_at_every_stop(browser, text, where):
+    want = expected_stops(text)
+    # The web edition draws a turn's steps once the next prompt is out.
+    browser.wait_until(f"+document.getElementById('timeline').dataset.stops === {len(want)}")
+    seen = browser.evaluate(CODE_AT_STOPS)
+    check(len(seen) == len(want), f"{where}: {len(seen)} stops, not {len(want)}")
+    for shown, stop in zip(seen, want):
+        check_code(shown, stop, f"{where}, {shown['stop']}")
+
+
+# The contrast of a button's text with its background, and whether the
+# pointer is on it.
+CONTRAST = """(id => { const rgb = c => c.match(/[\\d.]+/g).slice(0, 3).map(Number);
+  const lum = c => { const v = rgb(c).map(x => { x /= 255;
+    return x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4; });
+    return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; };
+  const b = document.getElementById(id), s = getComputedStyle(b);
+  const f = lum(s.color), g = lum(s.backgroundColor);
+  return {hovered: b.matches(':hover'), pressed: b.getAttribute('aria-pressed'),
+          ratio: (Math.max(f, g) + 0.05) / (Math.min(f, g) + 0.05)}; })"""
+
+
+def check_toggle_contrast(browser, ids, where):
+    """Each pressed toggle, with the pointer away and on it, in both
+    schemes, keeps its text at 4.5:1 or more."""
+    for scheme in ("light", "dark"):
+        browser.call("Emulation.setEmulatedMedia", session=True,
+                     features=[{"name": "prefers-color-scheme", "value": scheme}])
+        for id in ids:
+            for on in (False, True):
+                # The page may still be settling its layout: the pointer is
+                # moved again until the button is under it, or away from it.
+                for _ in range(5):
+                    x, y = browser.evaluate(f"(() => {{ const b = document.getElementById('{id}');"
+                                            " b.scrollIntoView({block: 'nearest'}); const r = b.getBoundingClientRect();"
+                                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                    browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=x if on else 1,
+                                 y=y if on else 1, session=True)
+                    browser.frames()
+                    if browser.evaluate(f"document.getElementById('{id}').matches(':hover')") == on:
+                        break
+                got = browser.evaluate(f"({CONTRAST})('{id}')")
+                check(got["hovered"] == on and got["pressed"] == "true" and got["ratio"] >= 4.5,
+                      f"{where}, {scheme}: {id} {'hovered' if on else 'not hovered'}: {got}")
+    browser.call("Emulation.setEmulatedMedia", session=True, features=[])
+
+
+# The stage's rows: each tree's place in reading order by its root (a row
+# is a root level, by its drawn y), the gaps between one row's lowest
+# circle and the next row's size label, and the gap the style sheet gives.
+ROW_ORDER = """(() => { const style = getComputedStyle(document.documentElement);
+  const size = name => parseFloat(style.getPropertyValue('--' + name));
+  const nodes = [...document.querySelectorAll('#stage g[data-node]')].map(g => {
+    const m = g.getAttribute('transform').match(/[-0-9.]+/g).map(Number);
+    return {n: +g.dataset.node, p: +g.dataset.parent, x: m[0], y: m[1]}; });
+  const rootOf = o => { while (o.p !== o.n) o = nodes[o.p]; return o; };
+  const roots = nodes.filter(o => o.p === o.n).sort((a, b) => a.y - b.y || a.x - b.x);
+  const count = {};
+  nodes.forEach(o => { const r = rootOf(o).n; count[r] = (count[r] || 0) + 1; });
+  const rows = [...new Set(roots.map(r => r.y))];
+  const r = size('node-radius'), gaps = [];
+  for (let k = 0; k + 1 < rows.length; ++k) {
+    const lowest = Math.max(...nodes.filter(o => rootOf(o).y === rows[k]).map(o => o.y));
+    gaps.push(rows[k + 1] - r - size('layout-top') - (lowest + r));
+  }
+  return {trees: roots.map((o, i) => count[o.n] > 1 ? i : -1).filter(i => i >= 0),
+          alone: roots.map((o, i) => count[o.n] === 1 ? i : -1).filter(i => i >= 0),
+          gaps: gaps, rowGap: size('layout-row-gap')}; })()"""
+
+# Steps to the next stop with the page's frames and clock held, then runs
+# a frame at a quarter and at half of the move's time: how far, from 0 to
+# 1, the node that moves most has come at each.
+EASING = """(() => { const queue = [], real = performance.now.bind(performance);
+  let now = real();
+  performance.now = () => now;
+  window.requestAnimationFrame = f => { queue.push(f); return queue.length; };
+  window.cancelAnimationFrame = () => {};
+  document.documentElement.style.setProperty('--stage-move', '1s');
+  const at = () => [...document.querySelectorAll('#stage g[data-node]')].map(g =>
+    g.getAttribute('transform').match(/[-0-9.]+/g).map(Number));
+  const from = at();
+  document.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
+  const frame = ms => queue.splice(0).forEach(f => f(now + ms));
+  const start = now, seen = [];
+  for (const ms of [250, 500, 2000]) { frame(ms - (now - start)); seen.push(at()); }
+  const to = seen[2];
+  let most = 0, moved = 0;
+  from.forEach((p, n) => { const d = Math.abs(to[n][0] - p[0]) + Math.abs(to[n][1] - p[1]);
+    if (d > moved) { moved = d; most = n; } });
+  const k = Math.abs(to[most][0] - from[most][0]) > Math.abs(to[most][1] - from[most][1]) ? 0 : 1;
+  return seen.slice(0, 2).map(p => (p[most][k] - from[most][k]) / (to[most][k] - from[most][k])); })()"""
+
+# Plays from the stop shown, the stop ahead a union, at 3 s a step with
+# moves of 30 s asked for, the page's frames and clock held: whether a frame
+# 2.5 s into the move, past 0.8 of the step, has the union's loser in the
+# place it has at the union.
+PACE = """new Promise(done => {
+  const stage = document.getElementById('stage'), timeline = document.getElementById('timeline');
+  const index = +timeline.dataset.index;
+  const union = document.querySelectorAll('section.turn, figure.step, section.final')[index + 1];
+  const loser = union.querySelector('svg line.merged').dataset.from;
+  const g = () => stage.querySelector(`g[data-node="${loser}"]`);
+  const key = k => document.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true}));
+  document.documentElement.style.setProperty('--stage-move', '0s');
+  key('ArrowRight');
+  const target = g().getAttribute('transform');
+  key('ArrowLeft');
+  document.documentElement.style.setProperty('--stage-move', '30s');
+  document.getElementById('speed').value = '3';
+  const queue = [], now = performance.now();
+  performance.now = () => now;
+  window.requestAnimationFrame = f => { queue.push(f); return queue.length; };
+  window.cancelAnimationFrame = () => {};
+  key(' ');
+  (function moved() {
+    if (!queue.length) return setTimeout(moved, 5);
+    queue.splice(0).forEach(f => f(now + 2500));
+    const reached = stage.dataset.stop === union.id && g().getAttribute('transform') === target;
+    key(' ');
+    done(reached);
+  })();
+})"""
 
 
 def reopen(browser, url):
@@ -164,8 +296,18 @@ GEOMETRY_FAULTS = """(() => {
     const t = Math.max(0, Math.min(1, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy || 1)));
     return Math.hypot(px - ax - t * dx, py - ay - t * dy);
   };
+  let rowsBefore = null;
   for (let i = +document.getElementById('timeline').dataset.index; i < stops; ++i) {
     const stop = document.getElementById('stage').dataset.stop;
+    // Between stops with the same trees, each tree keeps its row.
+    const placed = [...document.querySelectorAll('#stage g[data-node]')].filter(g => g.dataset.parent === g.dataset.node)
+      .map(g => [+g.dataset.node, +g.getAttribute('transform').match(/[-0-9.]+/g)[1]]);
+    const rowYs = [...new Set(placed.map(r => r[1]))].sort((a, b) => a - b);
+    const rows = {roots: placed.map(r => r[0]).sort((a, b) => a - b).join(' '),
+                  rows: placed.sort((a, b) => a[0] - b[0]).map(r => rowYs.indexOf(r[1])).join(' ')};
+    if (rowsBefore && rowsBefore.roots === rows.roots && rowsBefore.rows !== rows.rows)
+      faults.push(`${stop}: the trees change rows`);
+    rowsBefore = rows;
     const nodes = [...document.querySelectorAll('#stage g[data-node]')].map(g => {
       const r = g.firstChild.getBoundingClientRect();
       return {n: +g.dataset.node, p: +g.dataset.parent, x: r.x + r.width / 2, y: r.y + r.height / 2,
@@ -191,6 +333,15 @@ GEOMETRY_FAULTS = """(() => {
         if (o.n !== from && o.n !== to && far(o.x, o.y, seg) < o.r)
           faults.push(`${stop}: the link ${from} -> ${to} crosses ${o.n}`);
       }
+    }
+    // A root's size lies inside the stage, or inside the drawing where it
+    // scrolls.
+    const stage = document.getElementById('stage');
+    const frame = (stage.classList.contains('scrolls') ? stage.querySelector('svg') : stage).getBoundingClientRect();
+    for (const o of nodes) {
+      if (o.size && (o.size.left < frame.left - 0.5 || o.size.right > frame.right + 0.5 ||
+                     o.size.top < frame.top - 0.5 || o.size.bottom > frame.bottom + 0.5))
+        faults.push(`${stop}: the size of ${o.n} lies outside the stage`);
     }
     for (const o of nodes) {
       for (const q of nodes) {
@@ -245,10 +396,17 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             shown = press(browser, "ArrowRight", 39)
             compare(shown, stop, f"stop {i} ({shown['stop']})")
             check(shown["index"] == i, f"stop {i}: the timeline says {shown['index']}")
-            said = f"line {shown['line']}: " if shown["line"] else ""
+            # The narration names the line of the listing that decided the step.
+            said = f"line {stop['code']['decides']}: " if "code" in stop else ""
             check(shown["narration"] == shown["title"] + ". " + said + shown["caption"],
                   f"stop {i}: narrated {shown['narration']!r}")
             check_code(shown, stop, f"stop {i}")
+        # The code panel against the listing's run at every stop of a random
+        # 8-node session too.
+        small_session = session(8, 12, 21)
+        reopen(browser, lesson_page(scratch, small_session, "code-8.html"))
+        check_code_at_every_stop(browser, small_session, "8 nodes")
+        reopen(browser, url)
         # Each caption is its figure's in the report.
         captions = browser.evaluate(
             "[...document.querySelectorAll('figure.step figcaption')].map(c => c.textContent)")
@@ -396,12 +554,50 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         browser.evaluate("document.getElementById('code-toggle').click()")
         check(not browser.evaluate("document.getElementById('code').hidden"),
               "Code does not show the panel again")
+        reopen(browser, url + "#turn-3-step-3&compare=1")
+        check_toggle_contrast(browser, ["code-toggle", "compare-toggle"], "the lesson page")
         reopen(browser, url + "#turn-3-step-3&code=0")
         check(browser.evaluate("document.getElementById('code').hidden"), "&code=0 shows the code")
         reopen(browser, url + "#turn-3-step-3")
         browser.press("p", code="KeyP", key_code=80)
         size = browser.evaluate("parseFloat(getComputedStyle(document.querySelector('#code pre')).fontSize)")
         check(size >= 24, f"presenting at 1920 px, the code is {size} px")
+        browser.press("Escape", key_code=27)
+        # On a short screen the panel scrolls to the line that decides a
+        # union, near the listing's end.
+        browser.resize(1200, 600)
+        union = next(s for s in want if s.get("merged"))
+        for how in ("opened", "stepped"):
+            if how == "opened":
+                reopen(browser, url + f"#turn-{union['turn']}-step-3")
+            else:
+                reopen(browser, url + f"#turn-{union['turn']}-step-2")
+                press(browser, "ArrowRight", 39)
+            seen = browser.evaluate("""(() => { const c = document.getElementById('code'),
+              box = c.getBoundingClientRect(), line = c.querySelector('.line[aria-current]').getBoundingClientRect();
+              return {scrolls: c.scrollHeight > c.clientHeight + 1,
+                      inside: line.top >= box.top && line.bottom <= box.bottom}; })()""")
+            check(seen == {"scrolls": True, "inside": True}, f"at 1200x600, {how}: the union's line {seen}")
+        browser.resize(1200, 900)
+
+        # Presenting with the comparison at 1280x800, a card that scrolls, for
+        # its forest or its code, takes the focus, so that the keyboard can
+        # scroll it; at another width the comparison is drawn again.
+        browser.resize(1280, 800)
+        reopen(browser, lesson_page(scratch, "3\n0 1\n2 1\n", "small.html") + "#final&compare=1")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'final'")
+        browser.press("p", code="KeyP", key_code=80)
+        browser.frames()
+        cards = browser.evaluate("[...document.querySelectorAll('#compare figure.variant')].map(f =>"
+                                 " [f.dataset.union + ' ' + f.dataset.find, f.scrollWidth > f.clientWidth + 1,"
+                                 " f.tabIndex])")
+        check(any(scrolls for _, scrolls, _ in cards), f"no card scrolls presenting at 1280x800: {cards}")
+        unreachable = [name for name, scrolls, tab in cards if scrolls and tab < 0]
+        check(not unreachable, f"cards that scroll but take no focus: {unreachable}")
+        drawn = browser.evaluate("document.getElementById('compare').dataset.shown")
+        browser.resize(1600, 900)
+        check(browser.wait_until(f"document.getElementById('compare').dataset.shown !== {drawn!r}"),
+              "at another width the comparison is not drawn again")
         browser.press("Escape", key_code=27)
         browser.resize(1200, 900)
 
@@ -425,6 +621,10 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             check(os.path.exists(path), f"no {kind} picture saved: {os.listdir(downloads)}")
         with open(os.path.join(downloads, "unionfind-turn-3-step-3.svg")) as f:
             picture = f.read()
+        # Its caption's last line lies inside it, with room for the letters below the line.
+        tall = float(re.search(r'<svg[^>]* height="([\d.]+)"', picture).group(1))
+        last = float(re.findall(r'<text[^>]* y="([\d.]+)"', picture)[-1])
+        check(last + 6 <= tall, f"the picture's caption ends at {last}, the picture at {tall}")
         check(picture.startswith('<svg xmlns="http://www.w3.org/2000/svg"') and "class=" not in picture
               and title in picture and caption[:25] in picture
               and picture.count("<circle") == 16 and picture.count(' r="') >= 16,
@@ -438,7 +638,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         # Depth, by geometry: at every stop of random 16- and 64-node
         # sessions, at three widths, each node on its depth's level below
         # the shallower ones, no link through a circle other than its ends,
-        # and no circle over another or over a root's size.
+        # no circle over another or over a root's size, and between stops
+        # with the same trees, every tree in the row it had.
         browser.call("Emulation.setEmulatedMedia", session=True, features=[
             {"name": "prefers-reduced-motion", "value": "reduce"}])
         for nodes, seed in [(16, 3), (64, 4)]:
@@ -500,8 +701,59 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
         browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-4-step-1'")
         under = browser.evaluate("""(() => { const ghosts = [...document.querySelectorAll('#stage line.was')];
           const node = document.querySelector('#stage g[data-node]');
-          return [ghosts.length, ghosts.every(g => g.compareDocumentPosition(node) & Node.DOCUMENT_POSITION_FOLLOWING)]; })()""")
-        check(under[0] > 0 and under[1], f"the ghosts lie over the nodes, or there are none: {under}")
+          const kinds = [...document.querySelectorAll('#stage line')].map(l => l.classList.contains('was'));
+          return [ghosts.length, ghosts.every(g => g.compareDocumentPosition(node) & Node.DOCUMENT_POSITION_FOLLOWING),
+                  kinds.lastIndexOf(true) < kinds.indexOf(false)]; })()""")
+        check(under[0] > 0 and under[1] and under[2],
+              f"the ghosts lie over the nodes or the links, or there are none: {under}")
+        # Trees first and nodes alone after them, whatever their numbers; rows
+        # at least the row gap apart.
+        reopen(browser, lesson_page(scratch, "9\n7 8\n6 7\n0 1\n2 3\n4 5\n0 2\n0 4\n0 6\n", "rows.html")
+               + "#turn-2")
+        browser.wait_until("document.getElementById('stage').dataset.stop === 'turn-2'")
+        order = browser.evaluate(ROW_ORDER)
+        check(order["alone"] and all(t < a for t in order["trees"] for a in order["alone"]),
+              f"the nodes alone are not after every tree: {order}")
+        browser.resize(360, 740)
+        for stop in ("turn-5", "turn-6"):
+            reopen(browser, wide + "#" + stop)
+            browser.wait_until(f"document.getElementById('stage').dataset.stop === '{stop}'")
+            order = browser.evaluate(ROW_ORDER)
+            check(len(order["gaps"]) > 0 and min(order["gaps"]) >= order["rowGap"] - 1.5,  # places are whole pixels
+                  f"360 px, {stop}: rows {order['gaps']} apart, not {order['rowGap']}")
+        browser.resize(1200, 900)
+        # The address keeps what else it holds as the stage names its stop.
+        reopen(browser, chain + "#turn-3&compare=1&code=0")
+        browser.press("ArrowRight", key_code=39)
+        check(browser.wait_until("location.hash.includes('at=turn-3-step-1')"), "the stop is not named")
+        check(browser.evaluate("location.hash") == "#compare=1&code=0&at=turn-3-step-1",
+              f"naming the stop made the address {browser.evaluate('location.hash')}")
+        # The arrowhead stays about 11 px on screen however the stage scales.
+        for width, height in ((1920, 1080), (700, 500)):
+            browser.resize(width, height)
+            reopen(browser, chain + "#final")
+            browser.wait_until("document.getElementById('stage').dataset.stop === 'final'")
+            arrow = browser.evaluate("(() => { const m = document.querySelector('#stage marker');"
+                                     " return [m.markerWidth.baseVal.value * m.ownerSVGElement.getScreenCTM().a,"
+                                     " m.ownerSVGElement.getScreenCTM().a]; })()")
+            check(abs(arrow[0] - 11) < 0.5, f"at {width} px the arrowhead is {arrow[0]:.1f} px at scale {arrow[1]:.2f}")
+        browser.resize(1200, 900)
+        # Moves are eased: at a quarter of a move a node has come about 15%
+        # of the way, at half of it halfway. The page's frames and clock are
+        # driven here, a frame at a time.
+        reopen(browser, chain + "#turn-3-step-2")
+        browser.wait_until("document.readyState === 'complete'")
+        browser.frames()
+        progress = browser.evaluate(EASING)
+        check(abs(progress[0] - 0.146) < 0.05 and abs(progress[1] - 0.5) < 0.05,
+              f"a move comes {progress} of the way at a quarter and a half of its time")
+        # Playing, a move takes no longer than 0.8 of a step: the loser of a
+        # union reaches its place while the stage still shows the union.
+        reopen(browser, chain + "#turn-3-step-2")
+        browser.wait_until("document.readyState === 'complete'")
+        browser.frames()
+        check(browser.evaluate(PACE, await_promise=True), "playing, a move takes longer than the step")
+        browser.press(" ", code="Space", key_code=32)
         browser.press("End", key_code=35)
         browser.press(" ", code="Space", key_code=32)
         check(browser.wait_until("+document.getElementById('timeline').dataset.index === 0"),
@@ -520,10 +772,21 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
 
         # The web page: the same stage, following the session as it is typed.
         if os.path.exists(web):
-            reopen(browser, "file://" + web)
-            browser.wait_until("window.unionfind && window.unionfind.stdout")
-            check(wait_for_output(browser, "How many nodes would you like? "), "the web page did not start")
-            text = session(12, 14, 3)
+            # The code panel at every stop of a random 8-node session typed.
+            def web_session(text):
+                reopen(browser, "file://" + web)
+                browser.wait_until("window.unionfind && window.unionfind.stdout")
+                check(wait_for_output(browser, "How many nodes would you like? "), "the web page did not start")
+            small_session = session(8, 10, 5)
+            web_session(small_session)
+            for line in small_session.splitlines():
+                enter(browser, line)
+            check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
+                  "the web session of 8 nodes did not end")
+            browser.evaluate("document.body.focus()")
+            check_code_at_every_stop(browser, small_session, "web, 8 nodes")
+            text = session(16, 14, 3)
+            web_session(text)
             want = expected_stops(text)
             lines = text.splitlines()
             for i, line in enumerate(lines):
@@ -549,6 +812,9 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
                                  f"'section.turn, figure.step, section.final')[{index}].id")
                 browser.wait_until(f"+document.getElementById('timeline').dataset.index === {index}")
                 compare(browser.evaluate(READ), want[index], f"web stop {index}")
+            check_code_at_every_stop(browser, text, "web, 16 nodes")
+            browser.evaluate("document.getElementById('compare-toggle').click()")
+            check_toggle_contrast(browser, ["code-toggle", "compare-toggle"], "the web page")
             for width, height in [(1200, 900), (1920, 1080)]:
                 browser.resize(width, height)
                 browser.evaluate("document.getElementById('stage').scrollIntoView()")
@@ -558,10 +824,13 @@ with tempfile.TemporaryDirectory(prefix="unionfind-stage.") as scratch:
             browser.resize(360, 740)
             small = browser.evaluate(SMALL_TEXT)
             check(not small, f"web at 360 px: text under 11 px: {small[:5]}")
-        else:
-            print(f"no web page at {web}: its stage is not checked")
+
     finally:
         browser.close()
 
 print(f"{len(failures)} failures")
+if not failures and not os.path.exists(web):
+    # Half the test did not run: a skip, not a pass.
+    print(f"no web page at {web} (make web builds it): its stage is not checked")
+    sys.exit(77)
 sys.exit(1 if failures else 0)
