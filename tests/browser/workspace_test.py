@@ -97,7 +97,7 @@ try:
                 if at != "final":
                     check(seen["markedShown"], f"{where}: the code panel does not show its marked line")
                 if nodes <= 16:
-                    check(seen["circle"] >= 28, f"{where}: circles of {seen['circle']:.0f} px")
+                    check(seen["circle"] >= 28, f"{where}: circles of {seen['circle']:.1f} px")
                 if shots and nodes == 16 and at.endswith("step-2"):
                     browser.screenshot(os.path.join(shots, f"workspace-{width}.png"))
 
