@@ -3,23 +3,36 @@
 // Play button or, for one turn, by replay. moveTo(i, how) is the stage's
 // own move, and where() says the stop it is at and how many there are.
 function Player(moveTo, where) {
-  var playing = 0, replaying = 0, button = $("play"), speedBox = $("speed");
+  var playing = 0, button = $("play"), speedBox = $("speed");
+  var replaying = null;  // the replay playing: its timer, and what it calls at its end
   function speed() { return parseFloat(speedBox.value) || 1.5; }
+  // The button reads Pause while the stage plays, by Play or by a replay.
+  function show(moving) {
+    button.textContent = moving ? "\u2759\u2759\u2009Pause" : "\u25b6\u2009Play";
+    button.setAttribute("aria-pressed", moving ? "true" : "false");
+  }
   function stop() {
     clearTimeout(playing);
     playing = 0;
-    button.textContent = "\u25b6\u2009Play";
-    button.setAttribute("aria-pressed", "false");
+    if (!replaying) show(false);
   }
   function advance() {
     if (where().at >= where().count - 1) return stop();
     moveTo(where().at + 1, { narrate: true });
     playing = setTimeout(advance, speed() * 1000);
   }
+  // A replay paused ends where it is: the turn counts as watched.
+  function endReplay() {
+    var done = replaying.done;
+    clearTimeout(replaying.timer);
+    replaying = null;
+    show(false);
+    done();
+  }
   function toggle() {
+    if (replaying) return endReplay();
     if (playing) return stop();
-    button.textContent = "\u2759\u2759\u2009Pause";
-    button.setAttribute("aria-pressed", "true");
+    show(true);
     if (where().at >= where().count - 1) moveTo(0, {});
     playing = setTimeout(advance, 10);
   }
@@ -27,12 +40,13 @@ function Player(moveTo, where) {
   // Keys and buttons still move the stage meanwhile.
   function replay(first, last, done) {
     stop();
-    clearTimeout(replaying);
-    var at = first;
+    if (replaying) clearTimeout(replaying.timer);
+    var shown = replaying = { done: done, timer: 0 }, at = first;
+    show(true);
     moveTo(at, { narrate: true });
     (function next() {
-      replaying = setTimeout(function () {
-        if (at >= last) return done();
+      shown.timer = setTimeout(function () {
+        if (at >= last) return endReplay();
         moveTo(++at, { narrate: true });
         next();
       }, speed() * 1000);

@@ -30,6 +30,8 @@ shots = sys.argv[4] if len(sys.argv) > 4 else None
 page_or_skip(page)
 chromium = chromium_or_skip()
 url = "file://" + os.path.abspath(page)
+FAST = ("(() => { const speed = document.getElementById('speed');"
+        " speed.add(new Option('test', '0.2')); speed.value = '0.2'; })()")
 
 SIZES = [(1280, 720), (1366, 768), (1440, 900), (1920, 1080)]
 PARTS = ["console", "line", "stage", "code", "stage-caption", "stage-array", "timeline"]
@@ -100,6 +102,26 @@ try:
                     check(seen["circle"] >= 28, f"{where}: circles of {seen['circle']:.1f} px")
                 if shots and nodes == 16 and at.endswith("step-2"):
                     browser.screenshot(os.path.join(shots, f"workspace-{width}.png"))
+
+    # Predicting in the workspace: the questions, the stage and the field
+    # share the window, and while the answered turn replays, the stage is in
+    # view and its Play button reads Pause.
+    browser.resize(1280, 720)
+    browser.open("about:blank")
+    browser.open(url + "#predict&input=" + urllib.parse.quote("8\n0 1\n"))
+    check(browser.wait_until("!!document.querySelector('#questions fieldset.question')"),
+          "no question waits at 1280x720")
+    browser.evaluate(FAST)
+    in_view = ("['line', 'stage', 'questions'].every(id => { const r = document.getElementById(id)"
+               ".getBoundingClientRect(); return r.top >= 0 && r.top < innerHeight - 20; })")
+    check(browser.evaluate(in_view), "the questions, the stage and the field are not all in view")
+    browser.evaluate("document.querySelector('#questions form').requestSubmit()")
+    play = "[document.getElementById('play').textContent, document.getElementById('play').ariaPressed]"
+    check(browser.wait_until(f"{play}[1] === 'true'"), "the replay does not press Play")
+    check("Pause" in browser.evaluate(play)[0] and browser.evaluate(in_view),
+          f"replaying, the Play button reads {browser.evaluate(play)} and the stage is out of view")
+    check(browser.wait_until(f"{play}[1] === 'false'", 20) and "Play" in browser.evaluate(play)[0],
+          f"after the replay the button reads {browser.evaluate(play)}")
 
     # Presenting from the workspace, the stage region's own rules hold: it
     # fills the screen, with its larger title and wider code.
