@@ -29,6 +29,8 @@ inline constexpr double kRowGap = 14;
 inline constexpr double kClearance = kRadius * 1.25;
 inline constexpr double kMaxRow =
     1060;  // fits a 1200 px window beside the margins
+// The parent array's cells a row, under the stage and in the report.
+inline constexpr double kArrayRow = 16;
 
 struct Layout {
   std::vector<double> x, y;  // of each node's centre

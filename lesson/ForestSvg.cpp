@@ -10,7 +10,6 @@
 namespace {
 
 // The parent array's cells a row.
-constexpr int kArrayRow = 16;
 
 bool contains(const std::vector<int>& list, int node) {
   return std::find(list.begin(), list.end(), node) != list.end();

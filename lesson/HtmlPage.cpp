@@ -392,7 +392,8 @@ const char* PageWriter::layoutSizes() {
                                       {"layout-size-label", kSizeLabel},
                                       {"layout-margin", kMargin},
                                       {"layout-row-gap", kRowGap},
-                                      {"layout-clearance", kClearance}}) {
+                                      {"layout-clearance", kClearance},
+                                      {"array-row", kArrayRow}}) {
       char number[32];
       std::snprintf(number, sizeof number, "%g", value);  // exactly: 11.25
       sizes += std::string("--") + name + ":" + number + "px;";

@@ -10,7 +10,7 @@
 var Layout = (function () {
   var sizes = {};
   ["node-radius", "layout-slot", "layout-level", "layout-top", "layout-size-label",
-   "layout-margin", "layout-row-gap", "layout-clearance"].forEach(function (name) {
+   "layout-margin", "layout-row-gap", "layout-clearance", "array-row"].forEach(function (name) {
     sizes[name] = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--" + name));
   });
   function size(name) { return sizes[name]; }

@@ -52,7 +52,8 @@
   function fitStage() {
     var beside = [$("code"), $("compare")].filter(Boolean);
     var flexed = getComputedStyle(region).getPropertyValue("--stage-sized").trim() === "flex";
-    if (flexed || document.body.matches(".presenting, .embed") || innerWidth < 1200) {
+    var wide = getComputedStyle(region).getPropertyValue("--code-beside").trim() === "1";
+    if (flexed || document.body.matches(".presenting, .embed") || !wide) {
       stageBox.style.height = "";
       beside.forEach(function (panel) { panel.style.maxHeight = ""; });
       return;
