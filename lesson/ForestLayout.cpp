@@ -70,9 +70,7 @@ double placeRow(const std::vector<Tree>& row, double top, Layout& layout) {
   for (double gap : gaps) levelY.push_back(levelY.back() + gap);
   double left = 0;
   for (const Tree& tree : row) {
-    // A node alone stands in the middle of its slot.
-    const double originX =
-        kMargin + left + (tree.order.size() == 1 ? 0 : kRadius) + kSlot / 2;
+    const double originX = kMargin + left + kRadius + kSlot / 2;
     const double originY = kMargin + top + kTop + kRadius;
     for (std::size_t i = 0; i < tree.order.size(); ++i) {
       const int node = tree.order[i];
@@ -96,8 +94,7 @@ Layout layOut(const Forest& forest, const std::vector<int>& roots) {
   layout.x.assign(static_cast<std::size_t>(n), 0);
   layout.y.assign(static_cast<std::size_t>(n), 0);
   layout.drawn.assign(static_cast<std::size_t>(n), 0);
-  // Trees first, then the nodes alone, closer together: a single node's
-  // tree is one slot wide.
+  // Trees first, then the nodes alone.
   std::vector<int> ordered;
   for (int root : roots)
     if (!children.of(root).empty()) ordered.push_back(root);
@@ -108,7 +105,6 @@ Layout layOut(const Forest& forest, const std::vector<int>& roots) {
   double rowWidth = 0;
   for (int root : ordered) {
     Tree tree = placeTidy(children, root, layout);
-    if (children.of(root).empty()) tree.width = kSlot;
     if (!row.empty() && rowWidth + tree.width > kMaxRow) {
       top += placeRow(row, top, layout) + kRowGap;
       row.clear();

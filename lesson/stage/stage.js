@@ -225,9 +225,12 @@
   });
   offerWebLink(timeline, function () { return shownStop ? shownStop.id : ""; });
 
+  // layOut, a forest laid out in rows no wider than a width, is the stage's
+  // layout as the report's C++ draws it, for the tests that hold the two
+  // equal.
   window.lessonStage = { refresh: refresh, address: Address.read, drawVariants: Comparison.draw,
                          replay: replay, saveFile: Picture.saveFile,
-                         compareFrom: Comparison.from };
+                         compareFrom: Comparison.from, layOut: Layout.wrapped };
   if (Address.read().keys.get("embed") === true) document.body.classList.add("embed");
   collect();
   if (!stops.length) return;
