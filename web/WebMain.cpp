@@ -242,11 +242,12 @@ EMSCRIPTEN_KEEPALIVE const char* checkAnswers(const char* given) {
 }
 
 // The input of the assignment of the three numbers as the address gives
-// them, "seed<TAB>nodes<TAB>turns"; or "", with why in assignmentNote().
+// them, "seed<TAB>nodes<TAB>turns", length bytes (a NUL in them is refused
+// as any other character but a digit); or "", with why in assignmentNote().
 std::string assignmentProblem;
-EMSCRIPTEN_KEEPALIVE const char* assignment(const char* numbers) {
+EMSCRIPTEN_KEEPALIVE const char* assignment(const char* numbers, int length) {
   static std::string input;
-  const std::string_view given = numbers;
+  const std::string_view given(numbers, static_cast<std::size_t>(length));
   const auto first = given.find('\t'), second = given.find('\t', first + 1);
   std::optional<Assignment> assigned;
   if (second == std::string_view::npos) {

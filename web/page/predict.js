@@ -77,8 +77,12 @@ var Predict = (function () {
       q.disabled = true;
     });
     form.querySelector("button[type=submit]").disabled = true;
-    form.querySelector(".turn-score").textContent = turnRight + " of " + questions.length +
-        " right; watch the turn's steps.";
+    // The focus was on a control now disabled: it goes to the turn's score,
+    // beside the button.
+    var turnScore = form.querySelector(".turn-score");
+    turnScore.textContent = turnRight + " of " + questions.length + " right; watch the turn's steps.";
+    turnScore.tabIndex = -1;
+    turnScore.focus();
     $("score").textContent = right + " of " + asked + " right";
     replayWanted = awaiting;
     reveal();
