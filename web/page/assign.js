@@ -51,8 +51,8 @@ var Assignment = (function () {
     if (assigned.next < assigned.lines.length && !Dialogue.ended())
       return Dialogue.typeLine(assigned.lines[assigned.next++]);
     assigned.over = true;
-    Dialogue.hold("The assignment is over: its " + counted(assigned.lines.length - 1, "turn") +
-                  " are answered, and no more pairs are read. Save your answers with your name.");
+    Dialogue.hold("The assignment is over after its " + counted(assigned.lines.length - 1, "turn") +
+                  ": no more pairs are read. Save your answers with your name.");
     $("assignment").scrollIntoView({ block: "nearest" });
     $("learner-name").focus({ preventScroll: true });
   }

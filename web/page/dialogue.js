@@ -183,7 +183,6 @@ var Dialogue = (function () {
   // what follows its last line break stays in the field.
   field.addEventListener("paste", function (event) {
     var text = (event.clipboardData || window.clipboardData).getData("text");
-    if (field.disabled) return event.preventDefault();  // a paste dispatched all the same
     if (!/[\r\n]/.test(text)) return;
     event.preventDefault();
     var before = field.value.slice(0, field.selectionStart);
