@@ -7,8 +7,8 @@ var $ = function (id) { return document.getElementById(id); };
 var encoder = new TextEncoder(), decoder = new TextDecoder();
 
 // What the C++ function named answers to text, given as a C string and
-// its length in bytes, which a function that takes text a NUL may be part
-// of reads it by.
+// its length in bytes: a function that reads the length takes a NUL in
+// text as one more character.
 function withText(module, name, text) {
   var bytes = encoder.encode(text), at = module._malloc(bytes.length + 1);
   module.HEAPU8.set(bytes, at);
