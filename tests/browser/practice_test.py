@@ -185,12 +185,13 @@ def try_to_feed(browser, turn):
     browser.evaluate("document.querySelector('#questions form input').focus()")
 
 
-def save_answers(browser, downloads, click):
-    """Saves the answers by click(), as unionfind-answers-SEED.txt; returns
-    the file's name."""
+def save_answers(browser, downloads, button):
+    """Saves the answers by Enter on the button of that id, which has the
+    focus; returns the file's name."""
     for name in os.listdir(downloads):
         os.remove(os.path.join(downloads, name))
-    browser.evaluate(click)
+    check(browser.evaluate("document.activeElement.id") == button, f"{button} does not have the focus")
+    key(browser, "Enter", "\r", "Enter", 13)
     def saved_files():
         return [name for name in os.listdir(downloads) if not name.endswith(".crdownload")]
     deadline = time.monotonic() + 20
@@ -252,7 +253,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
         # unionfind-draw to the page's own score.
         first.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         first.call("Input.insertText", text="Ada\t\x1bLovelace", session=True)
-        saved = save_answers(first, downloads, "document.getElementById('save-answers').click()")
+        key(first, "Tab", code="Tab", key_code=9)
+        saved = save_answers(first, downloads, "save-answers")
         with open(saved) as file:
             lines = file.read().split("\n")
         check(os.path.basename(saved) == "unionfind-answers-2026.txt" and
@@ -320,8 +322,9 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
         check_over(first, 16, key_12, "1920 px")
         shot("over-1920")
         score = first.evaluate("document.getElementById('score').textContent")
-        first.evaluate("document.getElementById('restart').click()")
-        saved = save_answers(first, downloads, "document.activeElement.click()")
+        first.evaluate("document.getElementById('restart').focus()")
+        key(first, "Enter", "\r", "Enter", 13)
+        saved = save_answers(first, downloads, "leave-save")
         table = graded(saved)
         right, total = score.split(" right")[0].split(" of ")
         check(f"{right} of {total}  {right} of {total}  turn 11 union" in table and
@@ -343,6 +346,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
         for line, turn in (("4", 0), ("0 1", 1), ("2 3", 2)):
             enter(first, line, click=True)
             check(not turn or first.wait_until(asking % turn), f"turn {turn}'s questions never came")
+        first.wait_until("document.getElementById('console').textContent"
+                         ".includes('printGroups(id:size): 0:2, 2:1, 3:1,')")
         shown = first.evaluate("document.getElementById('console').textContent")
         check("printGroups(id:size): 0:2, 2:1, 3:1," in shown and "0:2, 2:2" not in shown,
               f"with the second turn's questions waiting, the console shows {shown[-200:]!r}")
