@@ -35,8 +35,6 @@ FAST = ("(() => { const speed = document.getElementById('speed');"
         " speed.add(new Option('test', '0.05')); speed.value = '0.05'; })()")
 QUESTIONS = ("[...document.querySelectorAll('#questions fieldset.question')]"
              ".map(f => f.dataset.kind + ': ' + f.querySelector('legend').textContent)")
-
-
 OVER = "document.getElementById('field-note').textContent.startsWith('The assignment is over')"
 WAITING = "!!document.querySelector('#questions form:not([data-checked])')"
 TYPED = "window.unionfind.input()"
@@ -44,9 +42,11 @@ TYPED = "window.unionfind.input()"
 
 def key_pairs(seed, nodes, turns):
     """The assignment's pairs, as unionfind-draw's answer key names them."""
-    key = subprocess.run([draw, "--assignment", str(seed), "--nodes", str(nodes),
-                          "--turns", str(turns)], capture_output=True, text=True, check=True).stdout
-    return [(int(a), int(b)) for a, b in re.findall(r"^turn \d+: unify (\d+) with (\d+)$", key, re.M)]
+    printed = subprocess.run([draw, "--assignment", str(seed), "--nodes", str(nodes),
+                              "--turns", str(turns)], capture_output=True, text=True,
+                             check=True).stdout
+    return [(int(a), int(b))
+            for a, b in re.findall(r"^turn \d+: unify (\d+) with (\d+)$", printed, re.M)]
 
 
 def open_assignment(browser, fragment):
@@ -192,6 +192,7 @@ def save_answers(browser, downloads, button):
         os.remove(os.path.join(downloads, name))
     check(browser.evaluate("document.activeElement.id") == button, f"{button} does not have the focus")
     key(browser, "Enter", "\r", "Enter", 13)
+
     def saved_files():
         return [name for name in os.listdir(downloads) if not name.endswith(".crdownload")]
     deadline = time.monotonic() + 20
