@@ -242,13 +242,16 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
         asked_first, pairs = work(first, 6, wrong_turns=(3,), shot=shot)
         check_over(first, 6, key_2026, "1280 px")
         shot("over")
-        asked_second, pairs_second = work(second, 6, by_keys=True, during=lambda turn, asked: try_to_feed(second, turn))
+        asked_second, pairs_second = work(second, 6, by_keys=True,
+                                          shot=lambda name: name == "feedback" and shot("360", second),
+                                          during=lambda turn, asked: try_to_feed(second, turn))
         check_over(second, 6, key_2026, "360 px")
+        score = second.evaluate("document.getElementById('score').textContent")
+        right, total = score.split(" right")[0].split(" of ")
+        check(right == total, f"every answer right by keyboard, and the page reads {score!r}")
         shot("over-360", second)
         check(pairs == pairs_second == key_2026 and asked_first == asked_second,
               f"two browsers typed {pairs} and {pairs_second} for the key's {key_2026}")
-        if shots:
-            second.screenshot(os.path.join(shots, "assignment-360.png"))
 
         # Saved, the name's tab and escape as spaces, and graded by
         # unionfind-draw to the page's own score.
