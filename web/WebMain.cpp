@@ -257,15 +257,16 @@ EMSCRIPTEN_KEEPALIVE const char* gradeAnswersText(const char* text) {
 }
 
 // The input of the assignment of the numbers as the address gives them,
-// "seed<TAB>nodes<TAB>turns<TAB>version" (the version empty for 1); or "",
-// with why in assignmentNote(). Its line for the answers file is then in
+// "seed<TAB>nodes<TAB>turns<TAB>version" (the version empty for 1), length
+// bytes (a NUL in them is refused as any other character but a digit); or
+// "", with why in assignmentNote(). Its line for the answers file is then in
 // assignedLine(), and what the page says of it in assignmentAbout().
 std::string assignmentProblem;
 std::optional<Assignment> assigned;
-EMSCRIPTEN_KEEPALIVE const char* assignment(const char* numbers) {
+EMSCRIPTEN_KEEPALIVE const char* assignment(const char* numbers, int length) {
   static std::string input;
   std::vector<std::string_view> given;
-  for (std::string_view rest = numbers;;) {
+  for (std::string_view rest(numbers, static_cast<std::size_t>(length));;) {
     const auto tab = rest.find('\t');
     given.push_back(rest.substr(0, tab));
     if (tab == std::string_view::npos) break;

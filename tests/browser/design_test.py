@@ -119,10 +119,10 @@ with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
             browser.press("p", code="KeyP", key_code=80)
             audit(browser, "the web page presenting")
             browser.press("Escape", key_code=27)
-            # The focus was put on the page's body above: the learner clicks
-            # the field to type on.
-            for i, line in enumerate(lines[5:]):
-                enter(browser, line, click=i == 0)
+            # The turn's question had the focus, or was about to take it,
+            # when predicting was unticked: the learner clicks the field.
+            for line in lines[5:]:
+                enter(browser, line, click=True)
             check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
                   "the web session did not end")
             audit(browser, "the web page at the end")

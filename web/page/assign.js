@@ -3,17 +3,24 @@
 // teacher set. The C++ makes its session from the seed, so that every
 // learner gets the same turns and questions, and unionfind-draw can grade
 // them. The page types the count, then one pair at a time, each once the
-// turn before is answered and watched. "Save my answers" saves what was
-// answered, for unionfind-draw --grade.
+// turn before is answered and watched, and nothing else feeds the dialogue
+// meanwhile: the field, the examples and Undo wait, and predicting stays
+// on. After the last turn the assignment is over, and the name and "Save
+// my answers" come into view. "Save my answers" saves what was answered,
+// for unionfind-draw --grade; starting again asks first while answers are
+// not saved.
 var Assignment = (function () {
-  var assigned = null;  // the assignment: its seed, its lines and its line in the file
+  var assigned = null;  // the assignment: its seed, its line in the file, its lines, how far it is
+  var leaving = null;   // what starts again, once the learner says so
   document.addEventListener("sessionstart", function () {
     assigned = null;
     $("assignment").hidden = true;
+    $("predict").disabled = $("examples").disabled = false;
   });
   document.addEventListener("turnwatched", typeNext);
-  // Opens the assignment keys (a Map of "assign=", "nodes=", "turns=" and "v=")
-  // give, in the session running.
+  function counted(n, what) { return n + " " + what + (n === 1 ? "" : "s"); }
+  // Opens the assignment keys (a Map of "assign=", "nodes=", "turns=" and
+  // "v=") give, in the session running.
   function open(keys) {
     var given = function (key) {
       var value = keys.get(key);
@@ -26,42 +33,76 @@ var Assignment = (function () {
       Console.show("\n" + module.UTF8ToString(module._assignmentNote()) + " Nothing was typed.\n", "note");
       return;
     }
-    $("predict").checked = true;
     var lines = input.split("\n").filter(Boolean);
     // The line names the seed in one form, as the C++ read it: 7 for 007 or
     // for +7, 0 for -0.
     var line = module.UTF8ToString(module._assignedLine());
-    assigned = { seed: line.split(" ")[1], lines: lines, next: 0, line: line };
+    assigned = { seed: line.split(" ")[1], line: line, lines: lines, next: 0, saved: 0, over: false };
+    $("predict").checked = $("predict").disabled = $("examples").disabled = $("undo").disabled = true;
+    Dialogue.hold("The assignment types its own pairs: the field, the examples and Undo wait, " +
+                  "and predicting stays on.");
     $("assignment").hidden = false;
-    $("assignment-about").textContent = "Assignment " + assigned.seed + ": " + (lines.length - 1) +
-        " turns of " + lines[0] + " nodes. Answer each turn's questions, then watch its steps; " +
-        "the next pair follows. " + module.UTF8ToString(module._assignmentAbout());
+    $("assignment-about").textContent = "Assignment " + assigned.seed + ": " +
+        counted(lines.length - 1, "turn") + " of " + lines[0] + " nodes. Answer each turn's " +
+        "questions, then watch its steps; the next pair follows. " +
+        module.UTF8ToString(module._assignmentAbout());
     typeNext();
     typeNext();
   }
+  // Types the next line; after the last turn is watched, the assignment is over.
   function typeNext() {
-    if (!assigned || assigned.next >= assigned.lines.length || $("line").disabled) return;
-    Dialogue.typeLine(assigned.lines[assigned.next++]);
+    if (!assigned || assigned.over) return;
+    if (assigned.next < assigned.lines.length && !Dialogue.ended())
+      return Dialogue.typeLine(assigned.lines[assigned.next++]);
+    assigned.over = true;
+    Dialogue.hold("The assignment is over after its " + counted(assigned.lines.length - 1, "turn") +
+                  ": no more pairs are read. Save your answers with your name.");
+    $("assignment").scrollIntoView({ block: "nearest" });
+    $("learner-name").focus({ preventScroll: true });
   }
+
+  function fileName() { return "unionfind-answers-" + assigned.seed + ".txt"; }
   // The answers file of what was answered so far, as unionfind-draw
   // --grade reads it.
   function answersText() {
     var name = $("learner-name").value.replace(/[\x00-\x1f\x7f]+/g, " ").trim();
     var score = Predict.score();
-    var text = "unionfind answers 1\n" + assigned.line + "\n" +
-               (name ? "name " + name + "\n" : "");
+    var text = "unionfind answers 1\n" + assigned.line + "\n" + (name ? "name " + name + "\n" : "");
     Predict.answers().forEach(function (a) { text += "answer " + a.join(" ") + "\n"; });
     return text + "score " + score.right + " of " + score.asked + "\n";
   }
-  $("save-answers").addEventListener("click", function () {
-    if (!assigned) return;
-    window.lessonStage.saveFile(new Blob([answersText()], { type: "text/plain" }),
-                                "unionfind-answers-" + assigned.seed + ".txt");
-  });
+  function save() {
+    assigned.saved = Predict.answers().length;
+    window.lessonStage.saveFile(new Blob([answersText()], { type: "text/plain" }), fileName());
+  }
   // For the tests, as for the course site: the answers file so far.
   window.unionfind.answers = function () { return assigned ? answersText() : ""; };
-  return {
-    open: open,
-    answersText: window.unionfind.answers
-  };
+  $("save-answers").addEventListener("click", function () { if (assigned) save(); });
+
+  // Calls start, which starts again, at once where no answer would be lost;
+  // otherwise once the learner says so in the page's own dialog, which
+  // offers the save first.
+  function leave(start) {
+    var unsaved = assigned ? Predict.answers().length - assigned.saved : 0;
+    if (unsaved <= 0) return start();
+    leaving = start;
+    $("leave-about").textContent = "Starting again ends the assignment, and " +
+        counted(unsaved, "answer") + " not saved would be lost.";
+    $("leave").showModal();
+    $("leave-save").focus();
+  }
+  $("leave-save").addEventListener("click", function () {
+    save();
+    $("leave-about").textContent = "Your answers are saved as " + fileName() + ".";
+    $("leave-go").focus();
+  });
+  $("leave-go").addEventListener("click", function () {
+    var start = leaving;
+    $("leave").close();
+    start();
+  });
+  $("leave-stay").addEventListener("click", function () { $("leave").close(); });
+  $("leave").addEventListener("close", function () { leaving = null; });
+  return { open: open, leave: leave, running: function () { return assigned !== null; },
+           answersText: window.unionfind.answers };
 })();

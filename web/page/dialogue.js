@@ -6,11 +6,14 @@
 // gives the answers away; every byte is in the streams all along. It says
 // on the document "sessionstart" when a session starts, "sessionready"
 // once it reads what is typed, and "typed" when the lines typed change.
+// Held, as an assignment holds it, the dialogue reads only what typeLine
+// types: the field and End input wait, and a note by them says why.
 var Dialogue = (function () {
   var field = $("line"), status = $("status");
   var kStageWaits = "The stage draws the whole forest here, at every step of every turn, " +
                     "once the session lists its groups.";
   var current = null, drawing = null, held = null, heldStatus = "", fieldWanted = false;
+  var ended = false;
   // Every line typed into this session, and what was typed without a
   // newline before the input ended: for undo and for saving the input.
   var lines = [], unended = "";
@@ -28,6 +31,7 @@ var Dialogue = (function () {
 
   // The end of a session: its exit status, or why it stopped.
   function end(text) {
+    ended = true;
     field.disabled = true;
     $("eof").disabled = true;
     if (Predict.awaiting()) {
@@ -91,8 +95,8 @@ var Dialogue = (function () {
     // A new session starts with an empty field: what an ended one left
     // there is not its input.
     field.value = "";
-    field.disabled = false;
-    $("eof").disabled = false;
+    ended = false;
+    hold("");
     tell("sessionstart");
     tell("typed");
     refreshStage();
@@ -143,6 +147,13 @@ var Dialogue = (function () {
     if (top < box.bottom) return;  // beside the field, as on a wide screen
     var by = Math.ceil(Math.min(top + 204 - innerHeight, box.top - 8));
     if (by > 0) window.scrollBy(0, by);
+  }
+
+  // Holds the field and End input, with note to say why, or with "" lets
+  // them go.
+  function hold(note) {
+    field.disabled = $("eof").disabled = ended || note !== "";
+    $("field-note").textContent = note;
   }
 
   function typeLine(text) {
@@ -198,7 +209,8 @@ var Dialogue = (function () {
   return {
     start: start, typeLine: typeLine, typedInput: typedInput, typedLines: typedLines,
     typedCount: typedCount, typedLine: typedLine,
-    typeAhead: typing.type, typingAhead: typing.active,
+    typeAhead: typing.type, typingAhead: typing.active, hold: hold,
+    ended: function () { return ended; },
     // The session running: its engine's module, streams and ready promise.
     session: function () { return current; }
   };

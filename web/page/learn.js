@@ -38,12 +38,14 @@ var Examples = (function () {
     });
   });
   $("restart").addEventListener("click", function () {
-    // The input a link gave is not typed again.
-    if (location.hash) history.replaceState(null, "", location.pathname + location.search);
-    $("examples").selectedIndex = 0;
-    $("about-example").textContent = $("seed").textContent = "";
-    Dialogue.start();
-    field.focus();
+    Assignment.leave(function () {
+      // The input a link gave is not typed again.
+      if (location.hash) history.replaceState(null, "", location.pathname + location.search);
+      $("examples").selectedIndex = 0;
+      $("about-example").textContent = $("seed").textContent = "";
+      Dialogue.start();
+      field.focus();
+    });
   });
 
   // The pairs the dialogue read from the lines typed, as it reads them: the
@@ -89,7 +91,7 @@ var Examples = (function () {
   document.addEventListener("typed", function () {
     while (counted.words < 3 && counted.lines < Dialogue.typedCount())
       counted.words += Tokens.of(Dialogue.typedLine(counted.lines++)).length;
-    $("undo").disabled = counted.words < 3;
+    $("undo").disabled = counted.words < 3 || Assignment.running();  // its pairs are set
   });
   // Undo takes back the last pair read: its two numbers leave the lines
   // they stand on, a line left blank goes, and the rest is typed again.

@@ -96,8 +96,12 @@ var Predict = (function () {
       q.disabled = true;
     });
     form.querySelector("button[type=submit]").disabled = true;
-    form.querySelector(".turn-score").textContent = turnRight + " of " + questions.length +
-        " right; watch the turn's steps.";
+    // The focus was on a control now disabled: it goes to the turn's score,
+    // beside the button.
+    var turnScore = form.querySelector(".turn-score");
+    turnScore.textContent = turnRight + " of " + questions.length + " right; watch the turn's steps.";
+    turnScore.tabIndex = -1;
+    turnScore.focus();
     $("score").textContent = right + " of " + asked + " right";
     replayWanted = unwatched ? null : awaiting;
     reveal();
@@ -119,8 +123,12 @@ var Predict = (function () {
     $("questions").textContent = "";
   });
   // Enter moves on to the next question; on the last, it checks them all.
+  // The keys pressed in a question are its own, not the stage's: Space and
+  // the arrows choose a reason.
   $("questions").addEventListener("keydown", function (event) {
-    if (event.key !== "Enter" || !event.target.matches("input")) return;
+    if (!event.target.matches("input")) return;
+    event.stopPropagation();
+    if (event.key !== "Enter") return;
     event.preventDefault();
     var fieldset = event.target.closest("fieldset"), form = event.target.form;
     var inputs = [].slice.call(fieldset.querySelectorAll("input"));
