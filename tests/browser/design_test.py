@@ -120,8 +120,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
             browser.press("p", code="KeyP", key_code=80)
             audit(browser, "the web page presenting")
             browser.press("Escape", key_code=27)
-            for line in lines[5:]:
-                enter(browser, line)
+            for line in lines[5:]:  # the focus left on the page, the field is clicked
+                enter(browser, line, click=True)
             check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
                   "the web session did not end")
             audit(browser, "the web page at the end")

@@ -437,6 +437,10 @@ try:
     browser.press("PageUp", key_code=33)
     check(browser.wait_until(f"document.getElementById('tour-where').textContent === 'Chapter {count - 1} of {count}'"),
           "Page Up in the last chapter does not go back")
+    # A session the tour did not start is no chapter's: the tour closes.
+    browser.evaluate("document.getElementById('restart').click()")
+    check(browser.wait_until("document.getElementById('tour').hidden && !location.hash.includes('tour')"),
+          f"Restart leaves the tour open at {browser.evaluate('location.hash')!r}")
     inputs = browser.evaluate(f"{chapters}.map(c => c.dataset.input).filter(Boolean)")
     typed = browser.evaluate("window.atOnce")[:len(inputs)]
     check(typed == inputs, f"the tour's sessions were typed {typed}, not at once: {inputs}")

@@ -6,7 +6,10 @@
 // and the narration reads each chapter's heading.
 var Tour = (function () {
   var chapters = [].slice.call(document.querySelectorAll("#tour .chapter"));
-  var chapter = -1, wantedStop = null;
+  var chapter = -1, wantedStop = null, opening = false;
+  // A session the tour did not start (an example, Restart, Undo, a link)
+  // is no chapter's: the tour closes.
+  document.addEventListener("sessionstart", function () { if (!opening) close(); });
 
   // The address with the tour's items put first, and what else it held
   // (embed, code=0, compare=1) kept; at names a stop, or nothing.
@@ -27,6 +30,7 @@ var Tour = (function () {
     $("tour-next").disabled = chapter === chapters.length - 1;
     history.replaceState(null, "", address(null));
     wantedStop = null;
+    opening = true;
     if (shown.dataset.assign) {
       $("predict").checked = true;
       Dialogue.start();
@@ -39,6 +43,7 @@ var Tour = (function () {
       Examples.play(shown.dataset.input, false);
       stopAt(shown.dataset.at);
     }
+    opening = false;
     var said = $("narration");
     if (said) said.textContent = heading;
     // The chapter's words are read first: on a narrow screen the field and
