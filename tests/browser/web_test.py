@@ -448,12 +448,12 @@ try:
     # #tour=N opens chapter N, at its stop, keeping what else the address
     # holds; Page Down works at once. #tour alone opens chapter 1; any other
     # is refused with the chapters there are.
-    opened("#tour=3&code=0&compare=1")
+    opened("#tour=3&embed&code=0&compare=1")
     check(browser.wait_until(f"{stop} === 'turn-4-step-3'"), "#tour=3 does not reach its stop")
-    kept = browser.wait_until("/^#tour=3&at=turn-4-step-3&code=0&compare=1$/.test(location.hash)")
-    check(kept, f"#tour=3&code=0&compare=1 is {browser.evaluate('location.hash')!r} at its stop")
+    kept = browser.wait_until("/^#tour=3&at=turn-4-step-3&embed&code=0&compare=1$/.test(location.hash)")
+    check(kept, f"#tour=3&embed&code=0&compare=1 is {browser.evaluate('location.hash')!r} at its stop")
     browser.press("PageDown", key_code=34)
-    check(browser.wait_until(f"({heading}).startsWith('4.') && /^#tour=4&.*code=0&compare=1/.test(location.hash)"),
+    check(browser.wait_until(f"({heading}).startsWith('4.') && /^#tour=4&.*embed&code=0&compare=1/.test(location.hash)"),
           f"Page Down after #tour=3 shows {browser.evaluate(heading)!r} at {browser.evaluate('location.hash')!r}")
     opened("#tour")
     check(browser.wait_until(f"({heading}).startsWith('1.') && {stop} === 'turn-3'"),
