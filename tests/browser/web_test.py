@@ -483,6 +483,14 @@ try:
           f"#tour=3 typed slowly ends at {browser.evaluate(stop)!r}, having moved to {browser.evaluate('moves')}")
     browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=slow)
 
+    # The tour opened as the page loads, before the engine is ready.
+    early = browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source="""
+        addEventListener("load", () => setTimeout(() => document.getElementById("tour-open").click()))""")
+    opened("")
+    check(browser.wait_until(f"({heading}).startsWith('1.') && {stop} === 'turn-3'") and not thrown(),
+          f"the tour opened as the page loads shows {browser.evaluate(heading)!r}, {thrown()[:1]}")
+    browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=early["identifier"])
+
     # On a phone the chapter's words are in view once it is open.
     for fragment in ["#tour=2", "#tour=7"]:
         opened(fragment, 360, 740)

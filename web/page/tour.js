@@ -11,13 +11,17 @@ var Tour = (function () {
   // is no chapter's: the tour closes.
   document.addEventListener("sessionstart", function () { if (!opening) close(); });
 
-  // The address with the tour's items put first, and what else it held
-  // (embed, code=0, compare=1) kept; at names a stop, or nothing.
+  // What else the address holds (embed, code=0, compare=1): not the tour
+  // nor the stop. Before the first session has put the stage in, there is
+  // no stop to name.
+  function otherItems() {
+    var items = window.lessonStage ? window.lessonStage.address().items
+                                   : location.hash.slice(1).split("&").filter(Boolean);
+    return items.filter(function (item) { return !/^(tour|at)(=|$)/.test(item); });
+  }
+  // The address with the tour's items first; at names a stop, or nothing.
   function address(at) {
-    var kept = window.lessonStage.address().items.filter(function (item) {
-      return !/^(tour|at)(=|$)/.test(item);
-    });
-    return "#" + ["tour=" + (chapter + 1)].concat(at ? ["at=" + at] : [], kept).join("&");
+    return "#" + ["tour=" + (chapter + 1)].concat(at ? ["at=" + at] : [], otherItems()).join("&");
   }
   // Opens chapter n, counted from 0.
   function open(n) {
@@ -84,10 +88,9 @@ var Tour = (function () {
     chapter = -1;
     wantedStop = null;
     $("tour").hidden = true;
-    var kept = window.lessonStage.address().items.filter(function (item) {
-      return !/^tour(=|$)/.test(item);
-    });
-    history.replaceState(null, "", location.pathname + location.search + (kept.length ? "#" + kept.join("&") : ""));
+    var kept = otherItems();
+    history.replaceState(null, "", location.pathname + location.search +
+                                   (kept.length ? "#" + kept.join("&") : ""));
   }
   $("tour-open").addEventListener("click", function () { open(0); $("tour-next").focus(); });
   $("tour-previous").addEventListener("click", function () { move(-1); });
