@@ -522,6 +522,13 @@ try:
     browser.evaluate("location.hash = '#tour'")
     check(browser.wait_until(f"({heading}).startsWith('1.') && {stop} === 'turn-3'"),
           f"#tour, in the tab, shows {browser.evaluate(heading)!r}")
+    # Another chapter's link over the tour open, or the same chapter's again.
+    for fragment, name, at in [("#tour=2", "2.", "turn-4-step-1"), ("#tour=2&at=turn-2", "2.", "turn-4-step-1")]:
+        browser.evaluate(f"location.hash = '{fragment}'")
+        check(browser.wait_until(f"({heading}).startsWith('{name}') && {stop} === '{at}'"
+                                 f" && location.hash.startsWith('#tour=2&at=')"),
+              f"{fragment}, in the tab over the tour, shows {browser.evaluate(heading)!r}"
+              f" at {browser.evaluate(stop)!r}")
     check(not thrown(), f"following links in the tab threw {thrown()[:1]}")
     browser.resize(1200, 900)
 

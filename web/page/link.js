@@ -44,15 +44,21 @@
   // followed in a new session, as it would be in a new tab. The page's own
   // changes of the address, the stage's stop among them, are no link.
   // The stop it names is shown once the new session has drawn it, as the
-  // stage does for the address the page opened with.
+  // stage does for the address the page opened with; a chapter of the tour
+  // names its own.
   var stopWanted = null;
   window.addEventListener("hashchange", function (event) {
-    if (!event.isTrusted || !window.lessonStage || !/^#(.*&)?(input=|assign=|tour(=|&|$))/.test(location.hash)) return;
-    Tour.close();
+    var link = location.hash;
+    if (!event.isTrusted || !window.lessonStage || !/^#(.*&)?(input=|assign=|tour(=|&|$))/.test(link))
+      return;
     $("predict").checked = false;
-    stopWanted = window.lessonStage.address().keys.get("at=") || null;
+    var keys = window.lessonStage.address().keys;
+    stopWanted = keys.has("tour=") || keys.has("tour") ? null : keys.get("at=") || null;
     toFollow = true;
     Dialogue.start();
+    // The tour the new session closes takes its items from the address: the
+    // link is followed as it came.
+    if (location.hash !== link) history.replaceState(null, "", link);
   });
   document.addEventListener("stagemove", function () {
     if (!stopWanted || !document.getElementById(stopWanted)) return;

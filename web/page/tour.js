@@ -110,5 +110,5 @@ var Tour = (function () {
     event.preventDefault();
     move(event.key === "PageDown" ? 1 : -1);
   });
-  return { follow: follow, close: close };
+  return { follow: follow };
 })();
