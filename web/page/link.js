@@ -46,11 +46,10 @@
   // The stop it names is shown once the new session has drawn it, as the
   // stage does for the address the page opened with; a chapter of the tour
   // names its own.
-  var stopWanted = null;
+  var stopWanted = null, kLink = /^#(.*&)?(input=|assign=|tour(=|&|$))/;
   window.addEventListener("hashchange", function (event) {
     var link = location.hash;
-    if (!event.isTrusted || !window.lessonStage || !/^#(.*&)?(input=|assign=|tour(=|&|$))/.test(link))
-      return;
+    if (!event.isTrusted || !window.lessonStage || !kLink.test(link)) return;
     $("predict").checked = false;
     var keys = window.lessonStage.address().keys;
     stopWanted = keys.has("tour=") || keys.has("tour") ? null : keys.get("at=") || null;
