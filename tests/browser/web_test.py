@@ -419,8 +419,9 @@ try:
         check(browser.wait_until(f"({heading}) === {json.dumps(name)}"),
               f"the tour shows {browser.evaluate(heading)!r}, not chapter {n}")
         wanted = browser.evaluate(f"{chapters}[{n - 1}].dataset.at")
-        if wanted:
-            check(browser.wait_until(f"{stop} === '{wanted}'"),
+        if wanted:  # the chapter's own session typed, and its stop reached
+            check(browser.wait_until(f"window.unionfind.input() === {chapters}[{n - 1}].dataset.input"
+                                     f" && {stop} === '{wanted}'"),
                   f"chapter {n}: the stage is at {browser.evaluate(stop)!r}")
         where = browser.evaluate("document.getElementById('tour-where').textContent")
         last = browser.evaluate("document.getElementById('tour-next').disabled")
@@ -523,10 +524,12 @@ try:
     check(browser.wait_until(f"({heading}).startsWith('1.') && {stop} === 'turn-3'"),
           f"#tour, in the tab, shows {browser.evaluate(heading)!r}")
     # Another chapter's link over the tour open, or the same chapter's again.
+    browser.evaluate("document.addEventListener('sessionready', () => window.readied++)")
     for fragment, name, at in [("#tour=2", "2.", "turn-4-step-1"), ("#tour=2&at=turn-2", "2.", "turn-4-step-1")]:
-        browser.evaluate(f"location.hash = '{fragment}'")
-        check(browser.wait_until(f"({heading}).startsWith('{name}') && {stop} === '{at}'"
-                                 f" && location.hash.startsWith('#tour=2&at=')"),
+        browser.evaluate(f"window.readied = 0; location.hash = '{fragment}'")
+        check(browser.wait_until(f"window.readied && ({heading}).startsWith('{name}') && {stop} === '{at}'"
+                                 " && window.unionfind.input() === '5\\n0 1\\n2 3\\n0 2\\n3 4\\n'"
+                                 " && location.hash.startsWith('#tour=2&at=')"),
               f"{fragment}, in the tab over the tour, shows {browser.evaluate(heading)!r}"
               f" at {browser.evaluate(stop)!r}")
     check(not thrown(), f"following links in the tab threw {thrown()[:1]}")
