@@ -166,6 +166,12 @@ class WebLesson {
 // put together, beside the transcript, in the page's memory.
 constexpr std::size_t kMaxSavedPageBytes =
     (std::size_t{UNIONFIND_WEB_MEMORY_MIB} << 20) / 8;
+// The largest transcript a lesson page is made of here: it is copied into
+// the page's memory first, beside the page made of it and the session's
+// own. (A transcript of re-prompts, which draw nothing, of 57 MiB made its
+// page of 70 KiB.)
+constexpr std::size_t kMaxSavedTranscriptBytes =
+    (std::size_t{UNIONFIND_WEB_MEMORY_MIB} << 20) / 4;
 
 std::string lessonPageOf(std::string_view transcript, std::string& problem) {
   StringSink contents, sections;
@@ -365,6 +371,9 @@ EMSCRIPTEN_KEEPALIVE int largestRunnableCount() {
   return static_cast<int>(low);
 }
 EMSCRIPTEN_KEEPALIVE int memoryMiBLimit() { return UNIONFIND_WEB_MEMORY_MIB; }
+EMSCRIPTEN_KEEPALIVE int savedTranscriptMiBLimit() {
+  return static_cast<int>(kMaxSavedTranscriptBytes >> 20);
+}
 
 EMSCRIPTEN_KEEPALIVE const char* pageLayoutSizes() {
   return PageWriter::layoutSizes();

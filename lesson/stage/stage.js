@@ -212,6 +212,9 @@
     // The slider moves the stage by its own arrows and Home and End.
     if (field && field.type === "range" && !/^( |p|Escape)$/.test(event.key)) return;
     if (field && !/^(checkbox|radio|button|submit|reset|range)$/.test(field.type)) return;
+    // A box or a choice keeps the keys it is worked by: Space, and a
+    // choice's arrows.
+    if (field && /^(checkbox|radio)$/.test(field.type) && /^( |Arrow)/.test(event.key)) return;
     if (!stops.length) return;
     if (event.key === "ArrowRight" || event.key === "j") step(1);
     else if (event.key === "ArrowLeft" || event.key === "k") step(-1);

@@ -6,8 +6,9 @@ scheme and the dark one and at 360 px, at the start, in the middle of a session,
 question waiting, presenting and at the end.
 
 usage: design_test.py UNIONFIND_DRAW UNIONFIND WEB_PAGE
-Exits 77 (skipped) when Chromium or axe-core is not installed; without the
-web page its part is skipped.
+Exits 77 (skipped) when Chromium or axe-core is not installed, and when
+the web page was not built, once the lesson page has been checked: a run
+that could not check the web page reports no pass.
 """
 import os
 import subprocess
@@ -119,9 +120,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
             browser.press("p", code="KeyP", key_code=80)
             audit(browser, "the web page presenting")
             browser.press("Escape", key_code=27)
-            # The turn's question had the focus, or was about to take it,
-            # when predicting was unticked: the learner clicks the field.
-            for line in lines[5:]:
+            for line in lines[5:]:  # the focus left on the page, the field is clicked
                 enter(browser, line, click=True)
             check(browser.wait_until("document.getElementById('status').textContent") == "exit 0",
                   "the web session did not end")
@@ -148,10 +147,12 @@ with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
             browser.evaluate("document.getElementById('tour-next').click()")
             check(browser.wait_until("/^#tour=2&at=/.test(location.hash)"), "the tour's chapter 2 did not stop")
             audit(browser, "the web page's tour")
-        else:
-            print(f"no web page at {web}: it is not checked")
     finally:
         browser.close()
 
 print(f"{len(failures)} failures")
-sys.exit(1 if failures else 0)
+if failures:
+    sys.exit(1)
+if not os.path.exists(web):
+    print(f"the lesson page passes; no web page at {web} (make web builds it): it is not checked")
+    sys.exit(77)

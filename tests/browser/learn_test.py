@@ -38,8 +38,8 @@ def status(browser, timeout=30):
 
 def choose_example(browser, index, at_once):
     browser.evaluate(f"document.getElementById('at-once').checked = {json.dumps(at_once)};"
-                     f"(() => {{ const s = document.getElementById('examples');"
-                     f" s.selectedIndex = {index}; s.dispatchEvent(new Event('change')); }})()")
+                     f"document.getElementById('examples').selectedIndex = {index};"
+                     f"document.getElementById('example-play').click()")
 
 
 url = "file://" + os.path.abspath(page)
@@ -69,6 +69,25 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                 seed = browser.evaluate("document.getElementById('seed').textContent")
                 check(seed.startswith("seed "), f"the random example shows {seed!r}")
                 check(given.startswith("16\n"), f"the random example is {given!r}")
+        # By keyboard: a move through the closed list says what the example
+        # shows and starts nothing, the focus staying on the list; Enter
+        # starts the example chosen.
+        browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        browser.evaluate("document.getElementById('at-once').checked = true;"
+                         " (s => { s.selectedIndex = 0; s.focus(); })(document.getElementById('examples'))")
+        browser.press("ArrowDown", key_code=40)
+        browser.frames(4)
+        moved = browser.evaluate("[document.getElementById('examples').selectedIndex, document.activeElement.id,"
+                                 " window.unionfind.input(), !!document.getElementById('about-example').textContent]")
+        check(moved == [1, "examples", "", True], f"a move down the list of examples left {moved}")
+        browser.call("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                     windowsVirtualKeyCode=13, text="\r", session=True)
+        browser.call("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter",
+                     windowsVirtualKeyCode=13, session=True)
+        given = browser.evaluate("document.querySelectorAll('#examples option')[1].dataset.input")
+        check(status(browser) == "exit 0" and browser.evaluate("window.unionfind.input()") == given,
+              f"Enter on the list typed {browser.evaluate('window.unionfind.input()')!r}, not {given!r}")
         # Paced, a line at a time: the tie rule's lines are seen typed one
         # by one, the session still running after each.
         choose_example(browser, 1, False)
@@ -259,8 +278,12 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         # Undo takes back the last pair the dialogue read, wherever the lines
         # broke: the input replayed is the one typed without its two numbers,
         # and without a line they leave blank. A pair typed without a newline
-        # and ended by Ctrl-D is read too (unended).
+        # and ended by Ctrl-D is read too (unended). Undo counts the merges
+        # as the dialogue does: a pair in one group already merges nothing,
+        # and a pair after the closing one is typed but never read.
         for typed, unended, kept in [(["3", "0 1", "2", "1"], "", "3\n0 1\n"),
+                                     (["2", "0 1"], "", "2\n"),
+                                     (["3", "0 1", "1 0", "2 1 0 2"], "", "3\n0 1\n1 0\n  0 2\n"),
                                      (["4", "0 1", "2 3 1 3"], "", "4\n0 1\n2 3  \n"),
                                      (["3 0 1", "2 1"], "", "3 0 1\n"),
                                      (["3", "0 9 x", "0 1"], "", "3\n0 9 x\n"),
@@ -286,20 +309,20 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
             got = browser.evaluate("window.unionfind.input()", await_promise=True)
             check(got == kept, f"undo after {typed} left {got!r}, not {kept!r}")
 
-        # Undo counts the merges as the dialogue does: a pair pasted after
-        # the last one is typed but never read, and the pair taken back is
-        # the last one read.
-        browser.evaluate("document.getElementById('restart').click()")
-        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
-        paste(browser, "3\n0 1\n2 1\n0 2\n")
-        check(status(browser) == "exit 0", "the pasted session did not end")
-        pasted = browser.evaluate("window.unionfind.input()")
-        if pasted == "3\n0 1\n2 1\n0 2\n":
-            browser.evaluate("document.getElementById('undo').click()")
-            check(browser.wait_until("window.unionfind.input() === '3\\n0 1\\n0 2\\n'"),
-                  f"undo after a pair the dialogue never read left {browser.evaluate('window.unionfind.input()')!r}")
-        else:
-            print(f"not tried: undo after a pair never read (the paste typed {pasted!r})")
+        # A paste types no line after the dialogue's last read: the input
+        # saved ends with the closing turn's, however many pairs follow it,
+        # and Undo takes that turn back.
+        for extra in (1, 20000):
+            browser.evaluate("document.getElementById('restart').click()")
+            check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+            paste(browser, "3\n0 1\n2 1\n" + "0 2\n" * extra)
+            check(status(browser) == "exit 0", "the pasted session did not end")
+            check(browser.wait_until("document.getElementById('typing').hidden", timeout=30), "the paste goes on")
+            pasted = browser.evaluate("window.unionfind.input()")
+            check(pasted == "3\n0 1\n2 1\n", f"a paste of {extra} pairs past the end typed {pasted[:40]!r}")
+        browser.evaluate("document.getElementById('undo').click()")
+        check(browser.wait_until("window.unionfind.input() === '3\\n0 1\\n'"),
+              f"undo after the closing turn left {browser.evaluate('window.unionfind.input()')[:40]!r}")
 
         # Undo is offered once the count and two numbers are typed, not
         # before; after Enter the field keeps the focus; a
@@ -353,13 +376,26 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         browser.evaluate("document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
         enter(browser, "3")
-        paste(browser, "0 0\n" * 150)
-        check(browser.wait_until("(document.querySelector('#drawings .turns-note')?.textContent"
-                                 " || '').startsWith('The first ')", timeout=30),
-              "a long session does not say which turns it no longer draws")
-        check(browser.wait_until("document.querySelectorAll('#drawings > section.turn').length"
-                                 " === 100"),
-              "a session of 151 turns does not keep 100 drawn")
+        # The turns come in pastes of 25, each drawn before the next: what
+        # the page keeps is what it prunes.
+        for _ in range(6):
+            paste(browser, "0 0\n" * 25)
+            browser.wait_until("document.getElementById('typing').hidden")
+            browser.frames(4)
+        paste(browser, "0 1\n1 2\n")
+        # Once the session has ended and its last turn is in (the turns go
+        # in a few a frame, in order), the count is asserted once: on the
+        # way it passes 100.
+        check(status(browser) == "exit 0", "the long session did not end")
+        check(browser.wait_until("!!document.querySelector('#drawings > #turn-152')", timeout=30),
+              "the last turn is not drawn")
+        browser.frames(4)
+        kept = browser.evaluate("[[...document.querySelectorAll('#drawings > section.turn')].map(s => s.id),"
+                                " document.querySelector('#drawings .turns-note')?.textContent]")
+        want = [f"turn-{t}" for t in range(53, 153)]
+        check(kept[0] == want, f"a session of 152 turns keeps {len(kept[0])} drawn: {kept[0][:2]} to {kept[0][-2:]}")
+        check((kept[1] or "").startswith("The first 52 turns are no longer drawn here"),
+              f"a session of 152 turns says {kept[1]!r}")
 
         # A long paste is typed a slice at a time, the page drawing between
         # slices, with a note of how far it has come; it ends with the
@@ -381,11 +417,11 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                   "a long paste shows no progress")
             if stop:
                 browser.evaluate("document.getElementById('typing-stop').click()")
-                check(browser.wait_until("document.getElementById('console').textContent"
-                                         ".includes('lines of the paste were not typed')"),
-                      "Stop did not say what it dropped")
-                typed = browser.evaluate("window.unionfind.input()", await_promise=True).count("\n")
-                check(typed < 4501, f"Stop left {typed} lines typed")
+                said = browser.wait_until("(/\\(([0-9,]+) lines of the paste were not typed\\)/.exec("
+                                          "document.getElementById('console').textContent) || [])[1]")
+                typed = browser.evaluate("window.unionfind.input()", await_promise=True).count("\n") - 1
+                check(said and typed < 4500 and int(said.replace(",", "")) == 4500 - typed,
+                      f"Stop left {typed} of 4,500 lines typed, and says {said!r} were not")
                 check(browser.wait_until("document.getElementById('typing').hidden"),
                       "the progress note stays after Stop")
                 continue
@@ -404,6 +440,41 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
             longest = browser.evaluate("Math.max(...window.gaps)")
             print(f"4,500 pasted lines of a 64-node session: {took:.2f} s, "
                   f"longest gap between frames {longest:.0f} ms")
+
+        # A paste while another is typed goes after it: both are typed.
+        browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        enter(browser, "64")
+        check(wait_for_output(browser, "(between 0 & 63) ? "), "the 64-node session did not start")
+        paste(browser, "0 1\n" * 3000)
+        paste(browser, "2 3\n" * 50)
+        check(browser.wait_until("document.getElementById('typing').hidden", timeout=120), "the pastes were not typed")
+        typed = browser.evaluate("window.unionfind.input()")
+        check(typed == "64\n" + "0 1\n" * 3000 + "2 3\n" * 50,
+              f"of two pastes, {typed.count('0 1')} and {typed.count('2 3')} lines were typed")
+
+        # A transcript longer than the C++ makes a lesson page of is refused,
+        # with the limit that holds, before it is copied into the page's
+        # memory: here the limit is made 1 MiB, and a 100,000-node listing
+        # is longer.
+        browser.evaluate("""window.madeEngine = window.createUnionFind;
+            window.createUnionFind = given => madeEngine(given).then(module => window.engine = module)""")
+        browser.evaluate("document.getElementById('restart').click()")
+        check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
+        enter(browser, "100000")
+        check(wait_for_output(browser, "(between 0 & 99999) ? "), "the 100,000-node session did not start")
+        mebibytes = -(-len(stream(browser, "stdout")) // 1048576)
+        browser.evaluate("""(() => { const malloc = engine._malloc; window.copies = 0;
+            engine._savedTranscriptMiBLimit = () => 1;
+            engine._malloc = size => { copies++; return malloc(size); };
+            document.getElementById('save-note').textContent = '';
+            document.getElementById('save-lesson').click(); })()""")
+        said = browser.wait_until("document.getElementById('save-note').textContent") or ""
+        check(said == f"The lesson page cannot be made here: its transcript, {mebibytes} MiB, is more than"
+                      " the 1 MiB this page takes. Save the transcript and run unionfind-draw --html on it."
+              and browser.evaluate("window.copies") == 0,
+              f"a transcript over the limit says {said!r}, copied {browser.evaluate('window.copies')} times")
+        browser.evaluate("window.createUnionFind = window.madeEngine")
 
         # A lesson page too large to make in the page's memory is refused
         # with a note that names the console program, and throws nothing.

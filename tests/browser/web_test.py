@@ -14,6 +14,7 @@ import hashlib
 import json
 import os
 import random
+import re
 import subprocess
 import sys
 import time
@@ -133,6 +134,10 @@ try:
              (["4", "0 1", "2 3"], "1", True),      # ends mid-pair
              (["-5"], "", False), (["2147483648"], "", False), ([], "", False),
              (["abc"], "", True), (["3", "9 0", "0 x 1", "0 1", "1 0", "2 0"], "", True),
+             # The dialogue's own tokens: a vertical tab and a form feed
+             # are white space; 1e9 and 0x10 are words, not numbers.
+             (["1e9"], "", False), (["0x10"], "", False),
+             (["5\v", "0 1\f", "\f2 3", "4\v0 1 2"], "", False),
              # Larger than the page draws: played, and not drawn.
              (["200"] + [f"{i} {i + 1}" for i in range(0, 40, 2)], "", False)]
     for i in range(30):
@@ -148,13 +153,14 @@ try:
 
     # A count whose turns would print more than the page holds is refused
     # as it is sent, with the page's own note; the dialogue never sees it.
-    for count in ["3000000", "100000000", "+2147483647"]:
+    # The count is a token as the dialogue reads it, ended by any white space.
+    for count in ["3000000", "100000000", "+2147483647", "3000000\v", "\f3000000"]:
         restart(browser)
         enter(browser, count)
         check(browser.wait_until("document.getElementById('status').textContent") == "refused",
-              f"{count} was not refused")
+              f"{count!r} was not refused")
         note = browser.wait_until("document.querySelector('#console .note')?.textContent") or ""
-        check("unionfind" in note and count in note, f"{count}: the note says {note!r}")
+        check("unionfind" in note and count.strip() in note, f"{count!r}: the note says {note!r}")
         check(stream(browser, "stdout") == "Union Find\nHow many nodes would you like? ",
               f"{count}: the dialogue went on")
         check(browser.evaluate("document.getElementById('line').disabled"),
@@ -216,8 +222,10 @@ try:
     browser.press("ArrowRight", key_code=39)
     check(browser.wait_until("location.hash !== ''"), "the keys do nothing on the End-input button")
 
-    # At every width the field stays in view, with the focus, after each Enter.
-    for width, height in [(360, 640), (400, 800), (1200, 900)]:
+    # At every width the field stays in view, with the focus, after each
+    # Enter: on a phone whose keyboard leaves 300 px, the stage's top is
+    # brought up no further than the field allows.
+    for width, height in [(360, 640), (360, 300), (400, 800), (1200, 900)]:
         browser.resize(width, height)
         restart(browser)
         browser.evaluate("document.getElementById('line').focus()")
@@ -313,7 +321,7 @@ try:
     browser.events.clear()
     choose = ("(() => { const s = document.getElementById('examples');"
               " s.selectedIndex = [...s.options].findIndex(o => o.textContent === %s);"
-              " s.dispatchEvent(new Event('change')); })()")
+              " document.getElementById('example-play').click(); })()")
     moving = "document.querySelector('#stage svg')?.getAttribute('viewBox')"
     rng = random.Random(5)
     for round_ in range(8):
@@ -331,6 +339,201 @@ try:
     thrown = [e["params"]["exceptionDetails"].get("exception", {}).get("description", "")
               for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
     check(not thrown, f"the moving stage threw {thrown[:1]}")
+
+    # A screen reader hears the console's last line when it is short, and
+    # is told the length of a long one: a refusal that quotes a count of
+    # 300 zeros, read back, is a line of some 700 characters.
+    restart(browser)
+    said = "document.getElementById('console-said').textContent"
+    check(browser.wait_until(f"{said} === 'How many nodes would you like? '"),
+          f"the console reads out {browser.evaluate(said)!r} at the count prompt")
+    enter(browser, "0" * 300 + "3000000")
+    note = (browser.wait_until("document.querySelector('#console .note')?.textContent") or "").strip("\n")
+    check(len(note) > 200 and "\n" not in note, f"the refusal is {note[:80]!r}")
+    check(browser.wait_until(f"{said} === 'a line of {len(note):,} characters'"),
+          f"after a line of {len(note)} characters the console reads out {browser.evaluate(said)[:80]!r}")
+
+    # The console shows the newest 64 KiB, and counts what it no longer
+    # shows: that count and what it shows make all that it was given.
+    restart(browser)
+    enter(browser, "20000")
+    check(wait_for_output(browser, "(between 0 & 19999) ? "), "the 20,000-node session did not start")
+    browser.frames()
+    hidden, shown = browser.evaluate(
+        "(() => { const c = document.getElementById('console'), n = c.querySelector('.hidden-note');"
+        " return [n.textContent, c.textContent.length - n.textContent.length]; })()")
+    given = len(stream(browser, "stdout")) + len(stream(browser, "stderr")) + len("20000\n")
+    words = re.fullmatch(r"\u2026 ([0-9,]+) bytes of earlier output are not shown\n", hidden)
+    check(words and int(words[1].replace(",", "")) + shown == given and shown <= 64 * 1024,
+          f"of {given} bytes the console shows {shown} and says {hidden!r}")
+
+    # The link copied while predicting turns predicting on where it opens.
+    restart(browser)
+    browser.evaluate("document.getElementById('predict').checked = true")
+    for line in ["3", "0 1"]:
+        enter(browser, line)
+    browser.wait_until("!!document.querySelector('#questions fieldset.question')")
+    browser.evaluate("document.getElementById('share').click()")
+    link = browser.wait_until("document.getElementById('share-link').value") or ""
+    check(link.endswith("&predict"), f"the link copied while predicting is {link!r}")
+    browser.open("about:blank")
+    browser.open(link)
+    check(browser.wait_until("window.unionfind && window.unionfind.input() === '3\\n0 1\\n'")
+          and browser.wait_until("!!document.querySelector('#questions fieldset.question')"),
+          "the link copied while predicting does not ask the turn's questions")
+    browser.evaluate("document.getElementById('predict').checked = false")
+
+    # The guided tour by keyboard alone. Enter on its button opens chapter
+    # 1; Page Down moves on at once, and wherever the chapter's session
+    # leaves the focus: the empty field, or the page once it has ended. In
+    # the last chapter, whose first question has the focus, Page Down stays
+    # and Page Up goes back. Every chapter's session is typed at once.
+    def opened(fragment, width=1280, height=720):
+        browser.resize(width, height)
+        browser.open("about:blank")
+        browser.open(url + fragment)
+        browser.wait_until("window.unionfind && window.lessonStage")
+        browser.call("Runtime.enable", session=True)
+        browser.events.clear()
+
+    def thrown():
+        return [e["params"]["exceptionDetails"].get("exception", {}).get("description", "")
+                for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+    heading = "document.querySelector('#tour .chapter.shown h3')?.textContent || ''"
+    chapters = "[...document.querySelectorAll('#tour .chapter')]"
+    stop = "document.getElementById('stage')?.dataset.stop"
+    opened("")
+    count = browser.evaluate(f"{chapters}.length")
+    # At the first line of each chapter's session, what is typed by the end
+    # of the same task: all of it, when typed at once.
+    browser.evaluate("window.atOnce = []; document.addEventListener('typed', () => {"
+                     " const typed = window.unionfind.input(); if (typed.split('\\n').length !== 2) return;"
+                     " queueMicrotask(() => window.atOnce.push(window.unionfind.input())); })")
+    browser.evaluate("document.getElementById('tour-open').focus()")
+    browser.call("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                 windowsVirtualKeyCode=13, text="\r", session=True)
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter",
+                 windowsVirtualKeyCode=13, session=True)
+    for n in range(1, count + 1):
+        name = browser.evaluate(f"{chapters}[{n - 1}].querySelector('h3').textContent")
+        check(browser.wait_until(f"({heading}) === {json.dumps(name)}"),
+              f"the tour shows {browser.evaluate(heading)!r}, not chapter {n}")
+        wanted = browser.evaluate(f"{chapters}[{n - 1}].dataset.at")
+        if wanted:  # the chapter's own session typed, and its stop reached
+            check(browser.wait_until(f"window.unionfind.input() === {chapters}[{n - 1}].dataset.input"
+                                     f" && {stop} === '{wanted}'"),
+                  f"chapter {n}: the stage is at {browser.evaluate(stop)!r}")
+        where = browser.evaluate("document.getElementById('tour-where').textContent")
+        last = browser.evaluate("document.getElementById('tour-next').disabled")
+        check(where == f"Chapter {n} of {count}" and last == (n == count),
+              f"chapter {n} says {where!r}, Next {'disabled' if last else 'enabled'}")
+        if n < count:
+            browser.press("PageDown", key_code=34)
+    check(browser.wait_until("document.activeElement.matches('#questions fieldset input')"),
+          "the tour's last chapter asks nothing")
+    browser.press("PageDown", key_code=34)
+    browser.frames(4)
+    check(browser.evaluate("document.getElementById('tour-where').textContent") == f"Chapter {count} of {count}"
+          and not thrown(), f"Page Down in the last chapter: {browser.evaluate(heading)!r}, {thrown()[:1]}")
+    browser.press("PageUp", key_code=33)
+    check(browser.wait_until(f"document.getElementById('tour-where').textContent === 'Chapter {count - 1} of {count}'"),
+          "Page Up in the last chapter does not go back")
+    # A session the tour did not start is no chapter's: the tour closes.
+    browser.evaluate("document.getElementById('restart').click()")
+    check(browser.wait_until("document.getElementById('tour').hidden && !location.hash.includes('tour')"),
+          f"Restart leaves the tour open at {browser.evaluate('location.hash')!r}")
+    inputs = browser.evaluate(f"{chapters}.map(c => c.dataset.input).filter(Boolean)")
+    typed = browser.evaluate("window.atOnce")[:len(inputs)]
+    check(typed == inputs, f"the tour's sessions were typed {typed}, not at once: {inputs}")
+
+    # #tour=N opens chapter N, at its stop, keeping what else the address
+    # holds; Page Down works at once. #tour alone opens chapter 1; any other
+    # is refused with the chapters there are.
+    opened("#tour=3&embed&code=0&compare=1")
+    check(browser.wait_until(f"{stop} === 'turn-4-step-3'"), "#tour=3 does not reach its stop")
+    kept = browser.wait_until("/^#tour=3&at=turn-4-step-3&embed&code=0&compare=1$/.test(location.hash)")
+    check(kept, f"#tour=3&embed&code=0&compare=1 is {browser.evaluate('location.hash')!r} at its stop")
+    browser.press("PageDown", key_code=34)
+    check(browser.wait_until(f"({heading}).startsWith('4.') && /^#tour=4&.*embed&code=0&compare=1/.test(location.hash)"),
+          f"Page Down after #tour=3 shows {browser.evaluate(heading)!r} at {browser.evaluate('location.hash')!r}")
+    opened("#tour")
+    check(browser.wait_until(f"({heading}).startsWith('1.') && {stop} === 'turn-3'"),
+          f"#tour alone shows {browser.evaluate(heading)!r}")
+    for given in ["1e3", "0", str(count + 1), "-1", "2x"]:
+        opened(f"#tour={given}")
+        note = browser.wait_until("document.querySelector('#console .note')?.textContent") or ""
+        check(f"The tour has chapters 1 to {count}, not \"{given}\". Nothing was typed." in note
+              and browser.evaluate("document.getElementById('tour').hidden")
+              and browser.evaluate("window.unionfind.input()") == "",
+              f"#tour={given}: the page says {note!r}")
+
+    # On a slow machine, or when the page is busy, the stage follows the
+    # session's turns as they are drawn, before the chapter's stop is: the
+    # tour waits for it. Here each slice of typing types one line, a frame
+    # apart.
+    slow = browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source="""
+        (() => { const now = performance.now.bind(performance); let skew = 0;
+          performance.now = () => now() + (skew += 25);
+          const later = window.setTimeout;
+          window.setTimeout = (f, ms, ...rest) => ms ? later(f, ms, ...rest)
+              : requestAnimationFrame(() => later(f, 0, ...rest)); })()""")["identifier"]
+    opened("#tour=3")
+    browser.evaluate("window.moves = []; document.addEventListener('stagemove',"
+                     " () => moves.push(document.getElementById('stage').dataset.stop))")
+    check(browser.wait_until(f"{stop} === 'turn-4-step-3'"),
+          f"#tour=3 typed slowly ends at {browser.evaluate(stop)!r}, having moved to {browser.evaluate('moves')}")
+    browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=slow)
+
+    # The tour opened as the page loads, before the engine is ready.
+    early = browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source="""
+        addEventListener("load", () => setTimeout(() => document.getElementById("tour-open").click()))""")
+    opened("")
+    check(browser.wait_until(f"({heading}).startsWith('1.') && {stop} === 'turn-3'") and not thrown(),
+          f"the tour opened as the page loads shows {browser.evaluate(heading)!r}, {thrown()[:1]}")
+    browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=early["identifier"])
+
+    # On a phone the chapter's words are in view once it is open.
+    for fragment in ["#tour=2", "#tour=7"]:
+        opened(fragment, 360, 740)
+        browser.wait_until(f"{stop} === document.querySelector('#tour .chapter.shown').dataset.at")
+        browser.frames(3)
+        box = browser.evaluate("(r => [r.top, r.bottom])(document.querySelector('#tour .chapter.shown h3')"
+                               ".getBoundingClientRect())")
+        check(box[0] >= 0 and box[1] <= 740, f"at 360 px, {fragment}'s heading stands at {box}")
+        if shots:
+            browser.screenshot(os.path.join(shots, f"web-tour-360-{fragment[6:]}.png"))
+
+    # A link put into the address of the open page is followed as it would
+    # be in a new tab: an assignment pasted over the tour's chapter 5, then
+    # an input with a stop that is not the newest.
+    opened("#tour=5")
+    check(browser.wait_until(f"{stop} === 'turn-8-step-1'"), "#tour=5 does not reach its stop")
+    browser.evaluate("location.hash = '#assign=7&nodes=6&turns=6'")
+    check(browser.wait_until("document.getElementById('tour').hidden &&"
+                             " !document.getElementById('assignment').hidden &&"
+                             " /^6\\n\\d+ \\d+\\n$/.test(window.unionfind.input()) &&"
+                             " !!document.querySelector('#questions fieldset.question')"),
+          f"the assignment's link, in the tab, typed {browser.evaluate('window.unionfind.input()')!r}")
+    browser.evaluate("location.hash = '#input=' + encodeURIComponent('3\\n0 1\\n') + '&at=turn-1-step-2'")
+    check(browser.wait_until("window.unionfind.input() === '3\\n0 1\\n' &&"
+                             f" {stop} === 'turn-1-step-2' && document.getElementById('assignment').hidden"
+                             " && !document.getElementById('predict').checked"),
+          f"the input's link, in the tab, typed {browser.evaluate('window.unionfind.input()')!r}"
+          f" and stopped at {browser.evaluate(stop)!r}")
+    browser.evaluate("location.hash = '#tour'")
+    check(browser.wait_until(f"({heading}).startsWith('1.') && {stop} === 'turn-3'"),
+          f"#tour, in the tab, shows {browser.evaluate(heading)!r}")
+    # Another chapter's link over the tour open, or the same chapter's again.
+    browser.evaluate("document.addEventListener('sessionready', () => window.readied++)")
+    for fragment, name, at in [("#tour=2", "2.", "turn-4-step-1"), ("#tour=2&at=turn-2", "2.", "turn-4-step-1")]:
+        browser.evaluate(f"window.readied = 0; location.hash = '{fragment}'")
+        check(browser.wait_until(f"window.readied && ({heading}).startsWith('{name}') && {stop} === '{at}'"
+                                 " && window.unionfind.input() === '5\\n0 1\\n2 3\\n0 2\\n3 4\\n'"
+                                 " && location.hash.startsWith('#tour=2&at=')"),
+              f"{fragment}, in the tab over the tour, shows {browser.evaluate(heading)!r}"
+              f" at {browser.evaluate(stop)!r}")
+    check(not thrown(), f"following links in the tab threw {thrown()[:1]}")
+    browser.resize(1200, 900)
 
     others = [u for u in browser.requested() if u != url and not u.startswith("data:")]
     check(not others, f"the page fetched {others}")

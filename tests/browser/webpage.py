@@ -44,7 +44,8 @@ def enter(browser, text, click=False):
     """Types text into the field with key presses and presses Enter, as a
     learner does, and returns once the page took the line: the field must
     have the focus the page gives it, or, with click, be clicked first. A
-    tab, which no key types into a field, goes in as typed text. Into a
+    tab or another control character, which no key types into a field,
+    goes in as typed text. Into a
     field disabled, as at the end of a session, nothing can be typed:
     returns False."""
     field = "document.getElementById('line')"
@@ -58,7 +59,7 @@ def enter(browser, text, click=False):
         raise AssertionError(f"the field does not have the focus to type {text!r} into:"
                              f" {browser.evaluate('document.activeElement.outerHTML.slice(0, 80)')}")
     for ch in text:
-        if ch == "\t":
+        if ch < " ":
             browser.call("Input.insertText", text=ch, session=True)
             continue
         browser.call("Input.dispatchKeyEvent", type="keyDown", key=ch, text=ch, session=True)

@@ -2,9 +2,11 @@
 // Typing ahead: the lines of a paste, or of an example or an undo played at
 // once, go to the dialogue a slice at a time, each slice within a few
 // milliseconds, so that the page draws and answers between them; a note
-// counts them, and Stop drops the rest. typeLine(text) types one.
+// counts them, and Stop drops the rest. typeLine(text) types one, and
+// reading() says whether the dialogue reads on: none is typed once it has
+// ended, the closing turn's line the last.
 var kSliceMilliseconds = 40;
-function TypingAhead(typeLine) {
+function TypingAhead(typeLine, reading) {
   var lines = [], next = 0, timer = 0, field = $("line");
   function active() { return next < lines.length; }
   function type(list) {
@@ -15,9 +17,9 @@ function TypingAhead(typeLine) {
   function slice() {
     timer = 0;
     var start = performance.now();
-    while (next < lines.length && !field.disabled && performance.now() - start < kSliceMilliseconds)
+    while (next < lines.length && reading() && performance.now() - start < kSliceMilliseconds)
       typeLine(lines[next++]);
-    var left = field.disabled ? 0 : lines.length - next;
+    var left = reading() ? lines.length - next : 0;
     $("typing").hidden = left === 0;
     $("typing-note").textContent = left ? "Typing " + next.toLocaleString("en") + " of " +
         lines.length.toLocaleString("en") + " lines\u2026" : "";

@@ -17,7 +17,9 @@ var Dialogue = (function () {
   // Every line typed into this session, and what was typed without a
   // newline before the input ended: for undo and for saving the input.
   var lines = [], unended = "";
-  var typing = TypingAhead(typeLine);
+  var typing = TypingAhead(typeLine, function () {
+    return !field.disabled && current.reading();
+  });
   function tell(name) { document.dispatchEvent(new CustomEvent(name)); }
 
   function typedInput() {

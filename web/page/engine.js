@@ -81,7 +81,10 @@ function Session(on) {
       deliver();
     },
     stop: function () { live = false; },
-    running: function () { return live; }
+    running: function () { return live; },
+    // Whether the dialogue reads what is sent: it has not ended. Between
+    // reads it runs only while a piece is given, so outside that it waits.
+    reading: function () { return live && !ended && (!started || waiting !== null); }
   };
   self.ready = createUnionFind(module);
   self.ready.then(function () {

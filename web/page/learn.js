@@ -21,8 +21,20 @@ var Examples = (function () {
       if (paced) next(); else Dialogue.typeAhead(rest);
     });
   }
+  // An example starts when chosen: Enter on the list, or Play. Moving
+  // through the list only says what the example shows.
+  function chosen() { return $("examples").selectedOptions[0]; }
   $("examples").addEventListener("change", function () {
-    var option = this.selectedOptions[0];
+    $("about-example").textContent = chosen().dataset.about || "";
+  });
+  $("examples").addEventListener("keydown", function (event) {
+    if (event.key !== "Enter") return;
+    event.preventDefault();
+    playChosen();
+  });
+  $("example-play").addEventListener("click", playChosen);
+  function playChosen() {
+    var option = chosen();
     if (!option.value && !option.dataset.input && !option.dataset.random) return;
     $("seed").textContent = "";
     $("about-example").textContent = option.dataset.about || "";
@@ -36,7 +48,7 @@ var Examples = (function () {
       play(option.dataset.input, !$("at-once").checked);
       field.focus();
     });
-  });
+  }
   $("restart").addEventListener("click", function () {
     Assignment.leave(function () {
       // The input a link gave is not typed again.

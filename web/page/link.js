@@ -5,14 +5,17 @@
 // "Copy link" makes the link of the session and stop shown.
 (function () {
   var kMaxLinkBytes = 64 * 1024;
-  var opened = false;
-  // Types the input the page's address holds, once, when its first session
-  // is ready; what follows the last line break stays in the field, as
-  // pasted.
+  var toFollow = true;
+  // Follows the link the page's address holds, once its session is ready:
+  // the address it opened with, or one put in later, as a fresh load would.
   document.addEventListener("sessionready", function () {
-    if (opened) return;
-    opened = true;
-    if (CourseSite.packaged) return;  // the package's assignment runs alone
+    if (!toFollow) return;
+    toFollow = false;
+    if (!CourseSite.packaged) follow();  // the package's assignment runs alone
+  });
+  // Types the input the address holds; what follows the last line break
+  // stays in the field, as pasted. Or opens the tour or an assignment.
+  function follow() {
     if (location.hash.length > kMaxLinkBytes) {
       Console.show("\nThis link is " + Math.ceil(location.hash.length / 1024) + " KiB long; a " +
                    "link may hold at most " + kMaxLinkBytes / 1024 + " KiB, so nothing of it " +
@@ -25,7 +28,8 @@
                    "nothing of it was typed.\n", "note");
       return;
     }
-    if (wanted.keys.has("tour=")) return Tour.open((parseInt(wanted.keys.get("tour="), 10) || 1) - 1);
+    var tour = wanted.keys.has("tour=") ? wanted.keys.get("tour=") : wanted.keys.get("tour");
+    if (tour !== undefined) return Tour.follow(tour);
     if (wanted.keys.has("assign=")) return Assignment.open(wanted.keys);
     if (wanted.keys.get("predict") === true) $("predict").checked = true;
     var input = wanted.keys.get("input=");
@@ -35,6 +39,35 @@
     var given = input.split("\n");
     $("line").value = given.pop();
     Dialogue.typeAhead(given);
+  }
+  // A link put into the address of the open page (pasted, or followed) is
+  // followed in a new session, as it would be in a new tab. The page's own
+  // changes of the address, the stage's stop among them, are no link.
+  // The stop it names is shown once the new session has drawn it, as the
+  // stage does for the address the page opened with; a chapter of the tour
+  // names its own.
+  var stopWanted = null, kLink = /^#(.*&)?(input=|assign=|tour(=|&|$))/;
+  window.addEventListener("hashchange", function (event) {
+    var link = location.hash;
+    if (!event.isTrusted || !window.lessonStage || !kLink.test(link) || CourseSite.packaged) return;
+    // An assignment's answers not saved are not lost to a link unasked.
+    Assignment.leave(function () {
+      $("predict").checked = false;
+      var keys = window.lessonStage.address().keys;
+      stopWanted = keys.has("tour=") || keys.has("tour") ? null : keys.get("at=") || null;
+      toFollow = true;
+      Dialogue.start();
+      // The tour the new session closes takes its items from the address:
+      // the link is followed as it came.
+      if (location.hash !== link) history.replaceState(null, "", link);
+    });
+  });
+  document.addEventListener("stagemove", function () {
+    if (!stopWanted || !document.getElementById(stopWanted)) return;
+    var id = stopWanted;
+    stopWanted = null;
+    history.replaceState(null, "", "#" + window.lessonStage.address().items.concat("at=" + id).join("&"));
+    window.dispatchEvent(new HashChangeEvent("hashchange"));
   });
 
   function shareLink() {

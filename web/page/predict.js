@@ -123,12 +123,8 @@ var Predict = (function () {
     $("questions").textContent = "";
   });
   // Enter moves on to the next question; on the last, it checks them all.
-  // The keys pressed in a question are its own, not the stage's: Space and
-  // the arrows choose a reason.
   $("questions").addEventListener("keydown", function (event) {
-    if (!event.target.matches("input")) return;
-    event.stopPropagation();
-    if (event.key !== "Enter") return;
+    if (event.key !== "Enter" || !event.target.matches("input")) return;
     event.preventDefault();
     var fieldset = event.target.closest("fieldset"), form = event.target.form;
     var inputs = [].slice.call(fieldset.querySelectorAll("input"));

@@ -25,18 +25,19 @@
            page.slice(scriptAt + script.length);
   }
   // The lesson page is made in the page's memory, from a copy of the
-  // transcript: one too large for it is refused, saying so, before it is
-  // copied.
+  // transcript: one longer than the C++ takes, or than the memory has room
+  // for, is refused, saying so, before it is copied.
   $("save-lesson").addEventListener("click", function () {
     var session = Dialogue.session(), module = session.module, note = $("save-note");
     session.streams[1].blob().arrayBuffer().then(function (buffer) {
       var bytes = new Uint8Array(buffer), mebibytes = Math.ceil(bytes.length / 1048576);
-      var fits = bytes.length <= module._memoryMiBLimit() * 1048576 / 4;
-      var at = fits ? module._malloc(Math.max(1, bytes.length)) : 0;
+      var limit = module._savedTranscriptMiBLimit(), tooLong = bytes.length > limit * 1048576;
+      var at = tooLong ? 0 : module._malloc(Math.max(1, bytes.length));
       if (!at) {
-        note.textContent = "The lesson page cannot be made here: its transcript, " +
-            mebibytes + " MiB, does not fit in this page's " + module._memoryMiBLimit() +
-            " MiB. Save the transcript and run unionfind-draw --html on it.";
+        note.textContent = "The lesson page cannot be made here: its transcript, " + mebibytes +
+            " MiB, is more than " + (tooLong ? "the " + limit + " MiB this page takes" :
+                                     "this page's memory has room for") +
+            ". Save the transcript and run unionfind-draw --html on it.";
         return;
       }
       var page = "", problem = "";
