@@ -6,12 +6,11 @@
 // root's size. Where the nodes stand is Motion's.
 function Forest(box) {
   var svg = make("svg", box, { "aria-hidden": "true" });
-  // Its own arrowhead, sized to stay about 10 px on screen however the
-  // drawing is scaled.
-  var marker = make("marker", make("defs", svg), {
-    id: "stage-arrow", viewBox: "0 0 10 10", refX: 10, refY: 5, markerUnits: "userSpaceOnUse",
-    orient: "auto-start-reverse" });
-  make("path", marker, { d: "M0,0 L10,5 L0,10 z" });
+  // The page's own arrowhead, the C++'s #arrow, copied to be sized to stay
+  // about 10 px on screen however the drawing is scaled.
+  var marker = document.getElementById("arrow").cloneNode(true);
+  marker.id = "stage-arrow";
+  make("defs", svg).appendChild(marker);
   var linkLayer = make("g", svg), nodeLayer = make("g", svg);
   var nodes = [], links = [], ghosts = [];
   function node(n) {

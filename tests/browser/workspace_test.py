@@ -120,6 +120,13 @@ try:
     check(browser.wait_until(f"{play}[1] === 'true'"), "the replay does not press Play")
     check("Pause" in browser.evaluate(play)[0] and browser.evaluate(in_view),
           f"replaying, the Play button reads {browser.evaluate(play)} and the stage is out of view")
+    # What the learner types meanwhile, the focus on the marks, goes into
+    # the field.
+    for ch in "2 3":
+        browser.call("Input.dispatchKeyEvent", type="keyDown", key=ch, text=ch, session=True)
+        browser.call("Input.dispatchKeyEvent", type="keyUp", key=ch, session=True)
+    typed = browser.evaluate("[document.activeElement.id, document.getElementById('line').value]")
+    check(typed == ["line", "2 3"], f"typed during the replay: {typed}")
     check(browser.wait_until(f"{play}[1] === 'false'", 20) and "Play" in browser.evaluate(play)[0],
           f"after the replay the button reads {browser.evaluate(play)}")
 

@@ -122,6 +122,14 @@ var Predict = (function () {
     reveal();
     $("questions").textContent = "";
   });
+  // What is typed with the focus on the marks, not in a question, is the
+  // next line's: it goes into the field, while the turn replays too.
+  $("questions").addEventListener("keydown", function (event) {
+    if (event.key.length !== 1 || event.ctrlKey || event.metaKey || event.altKey) return;
+    if (event.target.matches("input") || $("line").disabled) return;
+    event.stopPropagation();
+    $("line").focus();
+  });
   // Enter moves on to the next question; on the last, it checks them all.
   $("questions").addEventListener("keydown", function (event) {
     if (event.key !== "Enter" || !event.target.matches("input")) return;
