@@ -60,8 +60,14 @@ int rootOf(const int* parent, int a) {
   return a;
 }
 
-bool isQuiet(const UnionFind& uf) {
-  return uf.out == &unionfind_detail::discarded();
+bool isQuiet(const std::ostream& out) {
+  return &out == &unionfind_detail::discarded();
+}
+
+// A find as getGroup makes it when tracing: the line, then the find.
+int tracedFind(std::ostream& out, int* parent, int a, std::int64_t& links) {
+  unionfind_detail::traceFind(out, a);
+  return unionfind_detail::findRoot(parent, a, links);
 }
 
 }  // namespace
@@ -87,20 +93,19 @@ void contractBroken(const char* member, int value, int n) {
   std::abort();
 }
 
-std::unique_ptr<int[]> allocateNodes(int n) {
+int* allocateNodes(int n) {
   if (n < 0)
     throw std::invalid_argument("UnionFind: the node count " +
                                 std::to_string(n) + " is negative");
   // Left uninitialised (start() writes them) as make_unique_for_overwrite
   // would, which not every library has.
-  return std::unique_ptr<int[]>(new int[static_cast<std::size_t>(n)]);
+  return new int[static_cast<std::size_t>(n)];
 }
 
-void start(UnionFind& uf) {
-  if (!isQuiet(uf))
-    *uf.out << transcript::kCreating << uf.N << transcript::kNodes << std::endl;
-  initialise(uf.parents.get(), uf.groupSize.get(),
-             static_cast<std::size_t>(uf.N));
+void start(std::ostream& out, int* parent, int* size, int n) {
+  if (!isQuiet(out))
+    out << transcript::kCreating << n << transcript::kNodes << std::endl;
+  initialise(parent, size, static_cast<std::size_t>(n));
 }
 
 std::ostream& discarded() {
@@ -113,29 +118,33 @@ std::ostream& discarded() {
   out << transcript::kLookingFor << a << std::endl;
 }
 
-[[gnu::cold]] int unifyTraced(UnionFind& uf, int a, int b) {
-  const int rootA = uf.getGroup(a);
-  const int rootB = uf.getGroup(b);
+[[gnu::cold]] TracedUnion unifyTraced(std::ostream& out, int* parent, int* size,
+                                      int a, int b) {
+  std::int64_t links = 0;
+  const int rootA = tracedFind(out, parent, a, links);
+  const int rootB = tracedFind(out, parent, b, links);
   if (rootA == rootB) {
-    *uf.out << transcript::kAbort << a << transcript::kAnd << b
-            << transcript::kSameParent << rootA << std::endl;
-    traceResult(*uf.out, transcript::kUnifyCall, a, b, rootA);
-    return rootA;
+    out << transcript::kAbort << a << transcript::kAnd << b
+        << transcript::kSameParent << rootA << std::endl;
+    traceResult(out, transcript::kUnifyCall, a, b, rootA);
+    return {links, rootA, false};
   }
-  const int root = mergeRoots(uf, rootA, rootB);
-  traceResult(*uf.out, transcript::kUnionCall, a, b, root);
-  return root;
+  const int root = linkRoots(parent, size, rootA, rootB);
+  traceResult(out, transcript::kUnionCall, a, b, root);
+  return {links, root, true};
 }
 
-[[gnu::cold]] bool isConnectedTraced(UnionFind& uf, int a, int b) {
-  const int rootA = uf.getGroup(a);
-  return rootA == uf.getGroup(b);
+[[gnu::cold]] TracedQuery isConnectedTraced(std::ostream& out, int* parent,
+                                            int a, int b) {
+  std::int64_t links = 0;
+  const int rootA = tracedFind(out, parent, a, links);
+  return {links, rootA == tracedFind(out, parent, b, links)};
 }
 
 }  // namespace unionfind_detail
 
 void UnionFind::printParents() {
-  if (!isQuiet(*this)) printParents(*out);
+  if (!isQuiet(*out)) printParents(*out);
 }
 
 void UnionFind::printParents(std::ostream& to) const {
@@ -146,7 +155,7 @@ void UnionFind::printParents(std::ostream& to) const {
 }
 
 void UnionFind::printGroups() {
-  if (!isQuiet(*this)) printGroups(*out);
+  if (!isQuiet(*out)) printGroups(*out);
 }
 
 void UnionFind::printGroups(std::ostream& to) const {

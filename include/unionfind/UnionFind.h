@@ -3,8 +3,8 @@
 // looked up with full (two-pass) path compression; and unionfind::components,
 // the same groups found on every core.
 //
-//   UnionFind uf(6, UnionFind::quiet);      // six groups of one; prints
-//   nothing uf.unify(0, 1);                         // one call at a time ...
+//   UnionFind uf(6, UnionFind::quiet);      // six groups of one, silent
+//   uf.unify(0, 1);                         // one call at a time ...
 //   uf.unifyAll({{2, 3}, {1, 3}});          // ... or a batch, faster
 //   bool same = uf.isConnected(0, 2);       // true
 //   int size = uf.getGroupSize(3);          // 4
@@ -90,6 +90,9 @@ class UnionFind {
   // and 0 groups, with its counters 0; its listings print their headings alone.
   UnionFind(UnionFind&& from) noexcept;
   UnionFind& operator=(UnionFind&& from) noexcept;
+  // Always inlined: a destructor called out of line is given the structure's
+  // address, and then every call in a caller's loop might change its fields.
+  [[gnu::always_inline]] ~UnionFind() = default;
 
   // Returns the root of a's group, adds the number of links walked to
   // getParentCount and points every node on the walked path at the root.
@@ -128,11 +131,12 @@ class UnionFind {
   // first, in any build: a node out of range throws std::out_of_range, naming
   // the pair's index and the node, and pairs that lie in the structure's own
   // arrays, which the unions would change under them, throw
-  // std::invalid_argument; either leaves the structure exactly as it was. From
-  // 2^16 nodes it loads ahead while it works on the current pair: the parent
-  // links of a pair a little way ahead and, once the arrays outgrow the caches
-  // (from 2^21 nodes), a few links up the paths of pairs further ahead, which
-  // keeps many cache misses in flight.
+  // std::invalid_argument; either leaves the structure exactly as it was.
+  // Once the arrays outgrow half the L2 cache it loads ahead while it works
+  // on the current pair: the parent links of a pair a little way ahead and,
+  // once they fill half the L3 cache, a few links up the paths of pairs
+  // further ahead, which keeps many cache misses in flight. The caches are
+  // read from the machine it runs on, once.
   void unifyAll(std::span<const std::pair<int, int> > pairs);
   // The same for pairs written in place: uf.unifyAll({{0, 1}, {2, 3}}).
   void unifyAll(std::initializer_list<std::pair<int, int> > pairs) {
