@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The bulk members, unifyAll and isConnectedAll: their check of a batch, and
 // the loop that works through it loading ahead.
+#include <fcntl.h>
 #include <unionfind/UnionFind.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -120,23 +123,44 @@ constexpr std::size_t kUnionDistance = 8;
 constexpr std::size_t kQueryDistance = 16;
 constexpr std::size_t kLookAhead = 16;
 
+// The first line of a file of the kernel's, up to 31 bytes, or "" (read
+// with the system's calls: the first bulk call may allocate nothing).
+struct Line {
+  char text[32] = "";
+};
+Line firstLine(const char* path) {
+  Line line;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return line;
+  const ssize_t got = ::read(fd, line.text, sizeof line.text - 1);
+  ::close(fd);
+  line.text[got > 0 ? got : 0] = '\0';
+  return line;
+}
+
 // The bytes of this machine's cache of the given level (2 or 3), as the
 // kernel describes processor 0's; else as the C library reports it, which
 // in a virtual machine may be the host's (384 MiB of L3 for 32); else the
 // machine's the forms were measured on.
 long cacheBytes(int level) {
   for (int index = 0; index < 8; ++index) {
-    const std::string folder =
-        "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index);
-    int itsLevel = 0;
-    std::string type;
-    long kib = 0;
-    char unit = 0;
-    if (!(std::ifstream(folder + "/level") >> itsLevel)) break;
-    std::ifstream(folder + "/type") >> type;
-    std::ifstream(folder + "/size") >> kib >> unit;
-    if (itsLevel == level && type != "Instruction" && unit == 'K' && kib > 0)
-      return kib * 1024;
+    char folder[64];
+    std::snprintf(folder, sizeof folder,
+                  "/sys/devices/system/cpu/cpu0/cache/index%d/", index);
+    const auto field = [&](const char* name) {
+      char path[96];
+      std::snprintf(path, sizeof path, "%s%s", folder, name);
+      return firstLine(path);
+    };
+    const Line itsLevel = field("level");
+    if (itsLevel.text[0] == '\0') break;
+    if (std::atoi(itsLevel.text) != level ||
+        std::strncmp(field("type").text, "Instruction", 11) == 0)
+      continue;
+    char* unit = nullptr;
+    const Line size = field("size");
+    const long kib = std::strtol(size.text, &unit, 10);
+    if (kib > 0 && *unit == 'K') return kib * 1024;
   }
 #if defined(_SC_LEVEL2_CACHE_SIZE) && defined(_SC_LEVEL3_CACHE_SIZE)
   const long reported =

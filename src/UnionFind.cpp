@@ -138,7 +138,8 @@ std::ostream& discarded() {
                                             int a, int b) {
   std::int64_t links = 0;
   const int rootA = tracedFind(out, parent, a, links);
-  return {links, rootA == tracedFind(out, parent, b, links)};
+  const int rootB = tracedFind(out, parent, b, links);
+  return {links, rootA == rootB};
 }
 
 }  // namespace unionfind_detail
