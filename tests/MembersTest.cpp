@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <random>
@@ -107,6 +108,52 @@ TEST(MembersTest, GroupSizeIsTracedAsAFind) {
   EXPECT_EQ(out.str(), "Looking for group id (root) of node 2\n");
 }
 
+// Random sessions of every call, traced and quiet, in structures small enough
+// for L1 and large enough to leave L2: after each call the counters, and
+// after every hundredth the forest and the sizes too, are the model's. The
+// calls update the counters from what their finds return, traced or not, so a
+// count lost on one path shows here.
+TEST(MembersTest, RandomSessionsKeepTheModelsForestAndCounters) {
+  for (const bool traced : {false, true}) {
+    for (const int nodes : {2, 50, 1000, 1 << 17}) {
+      SCOPED_TRACE((traced ? "traced, " : "quiet, ") + std::to_string(nodes));
+      std::ostringstream out;
+      UnionFind uf(nodes, traced, out);
+      ReferenceForest model(nodes);
+      std::mt19937 random(static_cast<unsigned>(nodes));
+      // 300 nodes at most, spread over the arrays, so that groups grow deep.
+      const int spread = std::max(1, nodes / 300);
+      std::uniform_int_distribution<int> pick(0, (nodes - 1) / spread);
+      const auto node = [&] { return pick(random) * spread; };
+      for (int call = 0; call < 3000; ++call) {
+        const int a = node(), b = node();
+        switch (random() % 5) {
+          case 0:
+          case 1:
+            ASSERT_EQ(uf.unify(a, b), model.unify(a, b));
+            break;
+          case 2:
+            ASSERT_EQ(uf.isConnected(a, b), model.isConnected(a, b));
+            break;
+          case 3:
+            ASSERT_EQ(uf.getGroup(a), model.find(a));
+            break;
+          default:
+            ASSERT_EQ(uf.getGroupSize(a), model.sizes[model.find(a)]);
+        }
+        if (call % 97 == 0) {
+          ASSERT_EQ(uf.countGroups(), model.countGroups());
+        }
+        ASSERT_EQ(uf.getParentCount, model.links) << "call " << call;
+        ASSERT_EQ(uf.groupCount, model.groups) << "call " << call;
+        if (call % 100 == 0 || nodes < 100) {
+          ASSERT_EQ(differences(uf, model), "") << "call " << call;
+        }
+      }
+    }
+  }
+}
+
 TEST(MembersTest, MembersOfANodeOutOfRangeIsRefused) {
   for (auto [nodes, node] : std::initializer_list<std::pair<int, int>>{
            {0, 0}, {4, 4}, {4, -1}, {4, INT_MIN}, {4, INT_MAX}}) {
@@ -163,9 +210,20 @@ TEST(MembersTest, MovingHandsEverythingOverAndLeavesNoNodes) {
     EXPECT_EQ(uf.groupCount, nodes - 1);
     EXPECT_EQ(uf.membersOf(1), (std::vector<int>{0, 1}));
   }
+  // Links walked and nodes counted before the move, so that the counters
+  // have something to hand over: 3 -> 2 -> 0 <- 1.
+  UnionFind& source = all.back();
+  source.unify(2, 3);
+  source.unify(0, 2);
+  EXPECT_TRUE(source.isConnected(3, 1));
+  EXPECT_EQ(source.countGroups(), 36);
+  const std::int64_t links = source.getParentCount;
+  ASSERT_GT(links, 0);
   out.str("");
   UnionFind target(5, UnionFind::quiet);
   target = std::move(all.back());
+  EXPECT_EQ(target.getParentCount, links);
+  EXPECT_EQ(target.compareCount, 39);
   EXPECT_TRUE(target.isConnected(0, 1));
   EXPECT_EQ(out.str(),
             "Looking for group id (root) of node 0\n"
@@ -178,6 +236,7 @@ TEST(MembersTest, MovingHandsEverythingOverAndLeavesNoNodes) {
   EXPECT_EQ(from.N, 0);
   EXPECT_EQ(from.groupCount, 0);
   EXPECT_EQ(from.getParentCount, 0);
+  EXPECT_EQ(from.compareCount, 0);
   EXPECT_EQ(from.countGroups(), 0);
   EXPECT_EQ(from.groups(), Groups());
   out.str("");
