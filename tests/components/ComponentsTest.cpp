@@ -6,6 +6,7 @@
 #include <unionfind/UnionFind.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -34,10 +35,13 @@ Pairs randomPairs(int nodes, std::size_t count, unsigned seed) {
   return pairs;
 }
 
+// A batch is named and sized when the tests are listed, and its pairs are
+// made only in the test that uses it, so that listing or running any other
+// test costs nothing for them.
 struct Batch {
   std::string name;
   int nodes;
-  Pairs pairs;
+  std::function<Pairs()> pairs;
 };
 
 void PrintTo(const Batch& batch, std::ostream* os) { *os << batch.name; }
@@ -48,34 +52,49 @@ std::vector<Batch> batches() {
   std::vector<Batch> all;
   for (std::size_t count : {0, 1, 1000, 65535, 65536, 65536 * 2 + 5, 1 << 19}) {
     const int nodes = static_cast<int>(count) + 2;
-    all.push_back({"random_" + std::to_string(count), nodes,
-                   randomPairs(nodes, count, static_cast<unsigned>(count))});
+    all.push_back({"random_" + std::to_string(count), nodes, [=] {
+                     return randomPairs(nodes, count,
+                                        static_cast<unsigned>(count));
+                   }});
   }
   // Few nodes, many pairs: the workers race for the same roots.
-  all.push_back({"crowded", 300, randomPairs(300, 200000, 9)});
+  all.push_back({"crowded", 300, [] { return randomPairs(300, 200000, 9); }});
   constexpr int kChain = 150000;
-  Batch up{"chain_up", kChain, {}}, down{"chain_down", kChain, {}};
-  for (int i = 0; i + 1 < kChain; ++i) {
-    up.pairs.emplace_back(i, i + 1);
-    down.pairs.emplace_back(kChain - 1 - i, kChain - 2 - i);
-  }
-  all.push_back(up);
-  all.push_back(down);
-  Batch star{"star", 100000, randomPairs(100000, 100000, 4)};
-  for (auto& pair : star.pairs) pair.first = 77777;
-  all.push_back(star);
-  all.push_back({"one_pair_repeated", 100, Pairs(100000, {3, 97})});
-  Batch self{"self_pairs", 100000, {}};
-  for (int i = 0; i < 100000; ++i) self.pairs.emplace_back(i, i);
-  all.push_back(self);
+  all.push_back({"chain_up", kChain, [] {
+                   Pairs up;
+                   for (int i = 0; i + 1 < kChain; ++i)
+                     up.emplace_back(i, i + 1);
+                   return up;
+                 }});
+  all.push_back({"chain_down", kChain, [] {
+                   Pairs down;
+                   for (int i = 0; i + 1 < kChain; ++i)
+                     down.emplace_back(kChain - 1 - i, kChain - 2 - i);
+                   return down;
+                 }});
+  all.push_back({"star", 100000, [] {
+                   Pairs star = randomPairs(100000, 100000, 4);
+                   for (auto& pair : star) pair.first = 77777;
+                   return star;
+                 }});
+  all.push_back({"one_pair_repeated", 100, [] {
+                   return Pairs(100000, {3, 97});
+                 }});
+  all.push_back({"self_pairs", 100000, [] {
+                   Pairs self;
+                   for (int i = 0; i < 100000; ++i) self.emplace_back(i, i);
+                   return self;
+                 }});
   // Every node in one group: a random spanning tree, its edges shuffled.
-  Batch one{"one_group", 120000, {}};
-  std::mt19937 random(5);
-  for (int i = 1; i < 120000; ++i)
-    one.pairs.emplace_back(
-        i, std::uniform_int_distribution<int>(0, i - 1)(random));
-  std::shuffle(one.pairs.begin(), one.pairs.end(), random);
-  all.push_back(one);
+  all.push_back({"one_group", 120000, [] {
+                   Pairs one;
+                   std::mt19937 random(5);
+                   for (int i = 1; i < 120000; ++i)
+                     one.emplace_back(i, std::uniform_int_distribution<int>(
+                                             0, i - 1)(random));
+                   std::shuffle(one.begin(), one.end(), random);
+                   return one;
+                 }});
   return all;
 }
 
@@ -83,10 +102,10 @@ class ComponentsTest : public ::testing::TestWithParam<Batch> {};
 
 TEST_P(ComponentsTest, LabelsAreUnifyAllsGroupsOnAnyNumberOfThreads) {
   const Batch& batch = GetParam();
-  const std::vector<int> expected = expectedLabels(batch.nodes, batch.pairs);
+  const Pairs pairs = batch.pairs();
+  const std::vector<int> expected = expectedLabels(batch.nodes, pairs);
   for (unsigned threads : {1u, 2u, 4u, 0u}) {
-    EXPECT_EQ(unionfind::components(batch.nodes, batch.pairs, threads),
-              expected)
+    EXPECT_EQ(unionfind::components(batch.nodes, pairs, threads), expected)
         << threads << " threads";
   }
 }
