@@ -173,7 +173,8 @@ class UnionFind {
   [[nodiscard]] std::vector<std::vector<int> > groups() const;
 
   // The members of a's group in ascending order. Neither compresses nor
-  // counts: an O(N) walk like groups(), allocating only the result. Checked
+  // counts: a walk like groups(), O(N) for a compressed forest and O(N log N)
+  // at worst, allocating only the result. Checked
   // in any build: an a outside 0 … N-1 throws std::out_of_range.
   [[nodiscard]] std::vector<int> membersOf(int a) const;
 
