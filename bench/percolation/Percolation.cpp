@@ -126,49 +126,60 @@ class BoostClusters {
   boost::disjoint_sets<int*, int*> sets_;
 };
 
-// The class built anew for each sample, plain unify and isConnected.
+// The class built for a sample, plain unify and isConnected. The plain
+// clients' calls are always inlined, on both sides, as the calls a client
+// writes in its own loop are: a wrapper called out of line is given the
+// structure's address (GCC outlines it where the loop calls it six times).
 class PlainOurs {
  public:
   static constexpr bool kTracksLargest = false;
-  explicit PlainOurs(int nodes) : nodes_(nodes), uf_(0, UnionFind::quiet) {}
-  void start() { uf_ = UnionFind(nodes_, UnionFind::quiet); }
-  void join(int a, int b) { uf_.unify(a, b); }
-  bool connected(int a, int b) { return uf_.isConnected(a, b); }
+  explicit PlainOurs(int nodes) : uf_(nodes, UnionFind::quiet) {}
+  void start() {}
+  [[gnu::always_inline]] void join(int a, int b) { uf_.unify(a, b); }
+  [[gnu::always_inline]] bool connected(int a, int b) {
+    return uf_.isConnected(a, b);
+  }
 
  private:
-  int nodes_;
   UnionFind uf_;
 };
 
-// Boost over int arrays built anew for each sample, plain union_set and
-// find_set.
+// Boost over int arrays built for a sample, plain union_set and find_set.
 class PlainBoost {
  public:
   static constexpr bool kTracksLargest = false;
-  explicit PlainBoost(int nodes) : nodes_(nodes) {}
-  void start() {
-    parent_ = std::vector<int>(static_cast<std::size_t>(nodes_));
-    rank_ = std::vector<int>(parent_.size());
-    sets_ = boost::disjoint_sets<int*, int*>(rank_.data(), parent_.data());
-    for (int i = 0; i < nodes_; ++i) sets_.make_set(i);
+  explicit PlainBoost(int nodes)
+      : parent_(static_cast<std::size_t>(nodes)),
+        rank_(parent_.size()),
+        sets_(rank_.data(), parent_.data()) {
+    for (int i = 0; i < nodes; ++i) sets_.make_set(i);
   }
-  void join(int a, int b) { sets_.union_set(a, b); }
-  bool connected(int a, int b) {
+  void start() {}
+  [[gnu::always_inline]] void join(int a, int b) { sets_.union_set(a, b); }
+  [[gnu::always_inline]] bool connected(int a, int b) {
     return sets_.find_set(a) == sets_.find_set(b);
   }
 
  private:
-  int nodes_;
   std::vector<int> parent_, rank_;
-  boost::disjoint_sets<int*, int*> sets_{nullptr, nullptr};
+  boost::disjoint_sets<int*, int*> sets_;
 };
 
+// One sample, timed: on the structure that serves every sample, reset first,
+// or, for a plain client, on one built for it where the sample is run, as
+// such a client writes it (a local structure, whose fields the compiler may
+// keep in registers).
 template <typename Clusters>
-double timed(Lattice& lattice, const std::vector<int>& order,
-             Clusters& clusters, Spanning& found) {
+double timed(Lattice& lattice, const std::vector<int>& order, Clusters& reused,
+             Spanning& found) {
   const auto start = std::chrono::steady_clock::now();
-  clusters.start();
-  found = lattice.percolate(order, clusters);
+  if constexpr (Clusters::kTracksLargest) {
+    reused.start();
+    found = lattice.percolate(order, reused);
+  } else {
+    Clusters clusters(lattice.sites() + 2);
+    found = lattice.percolate(order, clusters);
+  }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
       .count();
 }
