@@ -53,15 +53,13 @@ void checkBatch(const UnionFind& uf, const char* member,
 
 namespace unionfind_detail {
 
-// The scan is one pass that only gathers, as unsigned so that a negative
-// node counts as too large, whether any node reaches n: four pairs a step,
-// in two vectors whose comparisons are independent, so that only an OR
-// carries from step to step (a compiler at -O2 may not vectorise it; a
-// scan that kept the largest node instead waited on its own maximum, 0.6 ns
-// a pair with the pairs in the cache, against 0.2). The pair is looked for
-// once the scan has found there is one.
-void checkPairs(const char* scope, const char* member,
-                std::span<const std::pair<int, int>> pairs, int n) {
+// One pass that only gathers, as unsigned so that a negative node counts
+// as too large, whether any node reaches n: four pairs a step, in two
+// vectors whose comparisons are independent, so that only an OR carries
+// from step to step (a compiler at -O2 may not vectorise it; a scan that
+// kept the largest node instead waited on its own maximum, 0.6 ns a pair
+// with the pairs in the cache, against 0.2).
+bool anyOutOfRange(std::span<const std::pair<int, int>> pairs, int n) {
   using Four [[gnu::vector_size(16), gnu::aligned(4), gnu::may_alias]] =
       unsigned;
   const auto limit = static_cast<unsigned>(n);
@@ -77,7 +75,14 @@ void checkPairs(const char* scope, const char* member,
   for (std::size_t i = whole; i < pairs.size(); ++i)
     found |= static_cast<unsigned>(pairs[i].first) >= limit ||
              static_cast<unsigned>(pairs[i].second) >= limit;
-  if (!found) return;
+  return found;
+}
+
+// The pair is looked for once the scan has found there is one.
+void checkPairs(const char* scope, const char* member,
+                std::span<const std::pair<int, int>> pairs, int n) {
+  if (!anyOutOfRange(pairs, n)) return;
+  const auto limit = static_cast<unsigned>(n);
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const auto [a, b] = pairs[i];
     const int node = static_cast<unsigned>(a) >= limit ? a : b;

@@ -206,11 +206,23 @@ namespace unionfind {
 // on the threads or their timing. One worker, or fewer than 2^16 pairs, takes
 // the sequential path. O(n + m·α) work; allocates the labels and starts the
 // threads, nothing else.
-// Checked first, in any build: a negative n throws std::invalid_argument and
-// a node out of range std::out_of_range, naming the pair's index and the
-// node, before any thread starts.
+// Checked in any build: a negative n throws std::invalid_argument, before
+// anything is allocated, and a node out of range std::out_of_range, naming
+// the first such pair's index and its node. The sequential path checks
+// every pair before it starts; the workers check each share of the pairs
+// just before they join it, and join none of a share that holds a bad pair.
 [[nodiscard]] std::vector<int> components(
     int n, std::span<const std::pair<int, int> > pairs, unsigned threads = 0);
+
+// The same, writing the labels to the caller's labels, which must hold
+// exactly n ints and not overlap the pairs (or std::invalid_argument is
+// thrown, with nothing written). Allocates nothing but the threads, and
+// fills the labels on all of them: memory not yet touched, as new int[n]
+// gives it, is first touched there, where the vector form zeroes its labels
+// on the calling thread first. On an exception the labels' contents are
+// unspecified.
+void components(int n, std::span<const std::pair<int, int> > pairs,
+                std::span<int> labels, unsigned threads = 0);
 
 }  // namespace unionfind
 

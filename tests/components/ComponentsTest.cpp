@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -104,9 +106,16 @@ TEST_P(ComponentsTest, LabelsAreUnifyAllsGroupsOnAnyNumberOfThreads) {
   const Batch& batch = GetParam();
   const Pairs pairs = batch.pairs();
   const std::vector<int> expected = expectedLabels(batch.nodes, pairs);
+  const auto size = static_cast<std::size_t>(batch.nodes);
   for (unsigned threads : {1u, 2u, 4u, 0u}) {
     EXPECT_EQ(unionfind::components(batch.nodes, pairs, threads), expected)
         << threads << " threads";
+    // Into memory no one has touched yet, as new int[n] gives it.
+    const std::unique_ptr<int[]> labels(new int[size]);
+    unionfind::components(batch.nodes, pairs, std::span(labels.get(), size),
+                          threads);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), labels.get()))
+        << threads << " threads, into the caller's labels";
   }
 }
 
@@ -114,17 +123,59 @@ INSTANTIATE_TEST_SUITE_P(Batches, ComponentsTest,
                          ::testing::ValuesIn(batches()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(ComponentsMisuseTest, IsRefusedBeforeAnyThreadStarts) {
-  Pairs pairs = randomPairs(10, 200000, 1);
-  pairs[150000] = {3, 10};
-  try {
-    static_cast<void>(unionfind::components(10, pairs, 4));
-    FAIL() << "no exception";
-  } catch (const std::out_of_range& error) {
-    EXPECT_STREQ(error.what(),
-                 "unionfind::components: pair 150000 has node 10, out of range "
-                 "for 10 nodes");
+// Pairs out of range in several workers' shares, or in one: the first is
+// named, however the shares fall to the workers, on both forms.
+TEST(ComponentsMisuseTest, TheFirstPairOutOfRangeIsNamed) {
+  struct Case {
+    std::vector<std::size_t> bad;
+    const char* first;
+  };
+  for (const Case& c : {Case{{150000}, "pair 150000 has node 10"},
+                        Case{{150000, 70001, 199999}, "pair 70001 has node 10"},
+                        Case{{4096, 4095}, "pair 4095 has node 10"},
+                        Case{{0}, "pair 0 has node 10"}}) {
+    Pairs pairs = randomPairs(10, 200000, 1);
+    for (std::size_t i : c.bad) pairs[i] = {3, 10};
+    for (unsigned threads : {1u, 4u, 0u}) {
+      const std::string expected =
+          "unionfind::components: " + std::string(c.first) +
+          ", out of range for 10 nodes";
+      try {
+        static_cast<void>(unionfind::components(10, pairs, threads));
+        ADD_FAILURE() << "no exception";
+      } catch (const std::out_of_range& error) {
+        EXPECT_EQ(error.what(), expected) << threads << " threads";
+      }
+      std::vector<int> labels(10);
+      EXPECT_THROW(unionfind::components(10, pairs, labels, threads),
+                   std::out_of_range);
+    }
   }
+}
+
+TEST(ComponentsMisuseTest, WrongCountsAndPlacesAreRefused) {
+  Pairs pairs = randomPairs(10, 200000, 1);
+  std::vector<int> labels(11, -1);
+  try {
+    unionfind::components(10, pairs, labels, 4);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(),
+                 "unionfind::components: 11 places for the labels of 10 "
+                 "nodes");
+  }
+  EXPECT_EQ(labels, std::vector<int>(11, -1));
+  try {
+    unionfind::components(
+        10, pairs, std::span(reinterpret_cast<int*>(pairs.data()) + 7, 10), 4);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(),
+                 "unionfind::components: the labels overlap the pairs");
+  }
+  EXPECT_EQ(pairs, randomPairs(10, 200000, 1));
+  std::vector<int> none;
+  EXPECT_THROW(unionfind::components(-1, Pairs{}, none), std::invalid_argument);
   EXPECT_THROW(static_cast<void>(unionfind::components(10, Pairs{{-1, 2}})),
                std::out_of_range);
   EXPECT_THROW(static_cast<void>(unionfind::components(-1, Pairs{})),

@@ -54,6 +54,8 @@ inline void expectRoot(const int*, int, int) {}
 // unionfind::components' check.
 void checkPairs(const char* scope, const char* member,
                 std::span<const std::pair<int, int> > pairs, int n);
+// Whether a pair has a node outside 0 … n-1: the same check, naming nothing.
+bool anyOutOfRange(std::span<const std::pair<int, int> > pairs, int n);
 
 // A node array of n elements, from new[], left for the constructor to fill;
 // a negative n throws std::invalid_argument. Returned bare, in a register:
