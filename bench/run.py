@@ -303,9 +303,10 @@ for binary, flags in (("components_bench", "-O2"), ("components_bench_native", "
                                        check=True, capture_output=True, text=True).stdout)
     counts = sorted(int(key[len("threads_"):-len("_ms")]) for key in result
                     if key.startswith("threads_") and key.endswith("_ms"))
-    for threads in counts:
-        key = f"threads_{threads}"
-        rows.append([flags, f"{threads}", f"{result[key + '_ms']:.0f}",
+    keys = [(f"{threads}", f"threads_{threads}") for threads in counts]
+    keys.append((f"{counts[-1]}, into the caller's labels", f"labels_threads_{counts[-1]}"))
+    for threads, key in keys:
+        rows.append([flags, threads, f"{result[key + '_ms']:.0f}",
                      f"{result['unifyAll_ms']:.0f}",
                      f"{result[key]:.2f} ({result[key + '_low']:.2f}-{result[key + '_high']:.2f})"])
 table(f"unionfind::components against unifyAll, n = m = {n:,} random pairs, both from nothing "
