@@ -362,10 +362,11 @@ void answerAll(UnionFind& uf, std::span<const std::pair<int, int>> pairs,
   Forest forest(uf);
   visitLoadingAhead<2, false, kQueryDistance>(
       forest.parent(), forest.size(), uf.N, forms().queriesStagedFrom, pairs,
-      [&](std::size_t i, auto level) {
-        // Flat but in L2: at 10^5 nodes, 8.8 ns a query against 15.2.
-        answer(i, forest.isConnected<level != Level::kL2>(pairs[i].first,
-                                                          pairs[i].second));
+      [&](std::size_t i, auto) {
+        // Flat at every size, as isConnected is: at 10^3 nodes, on pairs the
+        // branch predictor has not learnt, 3.5 ns a query against 5.6 with
+        // the branch on whether a node is a root.
+        answer(i, forest.isConnected<true>(pairs[i].first, pairs[i].second));
       });
 }
 
