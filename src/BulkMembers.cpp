@@ -382,10 +382,11 @@ void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
   visitLoadingAhead<3, true, kUnionDistance>(
       forest.parent(), forest.size(), N, forms().unionsStagedFrom, pairs,
       [&](std::size_t i, auto level) {
-        // Flat between nearFrom and the stages only: at 10^5 nodes, 19.2
-        // ns a union against 20.9; at 10^3, where the unions start from
-        // roots, 5.4 against 5.0.
-        forest.unify<level == Level::kCaches>(pairs[i].first, pairs[i].second);
+        // Flat below the stages: at 10^5 nodes, 19.2 ns a union against
+        // 20.9; at 10^3, on pairs the branch predictor has not learnt, 8.6
+        // against 10.5. In stages, a root guessed right lets the next
+        // find's loads start before its own link is in.
+        forest.unify<level != Level::kMemory>(pairs[i].first, pairs[i].second);
       });
 }
 
