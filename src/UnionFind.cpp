@@ -120,26 +120,36 @@ std::ostream& discarded() {
 
 [[gnu::cold]] TracedUnion unifyTraced(std::ostream& out, int* parent, int* size,
                                       int a, int b) {
-  std::int64_t links = 0;
-  const int rootA = tracedFind(out, parent, a, links);
-  const int rootB = tracedFind(out, parent, b, links);
-  if (rootA == rootB) {
-    out << transcript::kAbort << a << transcript::kAnd << b
-        << transcript::kSameParent << rootA << std::endl;
-    traceResult(out, transcript::kUnifyCall, a, b, rootA);
-    return {links, rootA, false};
+  TracedUnion done;
+  try {
+    const int rootA = tracedFind(out, parent, a, done.links);
+    const int rootB = tracedFind(out, parent, b, done.links);
+    if (rootA == rootB) {
+      done.root = rootA;
+      out << transcript::kAbort << a << transcript::kAnd << b
+          << transcript::kSameParent << rootA << std::endl;
+      traceResult(out, transcript::kUnifyCall, a, b, rootA);
+      return done;
+    }
+    done.root = linkRoots(parent, size, rootA, rootB);
+    done.merged = true;
+    traceResult(out, transcript::kUnionCall, a, b, done.root);
+  } catch (...) {
+    done.thrown = std::current_exception();
   }
-  const int root = linkRoots(parent, size, rootA, rootB);
-  traceResult(out, transcript::kUnionCall, a, b, root);
-  return {links, root, true};
+  return done;
 }
 
 [[gnu::cold]] TracedQuery isConnectedTraced(std::ostream& out, int* parent,
                                             int a, int b) {
-  std::int64_t links = 0;
-  const int rootA = tracedFind(out, parent, a, links);
-  const int rootB = tracedFind(out, parent, b, links);
-  return {links, rootA == rootB};
+  TracedQuery done;
+  try {
+    const int rootA = tracedFind(out, parent, a, done.links);
+    done.connected = rootA == tracedFind(out, parent, b, done.links);
+  } catch (...) {
+    done.thrown = std::current_exception();
+  }
+  return done;
 }
 
 }  // namespace unionfind_detail

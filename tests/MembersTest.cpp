@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -150,6 +152,86 @@ TEST(MembersTest, RandomSessionsKeepTheModelsForestAndCounters) {
           ASSERT_EQ(differences(uf, model), "") << "call " << call;
         }
       }
+    }
+  }
+}
+
+// A stream that takes room characters more, then fails.
+class FailingLater : public std::streambuf {
+ public:
+  std::streamsize room = 1 << 20;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (room == 0) return traits_type::eof();
+    --room;
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char*, std::streamsize size) override {
+    const std::streamsize put = std::min(size, room);
+    room -= put;
+    return put;
+  }
+};
+
+// Everything a caller can see of a structure but its output.
+using Fields =
+    std::tuple<std::vector<int>, std::vector<int>, int, std::int64_t>;
+Fields fieldsOf(const UnionFind& uf) {
+  return {{uf.parents.get(), uf.parents.get() + uf.N},
+          {uf.groupSize.get(), uf.groupSize.get() + uf.N},
+          uf.groupCount,
+          uf.getParentCount};
+}
+
+// A traced call whose stream throws part way leaves the structure as the
+// untraced calls made so far would: its counters agree with its forest,
+// whichever line the stream fails at.
+TEST(MembersTest, AStreamThatThrowsMidTraceLeavesTheCountersWithTheForest) {
+  const auto prepared = [](UnionFind& uf) {
+    uf.unifyAll({{0, 1}, {2, 3}, {0, 2}, {5, 6}});  // 3 -> 2 -> 0, 6 -> 5
+  };
+  // What the call's finds leave, one after the other, made untraced, and
+  // what the whole untraced union leaves.
+  std::vector<Fields> queryStages;
+  UnionFind twin(8, UnionFind::quiet);
+  prepared(twin);
+  queryStages.push_back(fieldsOf(twin));
+  for (int node : {3, 6}) {
+    twin.getGroup(node);
+    queryStages.push_back(fieldsOf(twin));
+  }
+  std::vector<Fields> unionStages = queryStages;
+  UnionFind merged(8, UnionFind::quiet);
+  prepared(merged);
+  merged.unify(3, 6);
+  unionStages.push_back(fieldsOf(merged));
+  for (const bool query : {false, true}) {
+    bool finished = false;
+    for (std::streamsize room = 0; !finished; ++room) {
+      SCOPED_TRACE((query ? "isConnected, room " : "unify, room ") +
+                   std::to_string(room));
+      FailingLater buffer;
+      std::ostream out(&buffer);
+      UnionFind uf(8, true, out);
+      prepared(uf);
+      buffer.room = room;
+      out.exceptions(std::ios_base::badbit);
+      try {
+        if (query)
+          static_cast<void>(uf.isConnected(3, 6));
+        else
+          uf.unify(3, 6);
+        finished = true;
+      } catch (const std::ios_base::failure&) {
+      }
+      const std::vector<Fields>& expected = query ? queryStages : unionStages;
+      EXPECT_NE(std::find(expected.begin(), expected.end(), fieldsOf(uf)),
+                expected.end());
+      if (finished) {
+        EXPECT_EQ(fieldsOf(uf), expected.back());
+      }
+      ASSERT_LT(room, 1000);
     }
   }
 }

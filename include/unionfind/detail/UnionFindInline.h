@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -152,18 +153,22 @@ inline int linkRoots(int* parent, int* size, int rootA, int rootB) {
 
 // The traced forms, kept out of line so the untraced paths stay small. They
 // are given the arrays and the stream, not the structure, and return what
-// its counters need, which the inline caller adds.
+// its counters need, which the inline caller adds. Where the stream throws,
+// what was done before is returned with the exception, which the caller
+// throws again once the counters agree with the forest.
 void traceFind(std::ostream& out, int a);
 struct TracedUnion {
-  std::int64_t links;  // walked by the two finds
-  int root;            // of the merged group
-  bool merged;         // whether the groups were two
+  std::int64_t links = 0;  // walked by the finds made
+  int root = 0;            // of the merged group
+  bool merged = false;     // whether two groups were merged
+  std::exception_ptr thrown;
 };
 TracedUnion unifyTraced(std::ostream& out, int* parent, int* size, int a,
                         int b);
 struct TracedQuery {
-  std::int64_t links;
-  bool connected;
+  std::int64_t links = 0;
+  bool connected = false;
+  std::exception_ptr thrown;
 };
 TracedQuery isConnectedTraced(std::ostream& out, int* parent, int a, int b);
 
@@ -243,6 +248,7 @@ inline void UnionFind::doCompress(int a, int rootA) {
     const auto traced = unionfind_detail::unifyTraced(*out, parent, size, a, b);
     getParentCount += traced.links;
     groupCount -= traced.merged;
+    if (traced.thrown) std::rethrow_exception(traced.thrown);
     return traced.root;
   }
   std::int64_t links = 0;
@@ -264,6 +270,7 @@ inline void UnionFind::doCompress(int a, int rootA) {
   if (debug) [[unlikely]] {
     const auto traced = unionfind_detail::isConnectedTraced(*out, parent, a, b);
     getParentCount += traced.links;
+    if (traced.thrown) std::rethrow_exception(traced.thrown);
     return traced.connected;
   }
   std::int64_t links = 0;
