@@ -64,12 +64,6 @@ bool isQuiet(const std::ostream& out) {
   return &out == &unionfind_detail::discarded();
 }
 
-// A find as getGroup makes it when tracing: the line, then the find.
-int tracedFind(std::ostream& out, int* parent, int a, std::int64_t& links) {
-  unionfind_detail::traceFind(out, a);
-  return unionfind_detail::findRoot(parent, a, links);
-}
-
 }  // namespace
 
 namespace unionfind_detail {
@@ -120,35 +114,31 @@ std::ostream& discarded() {
 
 [[gnu::cold]] TracedUnion unifyTraced(std::ostream& out, int* parent, int* size,
                                       int a, int b) {
-  TracedUnion done;
-  try {
-    const int rootA = tracedFind(out, parent, a, done.links);
-    const int rootB = tracedFind(out, parent, b, done.links);
-    if (rootA == rootB) {
-      done.root = rootA;
-      out << transcript::kAbort << a << transcript::kAnd << b
-          << transcript::kSameParent << rootA << std::endl;
-      traceResult(out, transcript::kUnifyCall, a, b, rootA);
-      return done;
-    }
-    done.root = linkRoots(parent, size, rootA, rootB);
-    done.merged = true;
-    traceResult(out, transcript::kUnionCall, a, b, done.root);
-  } catch (...) {
-    done.thrown = std::current_exception();
+  traceFind(out, a);
+  traceFind(out, b);
+  const int rootA = rootOf(parent, a), rootB = rootOf(parent, b);
+  if (rootA == rootB) {
+    out << transcript::kAbort << a << transcript::kAnd << b
+        << transcript::kSameParent << rootA << std::endl;
+    traceResult(out, transcript::kUnifyCall, a, b, rootA);
+  } else {
+    traceResult(out, transcript::kUnionCall, a, b,
+                secondWins(size, rootA, rootB) ? rootB : rootA);
   }
+  TracedUnion done{0, rootA, rootA != rootB};
+  findRoot(parent, a, done.links);
+  findRoot(parent, b, done.links);
+  if (done.merged) done.root = linkRoots(parent, size, rootA, rootB);
   return done;
 }
 
 [[gnu::cold]] TracedQuery isConnectedTraced(std::ostream& out, int* parent,
                                             int a, int b) {
-  TracedQuery done;
-  try {
-    const int rootA = tracedFind(out, parent, a, done.links);
-    done.connected = rootA == tracedFind(out, parent, b, done.links);
-  } catch (...) {
-    done.thrown = std::current_exception();
-  }
+  traceFind(out, a);
+  traceFind(out, b);
+  TracedQuery done{0, false};
+  const int rootA = findRoot(parent, a, done.links);
+  done.connected = rootA == findRoot(parent, b, done.links);
   return done;
 }
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -139,10 +138,16 @@ inline RootPair findRoots(int* parent, int a, int b, std::int64_t& links) {
   }
 }
 
+// Of two different roots, the one that stays when they merge: the larger
+// group's, the first on a tie.
+inline bool secondWins(const int* size, int rootA, int rootB) {
+  return size[rootA] < size[rootB];
+}
+
 // Hangs the smaller of two different roots under the larger, the first on a
 // tie, and returns the root that stays.
 inline int linkRoots(int* parent, int* size, int rootA, int rootB) {
-  const bool swap = size[rootA] < size[rootB];
+  const bool swap = secondWins(size, rootA, rootB);
   const int winner = swap ? rootB : rootA;
   const int loser = swap ? rootA : rootB;
   parent[loser] = winner;
@@ -153,22 +158,20 @@ inline int linkRoots(int* parent, int* size, int rootA, int rootB) {
 
 // The traced forms, kept out of line so the untraced paths stay small. They
 // are given the arrays and the stream, not the structure, and return what
-// its counters need, which the inline caller adds. Where the stream throws,
-// what was done before is returned with the exception, which the caller
-// throws again once the counters agree with the forest.
+// its counters need, which the inline caller adds. They print every line
+// before they change anything, so that a stream that throws leaves the
+// structure, its counters with it, as it was.
 void traceFind(std::ostream& out, int a);
 struct TracedUnion {
-  std::int64_t links = 0;  // walked by the finds made
-  int root = 0;            // of the merged group
-  bool merged = false;     // whether two groups were merged
-  std::exception_ptr thrown;
+  std::int64_t links;  // walked by the two finds
+  int root;            // of the merged group
+  bool merged;         // whether the groups were two
 };
 TracedUnion unifyTraced(std::ostream& out, int* parent, int* size, int a,
                         int b);
 struct TracedQuery {
-  std::int64_t links = 0;
-  bool connected = false;
-  std::exception_ptr thrown;
+  std::int64_t links;
+  bool connected;
 };
 TracedQuery isConnectedTraced(std::ostream& out, int* parent, int a, int b);
 
@@ -248,7 +251,6 @@ inline void UnionFind::doCompress(int a, int rootA) {
     const auto traced = unionfind_detail::unifyTraced(*out, parent, size, a, b);
     getParentCount += traced.links;
     groupCount -= traced.merged;
-    if (traced.thrown) std::rethrow_exception(traced.thrown);
     return traced.root;
   }
   std::int64_t links = 0;
@@ -270,7 +272,6 @@ inline void UnionFind::doCompress(int a, int rootA) {
   if (debug) [[unlikely]] {
     const auto traced = unionfind_detail::isConnectedTraced(*out, parent, a, b);
     getParentCount += traced.links;
-    if (traced.thrown) std::rethrow_exception(traced.thrown);
     return traced.connected;
   }
   std::int64_t links = 0;
