@@ -267,7 +267,7 @@ TEST_F(UnionFindTest, CompressionLeavesNodesOffThePathAlone) {
   EXPECT_EQ(uf.getParentCount, 0);
 }
 
-// Queries take one form of find and unions and finds another, at every
+// Unions and queries take one form of find and getGroup another, at every
 // size: in L2, in the caches and beyond them, a session of unions, queries
 // and finds over nodes spread across the whole array, against the rules
 // written out plainly.

@@ -241,7 +241,11 @@ inline void UnionFind::doCompress(int a, int rootA) {
 
 // Untraced, unify and isConnected make both finds with the link count in a
 // register: the fewer instructions an operation takes, the more of the next
-// one the processor can start while a cache miss is outstanding.
+// one the processor can start while a cache miss is outstanding. Both take
+// the flat find at every size: on random pairs the branch on whether a node
+// is a root is guessed wrong too often. Merges of equal groups root to root,
+// where every find starts at a root and the branch is always guessed right,
+// lose by it (the balanced workload in the performance notes).
 [[gnu::always_inline]] inline int UnionFind::unify(int a, int b) {
   unionfind_detail::expectNode("unify", a, N);
   unionfind_detail::expectNode("unify", b, N);
@@ -254,17 +258,13 @@ inline void UnionFind::doCompress(int a, int rootA) {
     return traced.root;
   }
   std::int64_t links = 0;
-  const auto roots = unionfind_detail::findRoots(parent, a, b, links);
+  const auto roots = unionfind_detail::findRoots<true>(parent, a, b, links);
   getParentCount += links;
   if (roots.a == roots.b) return roots.a;
   --groupCount;
   return unionfind_detail::linkRoots(parent, size, roots.a, roots.b);
 }
 
-// A query's finds take the flat path at every size; a union's keep the
-// branch on whether a node is a root: they more often start from roots (all
-// of them, when equal groups merge root to root), where the branch is
-// guessed right and saves the second load.
 [[gnu::always_inline]] inline bool UnionFind::isConnected(int a, int b) {
   unionfind_detail::expectNode("isConnected", a, N);
   unionfind_detail::expectNode("isConnected", b, N);
