@@ -40,28 +40,12 @@
 #include <utility>
 #include <vector>
 
+#include "BoostInts.h"
 #include "Measure.h"
 
 namespace {
 
 using BoostStorage = boost::disjoint_sets_with_storage<>;
-
-// Boost's disjoint sets over int arrays: union by rank, full compression.
-class BoostInts {
- public:
-  explicit BoostInts(int n)
-      : parent_(static_cast<std::size_t>(n)),
-        rank_(static_cast<std::size_t>(n)),
-        sets_(rank_.data(), parent_.data()) {
-    for (int i = 0; i < n; ++i) sets_.make_set(i);
-  }
-  void union_set(int a, int b) { sets_.union_set(a, b); }
-  int find_set(int a) { return sets_.find_set(a); }
-
- private:
-  std::vector<int> parent_, rank_;
-  boost::disjoint_sets<int*, int*> sets_;
-};
 
 // Union by size with full compression in one array, as competitive
 // programmers write it: a root holds minus its group's size.
@@ -96,30 +80,50 @@ volatile long sink;
 using Times = std::vector<double>;
 int rounds = 1;
 
-Times ourLoops(int n, const Pairs& unions, const Pairs& queries) {
+// The pair lists the rounds take in turn. Where a list is short, one list
+// replayed every round would be learnt by the branch predictor (at 10^3
+// nodes Boost's union took 4.1 ns so, and 14 on fresh pairs), so small
+// sizes draw a pool of lists, up to 2^21 pairs in all.
+using Pool = std::vector<Pairs>;
+Pool poolOf(int n, unsigned seed) {
+  const std::size_t lists = std::max<std::size_t>(1, (1u << 21) / n);
+  Pool pool;
+  for (std::size_t k = 0; k < lists; ++k)
+    pool.push_back(randomPairs(n, static_cast<std::size_t>(n),
+                               seed + 1000 * static_cast<unsigned>(k)));
+  return pool;
+}
+const Pairs& listOf(const Pool& pool, int round) {
+  return pool[static_cast<std::size_t>(round) % pool.size()];
+}
+
+Times ourLoops(int n, const Pool& unions, const Pool& queries) {
   Times times(2, 0.0);
   for (int round = 0; round < rounds; ++round) {
     UnionFind uf(n, UnionFind::quiet);
     times[0] += secondsOf([&] {
-      for (auto [a, b] : unions) uf.unify(a, b);
+      for (auto [a, b] : listOf(unions, round)) uf.unify(a, b);
     });
     times[1] += secondsOf([&] {
       long connected = 0;
-      for (auto [a, b] : queries) connected += uf.isConnected(a, b);
+      for (auto [a, b] : listOf(queries, round))
+        connected += uf.isConnected(a, b);
       sink = connected;
     });
   }
   return times;
 }
 
-Times ourBulk(int n, const Pairs& unions, const Pairs& queries) {
-  const auto answers = std::make_unique<bool[]>(queries.size());
+Times ourBulk(int n, const Pool& unions, const Pool& queries) {
+  const std::size_t count = queries[0].size();
+  const auto answers = std::make_unique<bool[]>(count);
   Times times(2, 0.0);
   for (int round = 0; round < rounds; ++round) {
     UnionFind uf(n, UnionFind::quiet);
-    times[0] += secondsOf([&] { uf.unifyAll(unions); });
+    times[0] += secondsOf([&] { uf.unifyAll(listOf(unions, round)); });
     times[1] += secondsOf([&] {
-      uf.isConnectedAll(queries, std::span(answers.get(), queries.size()));
+      uf.isConnectedAll(listOf(queries, round),
+                        std::span(answers.get(), count));
     });
   }
   sink = answers[0];
@@ -127,30 +131,33 @@ Times ourBulk(int n, const Pairs& unions, const Pairs& queries) {
 }
 
 // The bulk members' check of their pairs, alone: what it adds to them.
-Times ourChecks(int n, const Pairs& unions, const Pairs& queries) {
+Times ourChecks(int n, const Pool& unions, const Pool& queries) {
   Times times(2, 0.0);
   for (int round = 0; round < rounds; ++round) {
     times[0] += secondsOf([&] {
-      unionfind_detail::checkPairs("UnionFind", "unifyAll", unions, n);
+      unionfind_detail::checkPairs("UnionFind", "unifyAll",
+                                   listOf(unions, round), n);
     });
     times[1] += secondsOf([&] {
-      unionfind_detail::checkPairs("UnionFind", "isConnectedAll", queries, n);
+      unionfind_detail::checkPairs("UnionFind", "isConnectedAll",
+                                   listOf(queries, round), n);
     });
   }
   return times;
 }
 
 template <typename Peer>
-Times peerLoops(int n, const Pairs& unions, const Pairs& queries) {
+Times peerLoops(int n, const Pool& unions, const Pool& queries) {
   Times times(2, 0.0);
   for (int round = 0; round < rounds; ++round) {
     Peer ds(n);
     times[0] += secondsOf([&] {
-      for (auto [a, b] : unions) ds.union_set(a, b);
+      for (auto [a, b] : listOf(unions, round)) ds.union_set(a, b);
     });
     times[1] += secondsOf([&] {
       long connected = 0;
-      for (auto [a, b] : queries) connected += ds.find_set(a) == ds.find_set(b);
+      for (auto [a, b] : listOf(queries, round))
+        connected += ds.find_set(a) == ds.find_set(b);
       sink = connected;
     });
   }
@@ -159,7 +166,7 @@ Times peerLoops(int n, const Pairs& unions, const Pairs& queries) {
 
 // The rounds that make the shorter of the class's two loops last at least
 // 20 ms a repetition, judged from one run.
-int roundsFor(int n, const Pairs& unions, const Pairs& queries) {
+int roundsFor(int n, const Pool& unions, const Pool& queries) {
   const Times once = ourLoops(n, unions, queries);
   const double shortest = std::max(1e-9, std::min(once[0], once[1]));
   return static_cast<int>(std::clamp(std::ceil(0.020 / shortest), 1.0, 1e6));
@@ -281,14 +288,14 @@ void printFloor(int n, const Pairs& unions, const Pairs& queries,
 
 struct Contender {
   const char* name;
-  Times (*run)(int, const Pairs&, const Pairs&);
+  Times (*run)(int, const Pool&, const Pool&);
 };
 
 // Runs every contender once a repetition, in an order that alternates, and
 // prints each part's median ns per pair and the medians of the first
 // contender's per-repetition ratios to each other one.
 void compare(const std::vector<Contender>& contenders, int n,
-             const Pairs& unions, const Pairs& queries, int repetitions) {
+             const Pool& unions, const Pool& queries, int repetitions) {
   const char* const parts[] = {"unify", "isConnected"};
   std::vector<std::vector<Times>> times(contenders.size());
   for (int rep = 0; rep < repetitions; ++rep) {
@@ -306,7 +313,7 @@ void compare(const std::vector<Contender>& contenders, int n,
       for (const Times& rep : times[c]) seconds.push_back(rep[part]);
       json << comma << "\"" << contenders[c].name << "." << parts[part]
            << "_ns\": "
-           << median(seconds) / static_cast<double>(unions.size()) / rounds *
+           << median(seconds) / static_cast<double>(unions[0].size()) / rounds *
                   1e9;
       comma = ", ";
     }
@@ -339,9 +346,7 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   const int n = std::atoi(argv[2]);
   const int repetitions = std::atoi(argv[3]);
-  const auto count = static_cast<std::size_t>(n);
-  const Pairs unions = randomPairs(n, count, 1),
-              queries = randomPairs(n, count, 2);
+  const Pool unions = poolOf(n, 1), queries = poolOf(n, 2);
   rounds = roundsFor(n, unions, queries);
   if (mode == "operations") {
     compare({{"unionfind", ourLoops},
@@ -356,7 +361,7 @@ int main(int argc, char** argv) {
              {"boost", peerLoops<BoostStorage>},
              {"checks", ourChecks}},
             n, unions, queries, repetitions);
-    printFloor(n, unions, queries, repetitions);
+    printFloor(n, unions[0], queries[0], repetitions);
   } else if (mode == "sweep") {
     compare({{"bulk", ourBulk}, {"boost_int", peerLoops<BoostInts>}}, n, unions,
             queries, repetitions);

@@ -2,17 +2,22 @@
 // unionfind::components on 1, 2, 4, 8 and all threads against unifyAll on
 // the same random pairs, each from nothing: construction (or the labels'
 // allocation) is timed on both sides, since components makes its own.
-// Each repetition times every contender once, in an order that alternates.
+// Each repetition times every contender once, in an order that alternates;
+// the last, on all threads, writes to labels of the caller's, allocated with
+// new int[n] (not touched before the call, as the vector form's are).
 //
 // usage: components_bench N PAIRS REPETITIONS
 // Prints one JSON object: the hardware's threads, unifyAll's median ms, and
 // for each thread count its median ms and the median, lowest and highest of
-// its per-repetition ratios to unifyAll.
+// its per-repetition ratios to unifyAll; the same for the caller's labels
+// ("labels_").
 #include <unionfind/UnionFind.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +43,15 @@ double componentsSeconds(int n, const Pairs& pairs, unsigned threads) {
   });
 }
 
+double componentsIntoSeconds(int n, const Pairs& pairs, unsigned threads) {
+  return secondsOf([&] {
+    const auto size = static_cast<std::size_t>(n);
+    const std::unique_ptr<int[]> labels(new int[size]);
+    unionfind::components(n, pairs, std::span(labels.get(), size), threads);
+    sink = labels[size - 1];
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,23 +69,31 @@ int main(int argc, char** argv) {
     if (threads < all) counts.push_back(threads);
   counts.push_back(all);
 
+  // The contenders: each thread count, then the caller's labels on all.
+  const std::size_t contenders = counts.size() + 1;
+  const auto run = [&](std::size_t k) {
+    return k < counts.size() ? componentsSeconds(n, pairs, counts[k])
+                             : componentsIntoSeconds(n, pairs, all);
+  };
   std::vector<double> base;
-  std::vector<std::vector<double>> times(counts.size());
+  std::vector<std::vector<double>> times(contenders);
   for (int rep = 0; rep < repetitions; ++rep) {
     if (rep % 2 == 0) base.push_back(unifyAllSeconds(n, pairs));
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-      const std::size_t which = rep % 2 == 0 ? k : counts.size() - 1 - k;
-      times[which].push_back(componentsSeconds(n, pairs, counts[which]));
+    for (std::size_t k = 0; k < contenders; ++k) {
+      const std::size_t which = rep % 2 == 0 ? k : contenders - 1 - k;
+      times[which].push_back(run(which));
     }
     if (rep % 2 != 0) base.push_back(unifyAllSeconds(n, pairs));
   }
   std::string json = "{\"hardware_threads\": " + std::to_string(all) +
                      ", \"unifyAll_ms\": " + std::to_string(median(base) * 1e3);
-  for (std::size_t k = 0; k < counts.size(); ++k) {
+  for (std::size_t k = 0; k < contenders; ++k) {
     std::vector<double> ratios;
     for (int rep = 0; rep < repetitions; ++rep)
       ratios.push_back(times[k][rep] / base[rep]);
-    const std::string key = "\"threads_" + std::to_string(counts[k]);
+    const std::string key = k < counts.size()
+                                ? "\"threads_" + std::to_string(counts[k])
+                                : "\"labels_threads_" + std::to_string(all);
     json += ", " + key + "_ms\": " + std::to_string(median(times[k]) * 1e3) +
             ", " + key + "\": " + std::to_string(median(ratios)) + ", " + key +
             "_low\": " +

@@ -263,28 +263,35 @@ table("No cliffs: unifyAll and isConnectedAll on m = n random pairs, ratio to Bo
        "-O3 -march=native unifyAll", "-O3 -march=native isConnectedAll",
        "-O3 -march=native ns a pair"], rows)
 
-# The percolation client: Newman-Ziff on an L x L lattice, one structure
-# reset between samples, against Boost over int arrays on the same samples.
-rows = []
+# The percolation clients: Newman-Ziff on an L x L lattice against Boost over
+# int arrays on the same samples. The plain client builds a structure a
+# sample and calls plain union and query on both sides; the tracking one
+# resets one structure and tracks the largest cluster.
 studies = [(256, 60, 5), (1024, 8, 5)] if quick else [(256, 60, 7), (1024, 40, 7)]
-for i, (side, samples, repetitions) in enumerate(studies):
-    row = [f"L = {side}, {samples * repetitions} samples"]
-    for binary, flags in (("percolation_bench", "-O2"), ("percolation_bench_native", "-O3 -march=native")):
-        progress(f"[{i + 1}/{len(studies)}] percolation, {flags}: L = {side} ...")
-        result = json.loads(subprocess.run(
-            [str(build / "bench" / binary), str(side), str(samples), str(repetitions)],
-            check=True, capture_output=True, text=True,
-            preexec_fn=lambda: os.sched_setaffinity(0, {cpu})).stdout)
-        row += [f"{result['ratio']:.2f} ({result['ratio_low']:.2f}-{result['ratio_high']:.2f})",
-                f"{result['unionfind_ns_per_site']:.1f} / {result['boost_int_ns_per_site']:.1f}"]
-        if flags == "-O2":
-            threshold = f"{result['threshold']:.5f} ± {result['threshold_error']:.5f}"
-    rows.append(row + [threshold])
-table("Percolation (Newman-Ziff site percolation, reset() between samples): the class's time over "
-      "Boost's over int arrays on the same samples, median of the repetitions (lowest-highest), ns "
-      "a site, and the threshold found (published: 0.592746)",
-      ["study", "-O2 ratio", "-O2 ns a site (ours / Boost)", "-O3 -march=native ratio",
-       "-O3 -march=native ns a site", "threshold"], rows)
+for client, title in (("plain", "Percolation, the plain client (a structure built each sample, plain "
+                                "unify and isConnected on both sides)"),
+                      ("tracking", "Percolation, the tracking client (reset() between samples, the "
+                                   "largest cluster tracked; Boost keeps a third array of sizes)")):
+    rows = []
+    for i, (side, samples, repetitions) in enumerate(studies):
+        row = [f"L = {side}, {samples * repetitions} samples"]
+        for binary, flags in (("percolation_bench", "-O2"),
+                              ("percolation_bench_native", "-O3 -march=native")):
+            progress(f"[{i + 1}/{len(studies)}] percolation, {client}, {flags}: L = {side} ...")
+            command = [str(build / "bench" / binary), str(side), str(samples), str(repetitions)]
+            result = json.loads(subprocess.run(
+                command + (["plain"] if client == "plain" else []),
+                check=True, capture_output=True, text=True,
+                preexec_fn=lambda: os.sched_setaffinity(0, {cpu})).stdout)
+            row += [f"{result['ratio']:.2f} ({result['ratio_low']:.2f}-{result['ratio_high']:.2f})",
+                    f"{result['unionfind_ns_per_site']:.1f} / {result['boost_int_ns_per_site']:.1f}"]
+            if flags == "-O2":
+                threshold = f"{result['threshold']:.5f} ± {result['threshold_error']:.5f}"
+        rows.append(row + [threshold])
+    table(f"{title}: the class's time over Boost's over int arrays on the same samples, median of "
+          "the repetitions (lowest-highest), ns a site, and the threshold found (published: 0.592746)",
+          ["study", "-O2 ratio", "-O2 ns a site (ours / Boost)", "-O3 -march=native ratio",
+           "-O3 -march=native ns a site", "threshold"], rows)
 
 # unionfind::components on every core against unifyAll.
 rows = []
@@ -296,9 +303,10 @@ for binary, flags in (("components_bench", "-O2"), ("components_bench_native", "
                                        check=True, capture_output=True, text=True).stdout)
     counts = sorted(int(key[len("threads_"):-len("_ms")]) for key in result
                     if key.startswith("threads_") and key.endswith("_ms"))
-    for threads in counts:
-        key = f"threads_{threads}"
-        rows.append([flags, f"{threads}", f"{result[key + '_ms']:.0f}",
+    keys = [(f"{threads}", f"threads_{threads}") for threads in counts]
+    keys.append((f"{counts[-1]}, into the caller's labels", f"labels_threads_{counts[-1]}"))
+    for threads, key in keys:
+        rows.append([flags, threads, f"{result[key + '_ms']:.0f}",
                      f"{result['unifyAll_ms']:.0f}",
                      f"{result[key]:.2f} ({result[key + '_low']:.2f}-{result[key + '_high']:.2f})"])
 table(f"unionfind::components against unifyAll, n = m = {n:,} random pairs, both from nothing "

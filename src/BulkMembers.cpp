@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The bulk members, unifyAll and isConnectedAll: their check of a batch, and
 // the loop that works through it loading ahead.
+#include <fcntl.h>
 #include <unionfind/UnionFind.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -48,15 +53,13 @@ void checkBatch(const UnionFind& uf, const char* member,
 
 namespace unionfind_detail {
 
-// The scan is one pass that only gathers, as unsigned so that a negative
-// node counts as too large, whether any node reaches n: four pairs a step,
-// in two vectors whose comparisons are independent, so that only an OR
-// carries from step to step (a compiler at -O2 may not vectorise it; a
-// scan that kept the largest node instead waited on its own maximum, 0.6 ns
-// a pair with the pairs in the cache, against 0.2). The pair is looked for
-// once the scan has found there is one.
-void checkPairs(const char* scope, const char* member,
-                std::span<const std::pair<int, int>> pairs, int n) {
+// One pass that only gathers, as unsigned so that a negative node counts
+// as too large, whether any node reaches n: four pairs a step, in two
+// vectors whose comparisons are independent, so that only an OR carries
+// from step to step (a compiler at -O2 may not vectorise it; a scan that
+// kept the largest node instead waited on its own maximum, 0.6 ns a pair
+// with the pairs in the cache, against 0.2).
+bool anyOutOfRange(std::span<const std::pair<int, int>> pairs, int n) {
   using Four [[gnu::vector_size(16), gnu::aligned(4), gnu::may_alias]] =
       unsigned;
   const auto limit = static_cast<unsigned>(n);
@@ -72,7 +75,14 @@ void checkPairs(const char* scope, const char* member,
   for (std::size_t i = whole; i < pairs.size(); ++i)
     found |= static_cast<unsigned>(pairs[i].first) >= limit ||
              static_cast<unsigned>(pairs[i].second) >= limit;
-  if (!found) return;
+  return found;
+}
+
+// The pair is looked for once the scan has found there is one.
+void checkPairs(const char* scope, const char* member,
+                std::span<const std::pair<int, int>> pairs, int n) {
+  if (!anyOutOfRange(pairs, n)) return;
+  const auto limit = static_cast<unsigned>(n);
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const auto [a, b] = pairs[i];
     const int node = static_cast<unsigned>(a) >= limit ? a : b;
@@ -99,12 +109,13 @@ namespace {
 // Below the stages' start the arrays a member reads mostly sit in the
 // caches, where the stages' own loads cost more than they save, and one
 // prefetch of each pair's parent links, kLookAhead pairs ahead, is what
-// pays. The two forms cross where those arrays fill about half the 32 MiB
-// L3 cache: the unions, which read both arrays, from 2^21 nodes (at
-// 1.5·10^6 nodes, 0.97 of Boost's time against 1.21 in stages; at 3·10^6,
-// 1.21 against 0.84), and the queries, which read the parents alone, from
-// 3·2^20 (at 2^21, 0.79 against 0.99; at 2^22, 1.10 against 0.72).
-// Below kNearFrom nodes both arrays fit in half the 1 MiB L2 cache, and
+// pays. The two forms cross where those arrays fill part of the L3 cache,
+// measured on a machine of 32 MiB: the unions, which read both arrays, once
+// they fill half of it (2^21 nodes there; at 1.5·10^6 nodes, 0.97 of
+// Boost's time against 1.21 in stages; at 3·10^6, 1.21 against 0.84), and
+// the queries, which read the parents alone, once those fill 3/8 of it
+// (3·2^20; at 2^21, 0.79 against 0.99; at 2^22, 1.10 against 0.72).
+// Where both arrays fit in half the L2 cache (1 MiB there, 2^16 nodes),
 // even that prefetch costs more than it saves (at 10^3 nodes, at
 // -O3 -march=native, unifyAll took 1.22 of the loop's time with it and
 // 1.09 without; isConnectedAll 1.12 and 0.75).
@@ -115,10 +126,73 @@ namespace {
 // past a root, lose at 16 (0.51 against 0.48).
 constexpr std::size_t kUnionDistance = 8;
 constexpr std::size_t kQueryDistance = 16;
-constexpr int kUnionsStagedFrom = unionfind_detail::kMemoryFrom;
-constexpr int kQueriesStagedFrom = 3 << 20;
 constexpr std::size_t kLookAhead = 16;
-constexpr int kNearFrom = unionfind_detail::kCachedFrom;
+
+// The first line of a file of the kernel's, up to 31 bytes, or "" (read
+// with the system's calls: the first bulk call may allocate nothing).
+struct Line {
+  char text[32] = "";
+};
+Line firstLine(const char* path) {
+  Line line;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return line;
+  const ssize_t got = ::read(fd, line.text, sizeof line.text - 1);
+  ::close(fd);
+  line.text[got > 0 ? got : 0] = '\0';
+  return line;
+}
+
+// The bytes of this machine's cache of the given level (2 or 3), as the
+// kernel describes processor 0's; else as the C library reports it, which
+// in a virtual machine may be the host's (384 MiB of L3 for 32); else the
+// machine's the forms were measured on.
+long cacheBytes(int level) {
+  for (int index = 0; index < 8; ++index) {
+    char folder[64];
+    std::snprintf(folder, sizeof folder,
+                  "/sys/devices/system/cpu/cpu0/cache/index%d/", index);
+    const auto field = [&](const char* name) {
+      char path[96];
+      std::snprintf(path, sizeof path, "%s%s", folder, name);
+      return firstLine(path);
+    };
+    const Line itsLevel = field("level");
+    if (itsLevel.text[0] == '\0') break;
+    if (std::atoi(itsLevel.text) != level ||
+        std::strncmp(field("type").text, "Instruction", 11) == 0)
+      continue;
+    char* unit = nullptr;
+    const Line size = field("size");
+    const long kib = std::strtol(size.text, &unit, 10);
+    if (kib > 0 && *unit == 'K') return kib * 1024;
+  }
+#if defined(_SC_LEVEL2_CACHE_SIZE) && defined(_SC_LEVEL3_CACHE_SIZE)
+  const long reported =
+      sysconf(level == 2 ? _SC_LEVEL2_CACHE_SIZE : _SC_LEVEL3_CACHE_SIZE);
+  if (reported > 0) return reported;
+#endif
+  return level == 2 ? 1L << 20 : 32L << 20;
+}
+
+// The node counts from which the bulk members load ahead as they do, read
+// from the caches once.
+struct Forms {
+  int nearFrom, unionsStagedFrom, queriesStagedFrom;
+};
+Forms formsOfThisMachine() {
+  const long l2 = cacheBytes(2), l3 = cacheBytes(3);
+  const auto nodes = [](long bytes, long perNode) {
+    return static_cast<int>(std::min<long>(bytes / perNode, 1L << 30));
+  };
+  const long bothArrays = 2 * sizeof(int), parentsAlone = sizeof(int);
+  return {nodes(l2 / 2, bothArrays), nodes(l3 / 2, bothArrays),
+          nodes(l3 * 3 / 8, parentsAlone)};
+}
+const Forms& forms() {
+  static const Forms machine = formsOfThisMachine();
+  return machine;
+}
 
 // Nothing loaded ahead.
 struct NoLoads {
@@ -187,7 +261,7 @@ class StagedLoads {
   Guess ring_[kRing];
 };
 
-// Where the arrays sit: in half the L2 cache (below kNearFrom nodes), in
+// Where the arrays sit: in half the L2 cache (below forms().nearFrom), in
 // the caches (below the stages' start), or beyond them.
 enum class Level { kL2, kCaches, kMemory };
 
@@ -220,7 +294,7 @@ template <std::size_t kStages, bool kSizes, std::size_t kDistance,
     visitEach<Level::kMemory>(
         StagedLoads<kStages, kSizes, kDistance>(parent, size, pairs),
         pairs.size(), visit);
-  } else if (nodes >= kNearFrom) {
+  } else if (nodes >= forms().nearFrom) {
     visitEach<Level::kCaches>(NearLoads(parent, pairs), pairs.size(), visit);
   } else {
     visitEach<Level::kL2>(NoLoads(), pairs.size(), visit);
@@ -287,11 +361,12 @@ void answerAll(UnionFind& uf, std::span<const std::pair<int, int>> pairs,
   }
   Forest forest(uf);
   visitLoadingAhead<2, false, kQueryDistance>(
-      forest.parent(), forest.size(), uf.N, kQueriesStagedFrom, pairs,
-      [&](std::size_t i, auto level) {
-        // Flat but in L2: at 10^5 nodes, 8.8 ns a query against 15.2.
-        answer(i, forest.isConnected<level != Level::kL2>(pairs[i].first,
-                                                          pairs[i].second));
+      forest.parent(), forest.size(), uf.N, forms().queriesStagedFrom, pairs,
+      [&](std::size_t i, auto) {
+        // Flat at every size, as isConnected is: at 10^3 nodes, on pairs the
+        // branch predictor has not learnt, 3.5 ns a query against 5.6 with
+        // the branch on whether a node is a root.
+        answer(i, forest.isConnected<true>(pairs[i].first, pairs[i].second));
       });
 }
 
@@ -305,12 +380,13 @@ void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
   }
   Forest forest(*this);
   visitLoadingAhead<3, true, kUnionDistance>(
-      forest.parent(), forest.size(), N, kUnionsStagedFrom, pairs,
+      forest.parent(), forest.size(), N, forms().unionsStagedFrom, pairs,
       [&](std::size_t i, auto level) {
-        // Flat between kNearFrom and the stages only: at 10^5 nodes, 19.2
-        // ns a union against 20.9; at 10^3, where the unions start from
-        // roots, 5.4 against 5.0.
-        forest.unify<level == Level::kCaches>(pairs[i].first, pairs[i].second);
+        // Flat below the stages: at 10^5 nodes, 19.2 ns a union against
+        // 20.9; at 10^3, on pairs the branch predictor has not learnt, 8.6
+        // against 10.5. In stages, a root guessed right lets the next
+        // find's loads start before its own link is in.
+        forest.unify<level != Level::kMemory>(pairs[i].first, pairs[i].second);
       });
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
@@ -86,7 +87,7 @@ void labelInOrder(int* parent, std::size_t n) {
   for (std::size_t x = 0; x < n; ++x) parent[x] = parent[parent[x]];
 }
 
-void componentsInOrder(std::vector<int>& labels,
+void componentsInOrder(std::span<int> labels,
                        std::span<const std::pair<int, int>> pairs) {
   int* parent = labels.data();
   std::iota(labels.begin(), labels.end(), 0);
@@ -124,16 +125,25 @@ void shareOut(unsigned workers, std::size_t count, Work work) {
   for (std::thread& thread : threads) thread.join();
 }
 
-// The links are the labels, in place: every node its own root, the pairs
-// joined, then each node's link pointed at its root.
-void componentsConcurrently(std::vector<int>& labels,
+// The links are the labels, in place: every node its own root (the labels'
+// memory first touched by all the workers, not one), the pairs joined, then
+// each node's link pointed at its root. Each worker checks a chunk of pairs
+// just before it joins them and joins none of a chunk that has a node out of
+// range; then checkPairs names the first such pair.
+void componentsConcurrently(std::span<int> labels,
                             std::span<const std::pair<int, int>> pairs,
                             unsigned workers) {
   int* parent = labels.data();
+  const int n = static_cast<int>(labels.size());
   shareOut(workers, labels.size(), [&](std::size_t begin, std::size_t end) {
     std::iota(parent + begin, parent + end, static_cast<int>(begin));
   });
+  std::atomic<bool> outOfRange{false};
   shareOut(workers, pairs.size(), [&](std::size_t begin, std::size_t end) {
+    if (unionfind_detail::anyOutOfRange(pairs.subspan(begin, end - begin), n)) {
+      outOfRange.store(true, std::memory_order_relaxed);
+      return;
+    }
     for (std::size_t i = begin; i < end; ++i) {
       if (i + kLookAhead < end) {
         __builtin_prefetch(parent + pairs[i + kLookAhead].first);
@@ -142,6 +152,8 @@ void componentsConcurrently(std::vector<int>& labels,
       uniteConcurrently(parent, pairs[i].first, pairs[i].second);
     }
   });
+  if (outOfRange.load())
+    unionfind_detail::checkPairs("unionfind", "components", pairs, n);
   // The links that other workers point at their roots meanwhile stay links
   // up the same path.
   shareOut(workers, labels.size(), [&](std::size_t begin, std::size_t end) {
@@ -155,6 +167,12 @@ void componentsConcurrently(std::vector<int>& labels,
   });
 }
 
+void refuseNegative(int n) {
+  if (n < 0)
+    throw std::invalid_argument("unionfind::components: the node count " +
+                                std::to_string(n) + " is negative");
+}
+
 unsigned workersFor(unsigned threads, std::size_t pairs) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   if (pairs < kParallelFrom) return 1;
@@ -166,18 +184,33 @@ unsigned workersFor(unsigned threads, std::size_t pairs) {
 
 namespace unionfind {
 
+void components(int n, std::span<const std::pair<int, int>> pairs,
+                std::span<int> labels, unsigned threads) {
+  refuseNegative(n);
+  if (labels.size() != static_cast<std::size_t>(n))
+    throw std::invalid_argument(
+        "unionfind::components: " + std::to_string(labels.size()) +
+        " places for the labels of " + std::to_string(n) + " nodes");
+  const auto x = reinterpret_cast<std::uintptr_t>(labels.data());
+  const auto y = reinterpret_cast<std::uintptr_t>(pairs.data());
+  if (!labels.empty() && !pairs.empty() && x < y + pairs.size_bytes() &&
+      y < x + labels.size_bytes())
+    throw std::invalid_argument(
+        "unionfind::components: the labels overlap the pairs");
+  const unsigned workers = workersFor(threads, pairs.size());
+  if (workers <= 1) {
+    unionfind_detail::checkPairs("unionfind", "components", pairs, n);
+    componentsInOrder(labels, pairs);
+  } else {
+    componentsConcurrently(labels, pairs, workers);
+  }
+}
+
 std::vector<int> components(int n, std::span<const std::pair<int, int>> pairs,
                             unsigned threads) {
-  if (n < 0)
-    throw std::invalid_argument("unionfind::components: the node count " +
-                                std::to_string(n) + " is negative");
-  unionfind_detail::checkPairs("unionfind", "components", pairs, n);
+  refuseNegative(n);
   std::vector<int> labels(static_cast<std::size_t>(n));
-  const unsigned workers = workersFor(threads, pairs.size());
-  if (workers <= 1)
-    componentsInOrder(labels, pairs);
-  else
-    componentsConcurrently(labels, pairs, workers);
+  components(n, pairs, labels, threads);
   return labels;
 }
 

@@ -60,8 +60,8 @@ int rootOf(const int* parent, int a) {
   return a;
 }
 
-bool isQuiet(const UnionFind& uf) {
-  return uf.out == &unionfind_detail::discarded();
+bool isQuiet(const std::ostream& out) {
+  return &out == &unionfind_detail::discarded();
 }
 
 }  // namespace
@@ -87,20 +87,19 @@ void contractBroken(const char* member, int value, int n) {
   std::abort();
 }
 
-std::unique_ptr<int[]> allocateNodes(int n) {
+int* allocateNodes(int n) {
   if (n < 0)
     throw std::invalid_argument("UnionFind: the node count " +
                                 std::to_string(n) + " is negative");
   // Left uninitialised (start() writes them) as make_unique_for_overwrite
   // would, which not every library has.
-  return std::unique_ptr<int[]>(new int[static_cast<std::size_t>(n)]);
+  return new int[static_cast<std::size_t>(n)];
 }
 
-void start(UnionFind& uf) {
-  if (!isQuiet(uf))
-    *uf.out << transcript::kCreating << uf.N << transcript::kNodes << std::endl;
-  initialise(uf.parents.get(), uf.groupSize.get(),
-             static_cast<std::size_t>(uf.N));
+void start(std::ostream& out, int* parent, int* size, int n) {
+  if (!isQuiet(out))
+    out << transcript::kCreating << n << transcript::kNodes << std::endl;
+  initialise(parent, size, static_cast<std::size_t>(n));
 }
 
 std::ostream& discarded() {
@@ -113,29 +112,40 @@ std::ostream& discarded() {
   out << transcript::kLookingFor << a << std::endl;
 }
 
-[[gnu::cold]] int unifyTraced(UnionFind& uf, int a, int b) {
-  const int rootA = uf.getGroup(a);
-  const int rootB = uf.getGroup(b);
+[[gnu::cold]] TracedUnion unifyTraced(std::ostream& out, int* parent, int* size,
+                                      int a, int b) {
+  traceFind(out, a);
+  traceFind(out, b);
+  const int rootA = rootOf(parent, a), rootB = rootOf(parent, b);
   if (rootA == rootB) {
-    *uf.out << transcript::kAbort << a << transcript::kAnd << b
-            << transcript::kSameParent << rootA << std::endl;
-    traceResult(*uf.out, transcript::kUnifyCall, a, b, rootA);
-    return rootA;
+    out << transcript::kAbort << a << transcript::kAnd << b
+        << transcript::kSameParent << rootA << std::endl;
+    traceResult(out, transcript::kUnifyCall, a, b, rootA);
+  } else {
+    traceResult(out, transcript::kUnionCall, a, b,
+                secondWins(size, rootA, rootB) ? rootB : rootA);
   }
-  const int root = mergeRoots(uf, rootA, rootB);
-  traceResult(*uf.out, transcript::kUnionCall, a, b, root);
-  return root;
+  TracedUnion done{0, rootA, rootA != rootB};
+  findRoot(parent, a, done.links);
+  findRoot(parent, b, done.links);
+  if (done.merged) done.root = linkRoots(parent, size, rootA, rootB);
+  return done;
 }
 
-[[gnu::cold]] bool isConnectedTraced(UnionFind& uf, int a, int b) {
-  const int rootA = uf.getGroup(a);
-  return rootA == uf.getGroup(b);
+[[gnu::cold]] TracedQuery isConnectedTraced(std::ostream& out, int* parent,
+                                            int a, int b) {
+  traceFind(out, a);
+  traceFind(out, b);
+  TracedQuery done{0, false};
+  const int rootA = findRoot(parent, a, done.links);
+  done.connected = rootA == findRoot(parent, b, done.links);
+  return done;
 }
 
 }  // namespace unionfind_detail
 
 void UnionFind::printParents() {
-  if (!isQuiet(*this)) printParents(*out);
+  if (!isQuiet(*out)) printParents(*out);
 }
 
 void UnionFind::printParents(std::ostream& to) const {
@@ -146,7 +156,7 @@ void UnionFind::printParents(std::ostream& to) const {
 }
 
 void UnionFind::printGroups() {
-  if (!isQuiet(*this)) printGroups(*out);
+  if (!isQuiet(*out)) printGroups(*out);
 }
 
 void UnionFind::printGroups(std::ostream& to) const {

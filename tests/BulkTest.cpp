@@ -230,6 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "10 nodes",
                    "UnionFind::isConnectedAll: pair 1 has node 10, out of "
                    "range for 10 nodes"},
+        // Both nodes out of range: the first is the one named.
+        MisuseCase{"BothNodesOutOfRange",
+                   {{0, 1}, {10, 11}},
+                   2,
+                   "UnionFind::unifyAll: pair 1 has node 10, out of range for "
+                   "10 nodes",
+                   "UnionFind::isConnectedAll: pair 1 has node 10, out of "
+                   "range for 10 nodes"},
         MisuseCase{"NegativeFirstNode",
                    {{-1, 1}},
                    1,

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -107,6 +110,132 @@ TEST(MembersTest, GroupSizeIsTracedAsAFind) {
   EXPECT_EQ(out.str(), "Looking for group id (root) of node 2\n");
 }
 
+// Random sessions of every call, traced and quiet, in structures small enough
+// for L1 and large enough to leave L2: after each call the counters, and
+// after every hundredth the forest and the sizes too, are the model's. The
+// calls update the counters from what their finds return, traced or not, so a
+// count lost on one path shows here.
+TEST(MembersTest, RandomSessionsKeepTheModelsForestAndCounters) {
+  for (const bool traced : {false, true}) {
+    for (const int nodes : {2, 50, 1000, 1 << 17}) {
+      SCOPED_TRACE((traced ? "traced, " : "quiet, ") + std::to_string(nodes));
+      std::ostringstream out;
+      UnionFind uf(nodes, traced, out);
+      ReferenceForest model(nodes);
+      std::mt19937 random(static_cast<unsigned>(nodes));
+      // 300 nodes at most, spread over the arrays, so that groups grow deep.
+      const int spread = std::max(1, nodes / 300);
+      std::uniform_int_distribution<int> pick(0, (nodes - 1) / spread);
+      const auto node = [&] { return pick(random) * spread; };
+      for (int call = 0; call < 3000; ++call) {
+        const int a = node(), b = node();
+        switch (random() % 5) {
+          case 0:
+          case 1:
+            ASSERT_EQ(uf.unify(a, b), model.unify(a, b));
+            break;
+          case 2:
+            ASSERT_EQ(uf.isConnected(a, b), model.isConnected(a, b));
+            break;
+          case 3:
+            ASSERT_EQ(uf.getGroup(a), model.find(a));
+            break;
+          default:
+            ASSERT_EQ(uf.getGroupSize(a), model.sizes[model.find(a)]);
+        }
+        if (call % 97 == 0) {
+          ASSERT_EQ(uf.countGroups(), model.countGroups());
+        }
+        ASSERT_EQ(uf.getParentCount, model.links) << "call " << call;
+        ASSERT_EQ(uf.groupCount, model.groups) << "call " << call;
+        if (call % 100 == 0 || nodes < 100) {
+          ASSERT_EQ(differences(uf, model), "") << "call " << call;
+        }
+      }
+    }
+  }
+}
+
+// A stream that takes room characters more, then fails.
+class FailingLater : public std::streambuf {
+ public:
+  std::streamsize room = 1 << 20;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (room == 0) return traits_type::eof();
+    --room;
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char*, std::streamsize size) override {
+    const std::streamsize put = std::min(size, room);
+    room -= put;
+    return put;
+  }
+};
+
+// Everything a caller can see of a structure but its output.
+using Fields =
+    std::tuple<std::vector<int>, std::vector<int>, int, std::int64_t>;
+Fields fieldsOf(const UnionFind& uf) {
+  return {{uf.parents.get(), uf.parents.get() + uf.N},
+          {uf.groupSize.get(), uf.groupSize.get() + uf.N},
+          uf.groupCount,
+          uf.getParentCount};
+}
+
+// A traced call whose stream throws part way leaves the structure as the
+// untraced calls made so far would: its counters agree with its forest,
+// whichever line the stream fails at.
+TEST(MembersTest, AStreamThatThrowsMidTraceLeavesTheCountersWithTheForest) {
+  const auto prepared = [](UnionFind& uf) {
+    uf.unifyAll({{0, 1}, {2, 3}, {0, 2}, {5, 6}});  // 3 -> 2 -> 0, 6 -> 5
+  };
+  // What the call's finds leave, one after the other, made untraced, and
+  // what the whole untraced union leaves.
+  std::vector<Fields> queryStages;
+  UnionFind twin(8, UnionFind::quiet);
+  prepared(twin);
+  queryStages.push_back(fieldsOf(twin));
+  for (int node : {3, 6}) {
+    twin.getGroup(node);
+    queryStages.push_back(fieldsOf(twin));
+  }
+  std::vector<Fields> unionStages = queryStages;
+  UnionFind merged(8, UnionFind::quiet);
+  prepared(merged);
+  merged.unify(3, 6);
+  unionStages.push_back(fieldsOf(merged));
+  for (const bool query : {false, true}) {
+    bool finished = false;
+    for (std::streamsize room = 0; !finished; ++room) {
+      SCOPED_TRACE((query ? "isConnected, room " : "unify, room ") +
+                   std::to_string(room));
+      FailingLater buffer;
+      std::ostream out(&buffer);
+      UnionFind uf(8, true, out);
+      prepared(uf);
+      buffer.room = room;
+      out.exceptions(std::ios_base::badbit);
+      try {
+        if (query)
+          static_cast<void>(uf.isConnected(3, 6));
+        else
+          uf.unify(3, 6);
+        finished = true;
+      } catch (const std::ios_base::failure&) {
+      }
+      const std::vector<Fields>& expected = query ? queryStages : unionStages;
+      EXPECT_NE(std::find(expected.begin(), expected.end(), fieldsOf(uf)),
+                expected.end());
+      if (finished) {
+        EXPECT_EQ(fieldsOf(uf), expected.back());
+      }
+      ASSERT_LT(room, 1000);
+    }
+  }
+}
+
 TEST(MembersTest, MembersOfANodeOutOfRangeIsRefused) {
   for (auto [nodes, node] : std::initializer_list<std::pair<int, int>>{
            {0, 0}, {4, 4}, {4, -1}, {4, INT_MIN}, {4, INT_MAX}}) {
@@ -163,9 +292,20 @@ TEST(MembersTest, MovingHandsEverythingOverAndLeavesNoNodes) {
     EXPECT_EQ(uf.groupCount, nodes - 1);
     EXPECT_EQ(uf.membersOf(1), (std::vector<int>{0, 1}));
   }
+  // Links walked and nodes counted before the move, so that the counters
+  // have something to hand over: 3 -> 2 -> 0 <- 1.
+  UnionFind& source = all.back();
+  source.unify(2, 3);
+  source.unify(0, 2);
+  EXPECT_TRUE(source.isConnected(3, 1));
+  EXPECT_EQ(source.countGroups(), 36);
+  const std::int64_t links = source.getParentCount;
+  ASSERT_GT(links, 0);
   out.str("");
   UnionFind target(5, UnionFind::quiet);
   target = std::move(all.back());
+  EXPECT_EQ(target.getParentCount, links);
+  EXPECT_EQ(target.compareCount, 39);
   EXPECT_TRUE(target.isConnected(0, 1));
   EXPECT_EQ(out.str(),
             "Looking for group id (root) of node 0\n"
@@ -178,6 +318,7 @@ TEST(MembersTest, MovingHandsEverythingOverAndLeavesNoNodes) {
   EXPECT_EQ(from.N, 0);
   EXPECT_EQ(from.groupCount, 0);
   EXPECT_EQ(from.getParentCount, 0);
+  EXPECT_EQ(from.compareCount, 0);
   EXPECT_EQ(from.countGroups(), 0);
   EXPECT_EQ(from.groups(), Groups());
   out.str("");

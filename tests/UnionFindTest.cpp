@@ -267,11 +267,10 @@ TEST_F(UnionFindTest, CompressionLeavesNodesOffThePathAlone) {
   EXPECT_EQ(uf.getParentCount, 0);
 }
 
-// The operations take one form of find where the arrays sit in L2, another
-// where they sit in the caches, and go back to the first where they may be
-// in memory: on either side of both sizes, a session of unions, queries and
-// finds over nodes spread across the whole array, against the rules written
-// out plainly.
+// Unions and queries take one form of find and getGroup another, at every
+// size: in L2, in the caches and beyond them, a session of unions, queries
+// and finds over nodes spread across the whole array, against the rules
+// written out plainly.
 TEST(UnionFindSizesTest, EveryFormOfFindKeepsTheRules) {
   for (int n : {1000, (1 << 16) - 1, 1 << 16, (1 << 21) - 1, 1 << 21}) {
     SCOPED_TRACE(n);

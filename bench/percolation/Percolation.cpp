@@ -4,12 +4,16 @@
 // time in random order, each joined to its occupied neighbours, until a
 // cluster spans the lattice from top to bottom. The occupied fraction at
 // that moment, averaged over samples, estimates the threshold, 0.592746
-// (Newman and Ziff, 2000). One structure serves every sample, through
-// reset(); Boost's disjoint sets over int arrays, as its careful users set
-// them up, run the same samples, each sample timed for both, in an order
-// that alternates.
+// (Newman and Ziff, 2000). Boost's disjoint sets over int arrays, as its
+// careful users set them up, run the same samples, each sample timed for
+// both, in an order that alternates. Two clients:
+// - plain: each side builds a structure for each sample and calls its plain
+//   union and query alone, the same work on both sides;
+// - tracking (the default): one structure serves every sample, through
+//   reset(), and the largest cluster is tracked, the class by getGroupSize
+//   and Boost by a third array of sizes kept beside it.
 //
-// usage: percolation L SAMPLES REPETITIONS
+// usage: percolation L SAMPLES REPETITIONS [plain]
 // Prints one JSON object: the estimate and its standard error, the largest
 // cluster's share of the lattice at spanning, each side's ns a site, and the
 // median, lowest and highest of the per-repetition ratios of the class's
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,7 +68,8 @@ class Lattice {
       if (row > 0 && occupied_[site - side_]) clusters.join(site, site - side_);
       if (row < side_ - 1 && occupied_[site + side_])
         clusters.join(site, site + side_);
-      largest = std::max(largest, clusters.sizeOf(site));
+      if constexpr (Clusters::kTracksLargest)
+        largest = std::max(largest, clusters.sizeOf(site));
       if (clusters.connected(top(), bottom())) return {k + 1, largest};
     }
     return {sites(), largest};
@@ -77,6 +83,7 @@ class Lattice {
 // The class, one structure for every sample.
 class OurClusters {
  public:
+  static constexpr bool kTracksLargest = true;
   explicit OurClusters(int nodes) : uf_(nodes, UnionFind::quiet) {}
   void start() { uf_.reset(); }
   void join(int a, int b) { uf_.unify(a, b); }
@@ -91,6 +98,7 @@ class OurClusters {
 // keeps them (Boost links by rank and keeps no sizes).
 class BoostClusters {
  public:
+  static constexpr bool kTracksLargest = true;
   explicit BoostClusters(int nodes)
       : parent_(static_cast<std::size_t>(nodes)),
         rank_(parent_.size()),
@@ -118,12 +126,60 @@ class BoostClusters {
   boost::disjoint_sets<int*, int*> sets_;
 };
 
+// The class built for a sample, plain unify and isConnected. The plain
+// clients' calls are always inlined, on both sides, as the calls a client
+// writes in its own loop are: a wrapper called out of line is given the
+// structure's address (GCC outlines it where the loop calls it six times).
+class PlainOurs {
+ public:
+  static constexpr bool kTracksLargest = false;
+  explicit PlainOurs(int nodes) : uf_(nodes, UnionFind::quiet) {}
+  void start() {}
+  [[gnu::always_inline]] void join(int a, int b) { uf_.unify(a, b); }
+  [[gnu::always_inline]] bool connected(int a, int b) {
+    return uf_.isConnected(a, b);
+  }
+
+ private:
+  UnionFind uf_;
+};
+
+// Boost over int arrays built for a sample, plain union_set and find_set.
+class PlainBoost {
+ public:
+  static constexpr bool kTracksLargest = false;
+  explicit PlainBoost(int nodes)
+      : parent_(static_cast<std::size_t>(nodes)),
+        rank_(parent_.size()),
+        sets_(rank_.data(), parent_.data()) {
+    for (int i = 0; i < nodes; ++i) sets_.make_set(i);
+  }
+  void start() {}
+  [[gnu::always_inline]] void join(int a, int b) { sets_.union_set(a, b); }
+  [[gnu::always_inline]] bool connected(int a, int b) {
+    return sets_.find_set(a) == sets_.find_set(b);
+  }
+
+ private:
+  std::vector<int> parent_, rank_;
+  boost::disjoint_sets<int*, int*> sets_;
+};
+
+// One sample, timed: on the structure that serves every sample, reset first,
+// or, for a plain client, on one built for it where the sample is run, as
+// such a client writes it (a local structure, whose fields the compiler may
+// keep in registers).
 template <typename Clusters>
-double timed(Lattice& lattice, const std::vector<int>& order,
-             Clusters& clusters, Spanning& found) {
+double timed(Lattice& lattice, const std::vector<int>& order, Clusters& reused,
+             Spanning& found) {
   const auto start = std::chrono::steady_clock::now();
-  clusters.start();
-  found = lattice.percolate(order, clusters);
+  if constexpr (Clusters::kTracksLargest) {
+    reused.start();
+    found = lattice.percolate(order, reused);
+  } else {
+    Clusters clusters(lattice.sites() + 2);
+    found = lattice.percolate(order, clusters);
+  }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
       .count();
 }
@@ -134,25 +190,13 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: percolation L SAMPLES REPETITIONS\n", stderr);
-    return 2;
-  }
-  const int side = std::atoi(argv[1]), samples = std::atoi(argv[2]),
-            repetitions = std::atoi(argv[3]);
-  if (side < 2 || side > 16384 || samples < 1 || repetitions < 1) {
-    std::fputs(
-        "percolation: L from 2 to 16384, and at least one sample and "
-        "repetition\n",
-        stderr);
-    return 2;
-  }
+// Runs the study with the two sides' clusters, printing its JSON object;
+// returns whether the sides agreed on every sample.
+template <typename Ours, typename Theirs>
+bool study(int side, int samples, int repetitions) {
   Lattice lattice(side);
-  OurClusters ours(lattice.sites() + 2);
-  BoostClusters boost(lattice.sites() + 2);
+  Ours ours(lattice.sites() + 2);
+  Theirs boost(lattice.sites() + 2);
   std::vector<int> order(static_cast<std::size_t>(lattice.sites()));
   std::mt19937_64 random(42);
   double sum = 0, squares = 0, largest = 0, ourTotal = 0, boostTotal = 0;
@@ -196,5 +240,28 @@ int main(int argc, char** argv) {
       ourTotal / sites * 1e9, boostTotal / sites * 1e9, median(ratios),
       *std::min_element(ratios.begin(), ratios.end()),
       *std::max_element(ratios.begin(), ratios.end()));
+  return agree;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool plain = argc == 5 && std::string(argv[4]) == "plain";
+  if (argc != 4 && !plain) {
+    std::fputs("usage: percolation L SAMPLES REPETITIONS [plain]\n", stderr);
+    return 2;
+  }
+  const int side = std::atoi(argv[1]), samples = std::atoi(argv[2]),
+            repetitions = std::atoi(argv[3]);
+  if (side < 2 || side > 16384 || samples < 1 || repetitions < 1) {
+    std::fputs(
+        "percolation: L from 2 to 16384, and at least one sample and "
+        "repetition\n",
+        stderr);
+    return 2;
+  }
+  const bool agree =
+      plain ? study<PlainOurs, PlainBoost>(side, samples, repetitions)
+            : study<OurClusters, BoostClusters>(side, samples, repetitions);
   return agree ? 0 : 1;
 }

@@ -3,8 +3,8 @@
 // looked up with full (two-pass) path compression; and unionfind::components,
 // the same groups found on every core.
 //
-//   UnionFind uf(6, UnionFind::quiet);      // six groups of one; prints
-//   nothing uf.unify(0, 1);                         // one call at a time ...
+//   UnionFind uf(6, UnionFind::quiet);      // six groups of one, silent
+//   uf.unify(0, 1);                         // one call at a time ...
 //   uf.unifyAll({{2, 3}, {1, 3}});          // ... or a batch, faster
 //   bool same = uf.isConnected(0, 2);       // true
 //   int size = uf.getGroupSize(3);          // 4
@@ -90,6 +90,9 @@ class UnionFind {
   // and 0 groups, with its counters 0; its listings print their headings alone.
   UnionFind(UnionFind&& from) noexcept;
   UnionFind& operator=(UnionFind&& from) noexcept;
+  // Always inlined: a destructor called out of line is given the structure's
+  // address, and then every call in a caller's loop might change its fields.
+  [[gnu::always_inline]] ~UnionFind() = default;
 
   // Returns the root of a's group, adds the number of links walked to
   // getParentCount and points every node on the walked path at the root.
@@ -128,11 +131,12 @@ class UnionFind {
   // first, in any build: a node out of range throws std::out_of_range, naming
   // the pair's index and the node, and pairs that lie in the structure's own
   // arrays, which the unions would change under them, throw
-  // std::invalid_argument; either leaves the structure exactly as it was. From
-  // 2^16 nodes it loads ahead while it works on the current pair: the parent
-  // links of a pair a little way ahead and, once the arrays outgrow the caches
-  // (from 2^21 nodes), a few links up the paths of pairs further ahead, which
-  // keeps many cache misses in flight.
+  // std::invalid_argument; either leaves the structure exactly as it was.
+  // Once the arrays outgrow half the L2 cache it loads ahead while it works
+  // on the current pair: the parent links of a pair a little way ahead and,
+  // once they fill half the L3 cache, a few links up the paths of pairs
+  // further ahead, which keeps many cache misses in flight. The caches are
+  // read from the machine it runs on, once.
   void unifyAll(std::span<const std::pair<int, int> > pairs);
   // The same for pairs written in place: uf.unifyAll({{0, 1}, {2, 3}}).
   void unifyAll(std::initializer_list<std::pair<int, int> > pairs) {
@@ -169,7 +173,8 @@ class UnionFind {
   [[nodiscard]] std::vector<std::vector<int> > groups() const;
 
   // The members of a's group in ascending order. Neither compresses nor
-  // counts: an O(N) walk like groups(), allocating only the result. Checked
+  // counts: a walk like groups(), O(N) for a compressed forest and O(N log N)
+  // at worst, allocating only the result. Checked
   // in any build: an a outside 0 … N-1 throws std::out_of_range.
   [[nodiscard]] std::vector<int> membersOf(int a) const;
 
@@ -201,11 +206,23 @@ namespace unionfind {
 // on the threads or their timing. One worker, or fewer than 2^16 pairs, takes
 // the sequential path. O(n + m·α) work; allocates the labels and starts the
 // threads, nothing else.
-// Checked first, in any build: a negative n throws std::invalid_argument and
-// a node out of range std::out_of_range, naming the pair's index and the
-// node, before any thread starts.
+// Checked in any build: a negative n throws std::invalid_argument, before
+// anything is allocated, and a node out of range std::out_of_range, naming
+// the first such pair's index and its node. The sequential path checks
+// every pair before it starts; the workers check each share of the pairs
+// just before they join it, and join none of a share that holds a bad pair.
 [[nodiscard]] std::vector<int> components(
     int n, std::span<const std::pair<int, int> > pairs, unsigned threads = 0);
+
+// The same, writing the labels to the caller's labels, which must hold
+// exactly n ints and not overlap the pairs (or std::invalid_argument is
+// thrown, with nothing written). Allocates nothing but the threads, and
+// fills the labels on all of them: memory not yet touched, as new int[n]
+// gives it, is first touched there, where the vector form zeroes its labels
+// on the calling thread first. On an exception the labels' contents are
+// unspecified.
+void components(int n, std::span<const std::pair<int, int> > pairs,
+                std::span<int> labels, unsigned threads = 0);
 
 }  // namespace unionfind
 

@@ -6,7 +6,10 @@
 #include <unionfind/UnionFind.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -34,10 +37,13 @@ Pairs randomPairs(int nodes, std::size_t count, unsigned seed) {
   return pairs;
 }
 
+// A batch is named and sized when the tests are listed, and its pairs are
+// made only in the test that uses it, so that listing or running any other
+// test costs nothing for them.
 struct Batch {
   std::string name;
   int nodes;
-  Pairs pairs;
+  std::function<Pairs()> pairs;
 };
 
 void PrintTo(const Batch& batch, std::ostream* os) { *os << batch.name; }
@@ -48,34 +54,49 @@ std::vector<Batch> batches() {
   std::vector<Batch> all;
   for (std::size_t count : {0, 1, 1000, 65535, 65536, 65536 * 2 + 5, 1 << 19}) {
     const int nodes = static_cast<int>(count) + 2;
-    all.push_back({"random_" + std::to_string(count), nodes,
-                   randomPairs(nodes, count, static_cast<unsigned>(count))});
+    all.push_back({"random_" + std::to_string(count), nodes, [=] {
+                     return randomPairs(nodes, count,
+                                        static_cast<unsigned>(count));
+                   }});
   }
   // Few nodes, many pairs: the workers race for the same roots.
-  all.push_back({"crowded", 300, randomPairs(300, 200000, 9)});
+  all.push_back({"crowded", 300, [] { return randomPairs(300, 200000, 9); }});
   constexpr int kChain = 150000;
-  Batch up{"chain_up", kChain, {}}, down{"chain_down", kChain, {}};
-  for (int i = 0; i + 1 < kChain; ++i) {
-    up.pairs.emplace_back(i, i + 1);
-    down.pairs.emplace_back(kChain - 1 - i, kChain - 2 - i);
-  }
-  all.push_back(up);
-  all.push_back(down);
-  Batch star{"star", 100000, randomPairs(100000, 100000, 4)};
-  for (auto& pair : star.pairs) pair.first = 77777;
-  all.push_back(star);
-  all.push_back({"one_pair_repeated", 100, Pairs(100000, {3, 97})});
-  Batch self{"self_pairs", 100000, {}};
-  for (int i = 0; i < 100000; ++i) self.pairs.emplace_back(i, i);
-  all.push_back(self);
+  all.push_back({"chain_up", kChain, [] {
+                   Pairs up;
+                   for (int i = 0; i + 1 < kChain; ++i)
+                     up.emplace_back(i, i + 1);
+                   return up;
+                 }});
+  all.push_back({"chain_down", kChain, [] {
+                   Pairs down;
+                   for (int i = 0; i + 1 < kChain; ++i)
+                     down.emplace_back(kChain - 1 - i, kChain - 2 - i);
+                   return down;
+                 }});
+  all.push_back({"star", 100000, [] {
+                   Pairs star = randomPairs(100000, 100000, 4);
+                   for (auto& pair : star) pair.first = 77777;
+                   return star;
+                 }});
+  all.push_back({"one_pair_repeated", 100, [] {
+                   return Pairs(100000, {3, 97});
+                 }});
+  all.push_back({"self_pairs", 100000, [] {
+                   Pairs self;
+                   for (int i = 0; i < 100000; ++i) self.emplace_back(i, i);
+                   return self;
+                 }});
   // Every node in one group: a random spanning tree, its edges shuffled.
-  Batch one{"one_group", 120000, {}};
-  std::mt19937 random(5);
-  for (int i = 1; i < 120000; ++i)
-    one.pairs.emplace_back(
-        i, std::uniform_int_distribution<int>(0, i - 1)(random));
-  std::shuffle(one.pairs.begin(), one.pairs.end(), random);
-  all.push_back(one);
+  all.push_back({"one_group", 120000, [] {
+                   Pairs one;
+                   std::mt19937 random(5);
+                   for (int i = 1; i < 120000; ++i)
+                     one.emplace_back(i, std::uniform_int_distribution<int>(
+                                             0, i - 1)(random));
+                   std::shuffle(one.begin(), one.end(), random);
+                   return one;
+                 }});
   return all;
 }
 
@@ -83,11 +104,18 @@ class ComponentsTest : public ::testing::TestWithParam<Batch> {};
 
 TEST_P(ComponentsTest, LabelsAreUnifyAllsGroupsOnAnyNumberOfThreads) {
   const Batch& batch = GetParam();
-  const std::vector<int> expected = expectedLabels(batch.nodes, batch.pairs);
+  const Pairs pairs = batch.pairs();
+  const std::vector<int> expected = expectedLabels(batch.nodes, pairs);
+  const auto size = static_cast<std::size_t>(batch.nodes);
   for (unsigned threads : {1u, 2u, 4u, 0u}) {
-    EXPECT_EQ(unionfind::components(batch.nodes, batch.pairs, threads),
-              expected)
+    EXPECT_EQ(unionfind::components(batch.nodes, pairs, threads), expected)
         << threads << " threads";
+    // Into memory no one has touched yet, as new int[n] gives it.
+    const std::unique_ptr<int[]> labels(new int[size]);
+    unionfind::components(batch.nodes, pairs, std::span(labels.get(), size),
+                          threads);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), labels.get()))
+        << threads << " threads, into the caller's labels";
   }
 }
 
@@ -95,17 +123,59 @@ INSTANTIATE_TEST_SUITE_P(Batches, ComponentsTest,
                          ::testing::ValuesIn(batches()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(ComponentsMisuseTest, IsRefusedBeforeAnyThreadStarts) {
-  Pairs pairs = randomPairs(10, 200000, 1);
-  pairs[150000] = {3, 10};
-  try {
-    static_cast<void>(unionfind::components(10, pairs, 4));
-    FAIL() << "no exception";
-  } catch (const std::out_of_range& error) {
-    EXPECT_STREQ(error.what(),
-                 "unionfind::components: pair 150000 has node 10, out of range "
-                 "for 10 nodes");
+// Pairs out of range in several workers' shares, or in one: the first is
+// named, however the shares fall to the workers, on both forms.
+TEST(ComponentsMisuseTest, TheFirstPairOutOfRangeIsNamed) {
+  struct Case {
+    std::vector<std::size_t> bad;
+    const char* first;
+  };
+  for (const Case& c : {Case{{150000}, "pair 150000 has node 10"},
+                        Case{{150000, 70001, 199999}, "pair 70001 has node 10"},
+                        Case{{4096, 4095}, "pair 4095 has node 10"},
+                        Case{{0}, "pair 0 has node 10"}}) {
+    Pairs pairs = randomPairs(10, 200000, 1);
+    for (std::size_t i : c.bad) pairs[i] = {3, 10};
+    for (unsigned threads : {1u, 4u, 0u}) {
+      const std::string expected =
+          "unionfind::components: " + std::string(c.first) +
+          ", out of range for 10 nodes";
+      try {
+        static_cast<void>(unionfind::components(10, pairs, threads));
+        ADD_FAILURE() << "no exception";
+      } catch (const std::out_of_range& error) {
+        EXPECT_EQ(error.what(), expected) << threads << " threads";
+      }
+      std::vector<int> labels(10);
+      EXPECT_THROW(unionfind::components(10, pairs, labels, threads),
+                   std::out_of_range);
+    }
   }
+}
+
+TEST(ComponentsMisuseTest, WrongCountsAndPlacesAreRefused) {
+  Pairs pairs = randomPairs(10, 200000, 1);
+  std::vector<int> labels(11, -1);
+  try {
+    unionfind::components(10, pairs, labels, 4);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(),
+                 "unionfind::components: 11 places for the labels of 10 "
+                 "nodes");
+  }
+  EXPECT_EQ(labels, std::vector<int>(11, -1));
+  try {
+    unionfind::components(
+        10, pairs, std::span(reinterpret_cast<int*>(pairs.data()) + 7, 10), 4);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(),
+                 "unionfind::components: the labels overlap the pairs");
+  }
+  EXPECT_EQ(pairs, randomPairs(10, 200000, 1));
+  std::vector<int> none;
+  EXPECT_THROW(unionfind::components(-1, Pairs{}, none), std::invalid_argument);
   EXPECT_THROW(static_cast<void>(unionfind::components(10, Pairs{{-1, 2}})),
                std::out_of_range);
   EXPECT_THROW(static_cast<void>(unionfind::components(-1, Pairs{})),

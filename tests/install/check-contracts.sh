@@ -61,6 +61,8 @@ isConnectedAll-short-answers;not written|invalid_argument: UnionFind::isConnecte
 doCompress-not-the-root;-;abort: UnionFind::doCompress: 1 is not the root of node 0, whose root is 0;abort: UnionFind::doCompress: 1 is not the root of node 0, whose root is 0
 unifyAll-over-its-own-sizes;invalid_argument: UnionFind::unifyAll: the pairs lie in the structure's own arrays|unchanged;invalid_argument: UnionFind::unifyAll: the pairs lie in the structure's own arrays|unchanged;invalid_argument: UnionFind::unifyAll: the pairs lie in the structure's own arrays|unchanged
 isConnectedAll-answers-over-the-pairs;invalid_argument: UnionFind::isConnectedAll: the answers overlap the pairs|unchanged;invalid_argument: UnionFind::isConnectedAll: the answers overlap the pairs|unchanged;invalid_argument: UnionFind::isConnectedAll: the answers overlap the pairs|unchanged
+isConnectedAll-answers-over-the-sizes;invalid_argument: UnionFind::isConnectedAll: the answers lie in the structure's own arrays|unchanged;invalid_argument: UnionFind::isConnectedAll: the answers lie in the structure's own arrays|unchanged;invalid_argument: UnionFind::isConnectedAll: the answers lie in the structure's own arrays|unchanged
+isConnectedAll-answers-from-the-parents-last-byte;invalid_argument: UnionFind::isConnectedAll: the answers lie in the structure's own arrays|unchanged;invalid_argument: UnionFind::isConnectedAll: the answers lie in the structure's own arrays|unchanged;invalid_argument: UnionFind::isConnectedAll: the answers lie in the structure's own arrays|unchanged
 isConnectedAll-braced;01;01;01
 quiet;printGroups(id:size): 0:1, 2:2, ;printGroups(id:size): 0:1, 2:2, ;printGroups(id:size): 0:1, 2:2, 
 TABLE

@@ -14,10 +14,13 @@ cmake --install "$release" --prefix "$work/stage" >/dev/null
 cmake -S "$source/bench/percolation" -B "$work/build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/stage" >/dev/null
 cmake --build "$work/build" >/dev/null
-result=$("$work/build/percolation" 64 400 1) || { echo "the two disagree: $result"; exit 1; }
-threshold=$(echo "$result" | sed -n 's/.*"threshold": \([0-9.]*\),.*/\1/p')
-# At L = 64 the first spanning comes a little early or late: 0.59 ± 0.01
-# over 400 samples, well within these bounds.
-awk -v t="$threshold" 'BEGIN { exit !(t > 0.57 && t < 0.61) }' ||
-  { echo "an estimate far from 0.592746: $result"; exit 1; }
-echo "the percolation client built against the installed library: $result"
+# Both clients: the tracking one (no argument) and the plain one.
+for client in "" plain; do
+  result=$("$work/build/percolation" 64 400 1 $client) || { echo "the two disagree: $result"; exit 1; }
+  threshold=$(echo "$result" | sed -n 's/.*"threshold": \([0-9.]*\),.*/\1/p')
+  # At L = 64 the first spanning comes a little early or late: 0.59 ± 0.01
+  # over 400 samples, well within these bounds.
+  awk -v t="$threshold" 'BEGIN { exit !(t > 0.57 && t < 0.61) }' ||
+    { echo "an estimate far from 0.592746: $result"; exit 1; }
+  echo "the ${client:-tracking} percolation client built against the installed library: $result"
+done

@@ -54,12 +54,19 @@ inline void expectRoot(const int*, int, int) {}
 // unionfind::components' check.
 void checkPairs(const char* scope, const char* member,
                 std::span<const std::pair<int, int> > pairs, int n);
+// Whether a pair has a node outside 0 … n-1: the same check, naming nothing.
+bool anyOutOfRange(std::span<const std::pair<int, int> > pairs, int n);
 
-// A node array of n elements, left for the constructor to fill; a negative
-// n throws std::invalid_argument.
-std::unique_ptr<int[]> allocateNodes(int n);
-// Prints the construction line, unless quiet, and fills the arrays.
-void start(UnionFind& uf);
+// A node array of n elements, from new[], left for the constructor to fill;
+// a negative n throws std::invalid_argument. Returned bare, in a register:
+// a std::unique_ptr would be returned through the address of the
+// structure's own field, which would then have escaped.
+int* allocateNodes(int n);
+// Prints the construction line to out, unless it is the quiet stream, and
+// fills the n nodes' arrays. Neither this nor any other call out of line is
+// given the structure itself: a structure whose address no call has seen
+// keeps its fields in registers through a caller's loop.
+void start(std::ostream& out, int* parent, int* size, int n);
 // The stream of a quiet structure, which discards what it is given.
 std::ostream& discarded();
 
@@ -101,21 +108,11 @@ inline int findRoot(int* parent, int a, std::int64_t& links) {
   return findRootAbove(parent, a, grand, links);
 }
 
-// Where the arrays sit, by node count: in half the L2 cache below
-// kCachedFrom, in the caches below kMemoryFrom, and beyond them from there.
-// The finds and the bulk members' loads ahead take their form by it.
-inline constexpr int kCachedFrom = 1 << 16;
-inline constexpr int kMemoryFrom = 1 << 21;
-inline bool inTheCaches(int n) { return n >= kCachedFrom && n < kMemoryFrom; }
-
 // As findRoot, with a root and a node right under one taking the same
 // path: a's parent's parent is the root then, and one branch, which a
-// compressed forest rarely takes, leads to the general walk. Where the links
-// are in the caches, but not all in L2, the second load costs less than the
-// mispredictions of findRoot's branch on whether a is a root. In L2, the
-// second load waits longer than the branch costs; and where the links may be
-// in memory, that branch can pay: predicted, it gives a root (being a) before
-// its link is in, and the next find's loads start at once.
+// compressed forest rarely takes, leads to the general walk. The second load
+// costs less than the mispredictions of findRoot's branch on whether a is a
+// root, which random queries make about one find in three.
 inline int findRootFlat(int* parent, int a, std::int64_t& links) {
   const int up = parent[a];
   const int root = parent[up];
@@ -141,32 +138,16 @@ inline RootPair findRoots(int* parent, int a, int b, std::int64_t& links) {
   }
 }
 
-// The same, with one update of the structure's counter.
-inline RootPair findRoots(UnionFind& uf, int a, int b) {
-  std::int64_t links = 0;
-  const RootPair roots = findRoots(uf.parents.get(), a, b, links);
-  uf.getParentCount += links;
-  return roots;
-}
-
-// The same for a query, by the flat path where the arrays sit in the caches
-// but not in L2. A union keeps the branch everywhere: its finds more often
-// start from roots (all of them, when equal groups merge root to root),
-// where the branch is guessed right and saves the second load.
-inline RootPair findRootsToCompare(UnionFind& uf, int a, int b) {
-  std::int64_t links = 0;
-  int* parent = uf.parents.get();
-  const RootPair roots = inTheCaches(uf.N)
-                             ? findRoots<true>(parent, a, b, links)
-                             : findRoots(parent, a, b, links);
-  uf.getParentCount += links;
-  return roots;
+// Of two different roots, the one that stays when they merge: the larger
+// group's, the first on a tie.
+inline bool secondWins(const int* size, int rootA, int rootB) {
+  return size[rootA] < size[rootB];
 }
 
 // Hangs the smaller of two different roots under the larger, the first on a
 // tie, and returns the root that stays.
 inline int linkRoots(int* parent, int* size, int rootA, int rootB) {
-  const bool swap = size[rootA] < size[rootB];
+  const bool swap = secondWins(size, rootA, rootB);
   const int winner = swap ? rootB : rootA;
   const int loser = swap ? rootA : rootB;
   parent[loser] = winner;
@@ -175,16 +156,24 @@ inline int linkRoots(int* parent, int* size, int rootA, int rootB) {
   return winner;
 }
 
-// The same, one group fewer.
-inline int mergeRoots(UnionFind& uf, int rootA, int rootB) {
-  --uf.groupCount;
-  return linkRoots(uf.parents.get(), uf.groupSize.get(), rootA, rootB);
-}
-
-// The traced forms, kept out of line so the untraced paths stay small.
+// The traced forms, kept out of line so the untraced paths stay small. They
+// are given the arrays and the stream, not the structure, and return what
+// its counters need, which the inline caller adds. They print every line
+// before they change anything, so that a stream that throws leaves the
+// structure, its counters with it, as it was.
 void traceFind(std::ostream& out, int a);
-int unifyTraced(UnionFind& uf, int a, int b);
-bool isConnectedTraced(UnionFind& uf, int a, int b);
+struct TracedUnion {
+  std::int64_t links;  // walked by the two finds
+  int root;            // of the merged group
+  bool merged;         // whether the groups were two
+};
+TracedUnion unifyTraced(std::ostream& out, int* parent, int* size, int a,
+                        int b);
+struct TracedQuery {
+  std::int64_t links;
+  bool connected;
+};
+TracedQuery isConnectedTraced(std::ostream& out, int* parent, int a, int b);
 
 }  // namespace unionfind_detail
 
@@ -192,14 +181,14 @@ inline UnionFind::UnionFind(int n, bool _debug, std::ostream& _out)
     : N(unionfind_detail::expectCount(n)),
       // Both arrays are allocated before anything is printed, so a failed
       // allocation leaves neither output nor a half-built structure.
-      parents(unionfind_detail::allocateNodes(n)),
-      groupSize(unionfind_detail::allocateNodes(n)),
+      parents(std::unique_ptr<int[]>(unionfind_detail::allocateNodes(n))),
+      groupSize(std::unique_ptr<int[]>(unionfind_detail::allocateNodes(n))),
       groupCount(n),
       debug(_debug),
       compareCount(0),
       getParentCount(0),
       out(&_out) {
-  unionfind_detail::start(*this);
+  unionfind_detail::start(*out, parents.get(), groupSize.get(), N);
 }
 
 inline UnionFind::UnionFind(int n, Quiet)
@@ -228,14 +217,17 @@ inline UnionFind& UnionFind::operator=(UnionFind&& from) noexcept {
   return *this;
 }
 
-inline int UnionFind::getGroup(int a) {
+// The members a caller's loop calls are always inlined: GCC at -O2 makes
+// them calls of their own where a file calls them from several places, and
+// a call keeps the structure's fields in memory.
+[[gnu::always_inline]] inline int UnionFind::getGroup(int a) {
   unionfind_detail::expectNode("getGroup", a, N);
   if (debug) [[unlikely]]
     unionfind_detail::traceFind(*out, a);
   return unionfind_detail::findRoot(parents.get(), a, getParentCount);
 }
 
-inline int UnionFind::getGroupSize(int a) {
+[[gnu::always_inline]] inline int UnionFind::getGroupSize(int a) {
   unionfind_detail::expectNode("getGroupSize", a, N);
   return groupSize[getGroup(a)];
 }
@@ -249,24 +241,42 @@ inline void UnionFind::doCompress(int a, int rootA) {
 
 // Untraced, unify and isConnected make both finds with the link count in a
 // register: the fewer instructions an operation takes, the more of the next
-// one the processor can start while a cache miss is outstanding.
-inline int UnionFind::unify(int a, int b) {
+// one the processor can start while a cache miss is outstanding. Both take
+// the flat find at every size: on random pairs the branch on whether a node
+// is a root is guessed wrong too often. Merges of equal groups root to root,
+// where every find starts at a root and the branch is always guessed right,
+// lose by it (the balanced workload in the performance notes).
+[[gnu::always_inline]] inline int UnionFind::unify(int a, int b) {
   unionfind_detail::expectNode("unify", a, N);
   unionfind_detail::expectNode("unify", b, N);
-  if (debug) [[unlikely]]
-    return unionfind_detail::unifyTraced(*this, a, b);
-  const auto roots = unionfind_detail::findRoots(*this, a, b);
-  return roots.a == roots.b
-             ? roots.a
-             : unionfind_detail::mergeRoots(*this, roots.a, roots.b);
+  int* parent = parents.get();
+  int* size = groupSize.get();
+  if (debug) [[unlikely]] {
+    const auto traced = unionfind_detail::unifyTraced(*out, parent, size, a, b);
+    getParentCount += traced.links;
+    groupCount -= traced.merged;
+    return traced.root;
+  }
+  std::int64_t links = 0;
+  const auto roots = unionfind_detail::findRoots<true>(parent, a, b, links);
+  getParentCount += links;
+  if (roots.a == roots.b) return roots.a;
+  --groupCount;
+  return unionfind_detail::linkRoots(parent, size, roots.a, roots.b);
 }
 
-inline bool UnionFind::isConnected(int a, int b) {
+[[gnu::always_inline]] inline bool UnionFind::isConnected(int a, int b) {
   unionfind_detail::expectNode("isConnected", a, N);
   unionfind_detail::expectNode("isConnected", b, N);
-  if (debug) [[unlikely]]
-    return unionfind_detail::isConnectedTraced(*this, a, b);
-  const auto roots = unionfind_detail::findRootsToCompare(*this, a, b);
+  int* parent = parents.get();
+  if (debug) [[unlikely]] {
+    const auto traced = unionfind_detail::isConnectedTraced(*out, parent, a, b);
+    getParentCount += traced.links;
+    return traced.connected;
+  }
+  std::int64_t links = 0;
+  const auto roots = unionfind_detail::findRoots<true>(parent, a, b, links);
+  getParentCount += links;
   return roots.a == roots.b;
 }
 

@@ -65,8 +65,8 @@ const std::map<std::string, std::function<void()>> kCases = {
     {"components-out-of-range",
      [] {
        try {
-         (void)unionfind::components(10, std::vector<std::pair<int, int>>{
-                                              {0, 1}, {2, 1000}});
+         (void)unionfind::components(
+             10, std::vector<std::pair<int, int>>{{0, 1}, {2, 1000}});
        } catch (const std::out_of_range& error) {
          std::cout << "out_of_range: " << error.what() << '\n';
        }
@@ -133,6 +133,25 @@ const std::map<std::string, std::function<void()>> kCases = {
          std::pair<int, int> pairs[] = {{0, 2}, {4, 5}, {1, 3}, {6, 7}};
          uf.isConnectedAll(pairs,
                            std::span(reinterpret_cast<bool*>(pairs) + 1, 4));
+       });
+     }},
+    // Answers written over the structure's arrays: from the first byte of
+    // the sizes, and from the last byte of the parents, where an overlap
+    // begins at its last possible place.
+    {"isConnectedAll-answers-over-the-sizes",
+     [] {
+       refused([](UnionFind& uf) {
+         const std::pair<int, int> pairs[] = {{0, 2}, {4, 5}};
+         uf.isConnectedAll(
+             pairs, std::span(reinterpret_cast<bool*>(uf.groupSize.get()), 2));
+       });
+     }},
+    {"isConnectedAll-answers-from-the-parents-last-byte",
+     [] {
+       refused([](UnionFind& uf) {
+         const std::pair<int, int> pairs[] = {{0, 2}, {4, 5}};
+         bool* end = reinterpret_cast<bool*>(uf.parents.get() + uf.N);
+         uf.isConnectedAll(pairs, std::span(end - 1, 2));
        });
      }},
     {"isConnectedAll-braced",
