@@ -144,23 +144,29 @@ try:
           and presenting[2] == 1080, f"presenting gives {presenting}, the workspace {working}")
     browser.evaluate("document.getElementById('present').click()")
 
-    # The lesson page of a 16-node session, at a step stop.
+    # The lesson page of 8-, 16- and 64-node sessions, at a find, a union
+    # and the final forest.
     with tempfile.TemporaryDirectory(prefix="unionfind-workspace.") as scratch:
-        transcript = subprocess.run([program], input=session(16, 6, 5).encode(), capture_output=True,
-                                    check=True).stdout
-        lesson = os.path.join(scratch, "lesson.html")
-        subprocess.run([draw, "--html", "-o", lesson], input=transcript, check=True,
-                       stdout=subprocess.DEVNULL)
-        for width, height in [(1280, 720), (1366, 768)]:
-            browser.resize(width, height)
-            browser.open("about:blank")
-            browser.open("file://" + lesson + "#turn-4-step-2")
-            check(browser.wait_until("document.getElementById('stage')?.dataset.stop === 'turn-4-step-2'"),
-                  f"the lesson page at {width}x{height} does not stop")
-            browser.frames(3)
-            seen = browser.evaluate(f"{MEASURE}({PARTS[2:]})")
-            check_parts(seen, f"the lesson page at {width}x{height}", width, height)
-            check(seen["markedShown"], f"the lesson page at {width}x{height}: the marked line is not shown")
+        for nodes, seed in [(8, 3), (16, 5), (64, 7)]:
+            text = session(nodes, 6 if nodes < 64 else 10, seed)
+            transcript = subprocess.run([program], input=text.encode(), capture_output=True,
+                                        check=True).stdout
+            lesson = os.path.join(scratch, f"lesson-{nodes}.html")
+            subprocess.run([draw, "--html", "-o", lesson], input=transcript, check=True,
+                           stdout=subprocess.DEVNULL)
+            for at in stops(nodes, text):
+                for width, height in [(1280, 720), (1366, 768)]:
+                    where = f"the lesson page of {nodes} nodes at {at}, {width}x{height}"
+                    browser.resize(width, height)
+                    browser.open("about:blank")
+                    browser.open("file://" + lesson + "#" + at)
+                    check(browser.wait_until(f"document.getElementById('stage')?.dataset.stop === '{at}'"),
+                          f"{where}: the stage does not stop")
+                    browser.frames(3)
+                    seen = browser.evaluate(f"{MEASURE}({PARTS[2:]})")
+                    check_parts(seen, where, width, height)
+                    if at != "final":
+                        check(seen["markedShown"], f"{where}: the marked line is not shown")
 
     # The first screen: one line says what the page is, and the stage offers
     # the tour, an example and the field; the field has the focus, and each
