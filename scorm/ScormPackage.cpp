@@ -19,87 +19,43 @@ std::string identifierOf(const Assignment& assignment) {
          std::to_string(assignment.turns);
 }
 
-std::string resources(std::string_view typeAttribute) {
-  const std::string page(kScormPageName);
-  return "  <resources>\n"
-         "    <resource identifier=\"page\" type=\"webcontent\" " +
-         std::string(typeAttribute) + "=\"sco\" href=\"" + page +
-         "\">\n"
-         "      <file href=\"" +
-         page +
-         "\"/>\n"
-         "    </resource>\n"
-         "  </resources>\n"
-         "</manifest>\n";
-}
+// What the two versions' manifests differ in: their schemas, and how the
+// item says what passes.
+struct ManifestVersion {
+  const char* schemas;  // the manifest's namespaces and schema locations
+  const char* schemaVersion;
+  const char* scoType;  // the resource's attribute that makes it a sco
+};
+constexpr ManifestVersion k1p2Manifest{
+    "    xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"\n"
+    "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_rootv1p2\"\n"
+    "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+    "    xsi:schemaLocation=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2 "
+    "imscp_rootv1p1p2.xsd http://www.adlnet.org/xsd/adlcp_rootv1p2 "
+    "adlcp_rootv1p2.xsd\">\n",
+    "1.2", "adlcp:scormtype"};
+constexpr ManifestVersion k2004Manifest{
+    "    xmlns=\"http://www.imsglobal.org/xsd/imscp_v1p1\"\n"
+    "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_v1p3\"\n"
+    "    xmlns:imsss=\"http://www.imsglobal.org/xsd/imsss\"\n"
+    "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+    "    xsi:schemaLocation=\"http://www.imsglobal.org/xsd/imscp_v1p1 "
+    "imscp_v1p1.xsd http://www.adlnet.org/xsd/adlcp_v1p3 adlcp_v1p3.xsd "
+    "http://www.imsglobal.org/xsd/imsss imsss_v1p0.xsd\">\n",
+    "2004 4th Edition", "adlcp:scormType"};
 
-std::string manifest12(const ScormPackageOptions& options) {
-  const std::string title = titleOf(options.assignment);
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<manifest identifier=\"" +
-         identifierOf(options.assignment) +
-         "\" version=\"1\"\n"
-         "    xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"\n"
-         "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_rootv1p2\"\n"
-         "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
-         "    "
-         "xsi:schemaLocation=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2 "
-         "imscp_rootv1p1p2.xsd http://www.adlnet.org/xsd/adlcp_rootv1p2 "
-         "adlcp_rootv1p2.xsd\">\n"
-         "  <metadata>\n"
-         "    <schema>ADL SCORM</schema>\n"
-         "    <schemaversion>1.2</schemaversion>\n"
-         "  </metadata>\n"
-         "  <organizations default=\"course\">\n"
-         "    <organization identifier=\"course\">\n"
-         "      <title>" +
-         title +
-         "</title>\n"
-         "      <item identifier=\"assignment\" identifierref=\"page\">\n"
-         "        <title>" +
-         title +
-         "</title>\n"
-         "        <adlcp:masteryscore>" +
-         std::to_string(options.passPercent) +
-         "</adlcp:masteryscore>\n"
-         "      </item>\n"
-         "    </organization>\n"
-         "  </organizations>\n" +
-         resources("adlcp:scormtype");
-}
-
-std::string manifest2004(const ScormPackageOptions& options) {
-  const std::string title = titleOf(options.assignment);
+// The item's pass mark: 1.2's mastery score in percent, or 2004's
+// objective satisfied by a scaled score.
+std::string passMark(const ScormPackageOptions& options) {
   const int pass = options.passPercent;
+  if (options.version == ScormVersion::k1p2)
+    return "        <adlcp:masteryscore>" + std::to_string(pass) +
+           "</adlcp:masteryscore>\n";
   const std::string measure =
       pass == 100
           ? "1"
           : "0." + std::string(pass < 10 ? "0" : "") + std::to_string(pass);
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<manifest identifier=\"" +
-         identifierOf(options.assignment) +
-         "\" version=\"1\"\n"
-         "    xmlns=\"http://www.imsglobal.org/xsd/imscp_v1p1\"\n"
-         "    xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_v1p3\"\n"
-         "    xmlns:imsss=\"http://www.imsglobal.org/xsd/imsss\"\n"
-         "    xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
-         "    xsi:schemaLocation=\"http://www.imsglobal.org/xsd/imscp_v1p1 "
-         "imscp_v1p1.xsd http://www.adlnet.org/xsd/adlcp_v1p3 adlcp_v1p3.xsd "
-         "http://www.imsglobal.org/xsd/imsss imsss_v1p0.xsd\">\n"
-         "  <metadata>\n"
-         "    <schema>ADL SCORM</schema>\n"
-         "    <schemaversion>2004 4th Edition</schemaversion>\n"
-         "  </metadata>\n"
-         "  <organizations default=\"course\">\n"
-         "    <organization identifier=\"course\">\n"
-         "      <title>" +
-         title +
-         "</title>\n"
-         "      <item identifier=\"assignment\" identifierref=\"page\">\n"
-         "        <title>" +
-         title +
-         "</title>\n"
-         "        <imsss:sequencing>\n"
+  return "        <imsss:sequencing>\n"
          "          <imsss:objectives>\n"
          "            <imsss:primaryObjective objectiveID=\"score\" "
          "satisfiedByMeasure=\"true\">\n"
@@ -108,11 +64,7 @@ std::string manifest2004(const ScormPackageOptions& options) {
          "</imsss:minNormalizedMeasure>\n"
          "            </imsss:primaryObjective>\n"
          "          </imsss:objectives>\n"
-         "        </imsss:sequencing>\n"
-         "      </item>\n"
-         "    </organization>\n"
-         "  </organizations>\n" +
-         resources("adlcp:scormType");
+         "        </imsss:sequencing>\n";
 }
 
 // The page with the assignment, its pass mark and the run-time's version in
@@ -151,8 +103,41 @@ std::optional<ScormVersion> scormVersionNamed(std::string_view name) {
 }
 
 std::string scormManifest(const ScormPackageOptions& options) {
-  return options.version == ScormVersion::k1p2 ? manifest12(options)
-                                               : manifest2004(options);
+  const ManifestVersion& version =
+      options.version == ScormVersion::k1p2 ? k1p2Manifest : k2004Manifest;
+  const std::string title = titleOf(options.assignment);
+  const std::string page(kScormPageName);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<manifest identifier=\"" +
+         identifierOf(options.assignment) + "\" version=\"1\"\n" +
+         version.schemas +
+         "  <metadata>\n"
+         "    <schema>ADL SCORM</schema>\n"
+         "    <schemaversion>" +
+         version.schemaVersion +
+         "</schemaversion>\n"
+         "  </metadata>\n"
+         "  <organizations default=\"course\">\n"
+         "    <organization identifier=\"course\">\n"
+         "      <title>" +
+         title +
+         "</title>\n"
+         "      <item identifier=\"assignment\" identifierref=\"page\">\n"
+         "        <title>" +
+         title + "</title>\n" + passMark(options) +
+         "      </item>\n"
+         "    </organization>\n"
+         "  </organizations>\n"
+         "  <resources>\n"
+         "    <resource identifier=\"page\" type=\"webcontent\" " +
+         version.scoType + "=\"sco\" href=\"" + page +
+         "\">\n"
+         "      <file href=\"" +
+         page +
+         "\"/>\n"
+         "    </resource>\n"
+         "  </resources>\n"
+         "</manifest>\n";
 }
 
 std::optional<std::string> scormPackage(const ScormPackageOptions& options,
