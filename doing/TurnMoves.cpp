@@ -28,18 +28,25 @@ bool sameMove(const Move& a, const Move& b) {
   return a == b;
 }
 
-// The rules that made move, which grow in evidence; and, where move is
-// wrong, those of them the learner's moves have agreed with most.
+// The rules that explain move, a wrong one, those the learner's moves have
+// agreed with most first. A rule gains evidence where the learner's move
+// is its and not the class's, and loses it where the learner made the
+// class's move and the rule would not have.
 std::vector<std::string_view> explain(const std::vector<Prediction>& rules,
-                                      const Move& move, bool right,
+                                      const Move& move, const Verdict& verdict,
                                       Evidence& evidence) {
   std::vector<std::string_view> agreeing;
   for (const Prediction& p : rules) {
-    if (p.move && sameMove(*p.move, move)) agreeing.push_back(p.rule);
+    if (!p.move || sameMove(*p.move, verdict.rightMove)) continue;
+    if (sameMove(*p.move, move)) {
+      ++evidence[p.rule];
+      agreeing.push_back(p.rule);
+    } else if (verdict.right) {
+      --evidence[p.rule];
+    }
   }
-  for (std::string_view rule : agreeing) ++evidence[rule];
-  if (right || agreeing.empty()) return {};
-  int most = 0;
+  if (verdict.right || agreeing.empty()) return {};
+  int most = evidence[agreeing.front()];
   for (std::string_view rule : agreeing) most = std::max(most, evidence[rule]);
   std::erase_if(agreeing,
                 [&](std::string_view r) { return evidence[r] < most; });
@@ -262,7 +269,7 @@ Verdict TurnMoves::judgeCompression(Move move, Evidence& evidence) {
     done_.push_back(repointing_);
     stage_ = Stage::kPickNode;
   }
-  v.misconceptions = explain(predictions, move, v.right, evidence);
+  v.misconceptions = explain(predictions, move, v, evidence);
   if (stage_ == Stage::kDone) {
     if (findIndex_ == 0) {
       startFind(1);
@@ -305,7 +312,7 @@ Verdict TurnMoves::judgeLink(Move move, Evidence& evidence) {
                       str(merge.loser) + " under " + str(merge.winner) + ".";
   }
   v.right = move == v.rightMove;
-  v.misconceptions = explain(predictions, move, v.right, evidence);
+  v.misconceptions = explain(predictions, move, v, evidence);
   forest_ = steps_[2].after;
   stage_ = Stage::kDone;
   return v;

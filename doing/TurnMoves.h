@@ -67,9 +67,10 @@ struct Verdict {
   std::vector<std::string_view> misconceptions;
 };
 
-// How often each wrong rule has agreed with the learner's moves so far,
-// across the turns of a session: where two rules explain a wrong move, the
-// one that agreed more is named.
+// How far each wrong rule has agreed with the learner's moves so far,
+// across the turns of a session: up by a wrong move it makes, down by a
+// right move where it would have made another. Where two rules explain a
+// wrong move, the one that agreed more is named.
 using Evidence = std::map<std::string_view, int>;
 
 class TurnMoves {

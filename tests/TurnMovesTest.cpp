@@ -133,7 +133,8 @@ const MisconceptionCase kMisconceptionCases[] = {
     {"node_not_root", {}, &kChainOf4, 3, 5, {{12, pick(5)}}, {"node-not-root"}},
     {"swapped_sizes", {}, &kChainOf4, 5, 3, {{12, pick(0)}}, {"swapped-sizes"}},
     // The larger first root under the smaller: naive, or sizes swapped;
-    // an earlier turn whose smaller first root went under says naive.
+    // an earlier turn whose smaller first root went under, as naive has
+    // it, and not the larger, says naive.
     {"naive_or_swapped",
      {},
      &kChainOf4,
@@ -149,7 +150,8 @@ const MisconceptionCase kMisconceptionCases[] = {
      {{12, pick(0)}},
      {"naive-link"}},
     // On a tie the first root under the second: naive, or the tie given
-    // to the second; an earlier larger first root that stayed says the tie.
+    // to the second; an earlier larger first root that stayed root, which
+    // naive would have hung, says the tie.
     {"naive_or_tie",
      {},
      &kSingletons,

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Links: unionfind.html#input=…&at=…&predict types the input given when the
-// page opens, goes to the stop and turns predicting on; #assign=… opens an
+// page opens, goes to the stop and turns predicting on (&do=1, doing); #assign=… opens an
 // assignment, #tour=N a chapter of the tour; #embed shows the stage alone.
 // "Copy link" makes the link of the session and stop shown.
 (function () {
@@ -25,6 +25,7 @@
                    "nothing of it was typed.\n", "note");
       return;
     }
+    if (wanted.keys.get("do=") === "1") Doing.setOn(true);
     if (wanted.keys.has("tour=")) return Tour.open((parseInt(wanted.keys.get("tour="), 10) || 1) - 1);
     if (wanted.keys.has("assign=")) return Assignment.open(wanted.keys);
     if (wanted.keys.get("predict") === true) $("predict").checked = true;
@@ -40,7 +41,8 @@
   function shareLink() {
     var stop = $("stage") && $("stage").dataset.stop;
     return location.href.split("#")[0] + "#input=" + encodeURIComponent(Dialogue.typedInput()) +
-           (stop ? "&at=" + stop : "") + ($("predict").checked ? "&predict" : "");
+           (stop ? "&at=" + stop : "") + ($("predict").checked ? "&predict" : "") +
+           (Doing.on() ? "&do=1" : "");
   }
   $("share").addEventListener("click", function () {
     var field = $("share-link"), link = shareLink();
