@@ -210,6 +210,21 @@ try:
             browser.resize(width, height)
             found = violations(browser, with_axe)
             check(not found, f"while a move waits at {width} px: {found}")
+    # The tour's chapter 8 is a session done by moves; chapter 9 predicts.
+    browser.resize(1280, 800)
+    browser.evaluate("document.getElementById('tour-open').click()")
+    for _ in range(7):
+        browser.evaluate("document.getElementById('tour-next').click()")
+    shown = browser.wait_until("document.querySelector('#tour .chapter.shown h3').textContent")
+    check(shown == "8. Do it yourself", f"the tour's chapter 8 is {shown!r}")
+    check(browser.wait_until("document.getElementById('do-prompt').dataset.action === 'walk'"
+                             " && document.getElementById('do-prompt').textContent === "
+                             "'Find 0: pick the parent of 0.'"),
+          "the tour's chapter 8 asks for no move")
+    browser.evaluate("document.getElementById('tour-next').click()")
+    check(browser.wait_until("document.getElementById('predict').checked &&"
+                             " document.getElementById('do-toggle').getAttribute('aria-pressed') === 'false'"),
+          "the tour's last chapter does not predict, doing off")
     thrown = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
     check(not thrown, f"the page threw {thrown[:1]}")
 finally:

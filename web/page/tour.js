@@ -19,6 +19,7 @@ var Tour = (function () {
     $("tour-next").disabled = chapter === chapters.length - 1;
     history.replaceState(null, "", "#tour=" + (chapter + 1));
     wantedStop = null;
+    Doing.setOn(shown.dataset.do === "1");
     if (shown.dataset.assign) {
       $("predict").checked = true;
       Dialogue.start();
