@@ -13,7 +13,6 @@ Exits 77 (skipped) when the page was not built or Chromium is missing.
 """
 import json
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -73,7 +72,7 @@ def make(browser, move, nodes):
         " text: f.textContent}; })()")
 
 
-def leaks(browser, moves_left):
+def leaks(browser):
     """What in the page names the move waiting: its node marked, or the
     move's words, anywhere but in what was said of the moves made."""
     found = browser.evaluate(
@@ -89,6 +88,10 @@ def play_turn(browser, model, a, b, nodes, wrong=None):
     """Types the pair, then makes the turn's moves, the class's but for
     those wrong gives by their index; returns the feedback of each."""
     moves = moves_of(model, a, b)
+    listings = "document.getElementById('console').textContent.split('printGroups').length"
+    browser.wait_until("document.activeElement === document.getElementById('line')"
+                       " || document.getElementById('line').disabled", timeout=60)
+    shown = browser.evaluate(listings)
     check(enter_when_ready(browser, f"{a} {b}"), f"the pair {a} {b} was not taken")
     feedback = []
     for i, move in enumerate(moves):
@@ -98,10 +101,13 @@ def play_turn(browser, model, a, b, nodes, wrong=None):
             check(False, f"turn {a} {b}: no move waits for move {i} ({move}): {said}")
             return moves, feedback
         if i == 0:
-            found = leaks(browser, moves)
+            found = leaks(browser)
             check(not found, f"turn {a} {b}: the page gives a move away: {found[:3]}")
             check(browser.evaluate("!document.querySelector('#drawings .live figure.step')"),
                   f"turn {a} {b}: its steps are drawn before its moves are made")
+            # The dialogue's next listing waits.
+            check(browser.evaluate(listings) == shown,
+                  f"turn {a} {b}: the console shows the turn before its moves are made")
         given = (wrong or {}).get(i, move)
         feedback.append(make(browser, given, nodes))
     return moves, feedback

@@ -12,6 +12,7 @@
 // Predicting and doing are two modes: one turns the other off.
 var Doing = (function () {
   var on = false, module = null, asked = null, section = null, replayWanted = null;
+  var sessions = 0;  // counts the sessions started
   var made = 0, right = 0, seen = {};  // misconception name -> {count, words, section}
   var toggle = $("do-toggle"), prompt = $("do-prompt"), feedback = $("do-feedback");
   var keys = { r: "do-root", c: "do-confirm", n: "do-none", g: "do-same" };
@@ -76,7 +77,7 @@ var Doing = (function () {
   function finish() {
     if (!asked) return;
     var wasWaiting = asked.action !== "check";
-    if (!on) prompt.textContent = "";
+    if (!on) prompt.textContent = "";  // the mode was left
     asked = null;
     arm(false);
     replayWanted = on && section;
@@ -109,12 +110,12 @@ var Doing = (function () {
                          words(verdict[1]) + ". " + verdict[2];
     feedback.appendChild(document.createTextNode(text));
     named.forEach(function (m) {
-      feedback.appendChild(document.createTextNode(" That is what a rule does where " + m[1] + ": "));
+      feedback.appendChild(document.createTextNode(" That is a wrong rule: " + m[1] + " ("));
       var link = document.createElement("a");
       link.href = "#variants-home";
-      link.textContent = "see the other rules";
+      link.textContent = "the other rules";
       feedback.appendChild(link);
-      feedback.appendChild(document.createTextNode("."));
+      feedback.appendChild(document.createTextNode(")."));
       var entry = seen[m[0]] || (seen[m[0]] = { count: 0, words: m[1], section: section });
       entry.count++;
     });
@@ -189,6 +190,7 @@ var Doing = (function () {
     event.stopPropagation();
   }, true);
   document.addEventListener("sessionstart", function () {
+    sessions++;
     asked = section = replayWanted = null;
     made = right = 0;
     seen = {};
@@ -211,9 +213,13 @@ var Doing = (function () {
       var id = replayWanted, done = document.getElementById(id || "");
       if (!done || !done.querySelector("figure.step") || !window.lessonStage) return false;
       replayWanted = null;
-      window.lessonStage.replay(id, function () { tell("turnwatched"); });
+      // A replay that ends once another session, or another turn's moves,
+      // have begun says nothing: the focus stays where the moves want it.
+      var of = sessions;
+      window.lessonStage.replay(id, function () {
+        if (of === sessions && !(asked && asked.action !== "check")) tell("turnwatched");
+      });
       return true;
-    },
-    score: function () { return { right: right, made: made }; }
+    }
   };
 })();
