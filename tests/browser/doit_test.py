@@ -235,5 +235,15 @@ try:
     check(not thrown, f"the page threw {thrown[:1]}")
 finally:
     browser.close()
+
+# Assignments are not yet done by moves: with &do=1 an assignment's link
+# still asks its questions.
+browser = Browser(chromium, 1280, 800)
+try:
+    browser.open(url + "#assign=7&nodes=6&turns=6&v=2&do=1")
+    check(browser.wait_until("!!document.querySelector('#questions form fieldset')", 30),
+          "an assignment with &do=1 asks no questions")
+finally:
+    browser.close()
 print(f"{len(failures)} failures")
 sys.exit(1 if failures else 0)

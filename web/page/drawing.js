@@ -59,8 +59,10 @@ Drawing.prototype.add = function (pointer, length) {
     // The turns before go in now, and the turn asked about as listed.
     this.putIn(this.pending.length);
     this.live.innerHTML = this.draft = module.UTF8ToString(module._askedSection());
-    if (Doing.on()) Doing.begin(module);
-    else Predict.ask(asking, module);
+    // An assignment's questions, which tick predicting themselves, come
+    // first.
+    if ($("predict").checked) Predict.ask(asking, module);
+    else Doing.begin(module);
   }
   this.draftWanted = true;
 };

@@ -25,10 +25,10 @@
                    "nothing of it was typed.\n", "note");
       return;
     }
-    if (wanted.keys.get("do=") === "1") Doing.setOn(true);
     if (wanted.keys.has("tour=")) return Tour.open((parseInt(wanted.keys.get("tour="), 10) || 1) - 1);
     if (wanted.keys.has("assign=")) return Assignment.open(wanted.keys);
     if (wanted.keys.get("predict") === true) $("predict").checked = true;
+    if (wanted.keys.get("do=") === "1") Doing.setOn(true);
     var input = wanted.keys.get("input=");
     if (typeof input !== "string") return;
     // Lines end at a newline alone: a carriage return is white space to the
