@@ -55,6 +55,8 @@ void LessonBuilder::readPair() {
     pending_->pair = pair;
     pending_->steps = steps;
     if (options_.questions) {
+      askedForest_ = parser_.forest();
+      askedPair_ = pair;
       asked_ = questionsOfTurn(pending_->turn, pending_->nodes, steps);
       questions_ = questionsForm(PageWriter::sectionId(*pending_), asked_,
                                  pending_->nodes);

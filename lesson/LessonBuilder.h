@@ -103,6 +103,10 @@ class LessonBuilder {
   // kept until the next pair is read.
   const std::vector<Question>& askedQuestions() const { return asked_; }
   const std::string& listedSection() const { return listedSection_; }
+  // The forest that turn was listed with, and its pair: what a learner
+  // who does the turn move by move starts from.
+  const Forest& askedForest() const { return askedForest_; }
+  const Pair& askedPair() const { return askedPair_; }
 
   // Stops drawing after an allocation failed.
   void giveUp();
@@ -141,6 +145,8 @@ class LessonBuilder {
   std::string questions_;
   std::vector<Question> asked_;
   std::string listedSection_;
+  Forest askedForest_;
+  Pair askedPair_;
   State state_ = State::kDrawing;
 };
 

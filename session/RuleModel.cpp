@@ -17,6 +17,15 @@ RuleModel::RuleModel(int n, UnionRule unionRule, FindRule findRule)
   std::iota(parent_.begin(), parent_.end(), 0);
 }
 
+RuleModel::RuleModel(std::vector<int> parents, std::vector<int> weights,
+                     UnionRule unionRule, FindRule findRule)
+    : unionRule_(unionRule),
+      findRule_(findRule),
+      parent_(std::move(parents)),
+      weight_(std::move(weights)) {
+  assert(parent_.size() == weight_.size());
+}
+
 int RuleModel::find(int node, std::int64_t& links) {
   switch (findRule_) {
     case FindRule::kCompress: {
@@ -47,26 +56,30 @@ std::int64_t RuleModel::turn(int a, int b) {
          b < static_cast<int>(parent_.size()));
   std::int64_t links = 0;
   const int rootA = find(a, links), rootB = find(b, links);
-  if (rootA != rootB) {
-    int winner = rootA, loser = rootB;
-    switch (unionRule_) {
-      case UnionRule::kSize:
-        if (weight_[rootA] < weight_[rootB]) std::swap(winner, loser);
-        weight_[winner] += weight_[loser];
-        break;
-      case UnionRule::kRank:
-        if (weight_[rootA] < weight_[rootB]) std::swap(winner, loser);
-        if (weight_[winner] == weight_[loser]) ++weight_[winner];
-        break;
-      case UnionRule::kNaive:
-        std::swap(winner, loser);
-        break;
-    }
-    parent_[loser] = winner;
-  }
+  if (rootA != rootB) link(rootA, rootB);
   find(a, links);
   find(b, links);
   return links;
+}
+
+int RuleModel::link(int rootA, int rootB) {
+  assert(rootA != rootB && parent_[rootA] == rootA && parent_[rootB] == rootB);
+  int winner = rootA, loser = rootB;
+  switch (unionRule_) {
+    case UnionRule::kSize:
+      if (weight_[rootA] < weight_[rootB]) std::swap(winner, loser);
+      weight_[winner] += weight_[loser];
+      break;
+    case UnionRule::kRank:
+      if (weight_[rootA] < weight_[rootB]) std::swap(winner, loser);
+      if (weight_[winner] == weight_[loser]) ++weight_[winner];
+      break;
+    case UnionRule::kNaive:
+      std::swap(winner, loser);
+      break;
+  }
+  parent_[loser] = winner;
+  return loser;
 }
 
 int RuleModel::height() const {

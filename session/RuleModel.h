@@ -60,6 +60,11 @@ class RuleModel {
  public:
   // n nodes, each its own root. Requires n >= 0.
   RuleModel(int n, UnionRule unionRule, FindRule findRule);
+  // A forest as it stands: each node's parent, and each root's size or
+  // rank as unionRule weighs it. Requires both of one length, parents in
+  // range and acyclic.
+  RuleModel(std::vector<int> parents, std::vector<int> weights,
+            UnionRule unionRule, FindRule findRule);
 
   // Plays one turn of the dialogue on the pair: the union's two finds and
   // the union, then the check's two finds. Returns the links the four
@@ -67,13 +72,18 @@ class RuleModel {
   // 0 <= a, b < n.
   std::int64_t turn(int a, int b);
 
+  // One find of node under the find rule: returns its root, and adds the
+  // links it follows to links.
+  int find(int node, std::int64_t& links);
+  // The union of two different roots under the union rule: returns the
+  // root that goes under the other.
+  int link(int rootA, int rootB);
+
   const std::vector<int>& parents() const { return parent_; }
   // The links of every node's path to its root, at the longest.
   int height() const;
 
  private:
-  int find(int node, std::int64_t& links);
-
   UnionRule unionRule_;
   FindRule findRule_;
   std::vector<int> parent_;

@@ -27,6 +27,7 @@
 #include "LessonBuilder.h"
 #include "RandomSession.h"
 #include "Variants.h"
+#include "WebLesson.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ class WebLesson {
   }
   // The turn asked about, as it was listed before its pair.
   const std::string& listedSection() const { return lesson_.listedSection(); }
+  const LessonBuilder& builder() const { return lesson_; }
   // Marks what was given for the questions asked last: a line a question,
   // "kind<TAB>given", in; a line each, "1 or 0<TAB>the given answer in
   // canonical form<TAB>the answer in words<TAB>why", out.
@@ -211,6 +213,8 @@ std::string lessonPageOf(std::string_view transcript, std::string& problem) {
 WebLesson lesson;
 
 }  // namespace
+
+const LessonBuilder& currentLesson() { return lesson.builder(); }
 
 extern "C" {
 

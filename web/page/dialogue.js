@@ -36,7 +36,7 @@ var Dialogue = (function () {
     ended = true;
     field.disabled = true;
     $("eof").disabled = true;
-    if (Predict.awaiting()) {
+    if (Predict.awaiting() || Doing.awaiting()) {
       heldStatus = text;
       return;
     }
@@ -104,6 +104,8 @@ var Dialogue = (function () {
     refreshStage();
     current = Session({
       trace: $("trace").checked,
+      // A turn done move by move holds the dialogue's next read.
+      holds: Doing.awaiting,
       write: function (fd, bytes, pointer, length) {
         var shown = bytes.slice(Math.max(0, length - Console.shownBytes));
         if (held) held.push([shown, fd === 2 ? "err" : ""]);
@@ -127,12 +129,13 @@ var Dialogue = (function () {
   // stage follows them, or plays the turn just answered; and the field, or
   // the question waiting, has the focus when a line was typed.
   Console.onFrame(function () {
-    if (drawing && drawing.frame() && !Predict.replayIfWanted()) refreshStage();
+    if (drawing && drawing.frame() && !Predict.replayIfWanted() && !Doing.replayIfWanted())
+      refreshStage();
     if (!fieldWanted) return;
     fieldWanted = false;
     field.scrollIntoView({ block: "nearest" });
     // A question waiting takes the focus, but not from a line being typed.
-    var control = Predict.waitingControl();
+    var control = Predict.waitingControl() || Doing.waitingControl();
     var midLine = document.activeElement === field && field.value !== "";
     if (control && !midLine) control.focus();
     else if (!field.disabled) field.focus();

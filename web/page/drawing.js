@@ -55,11 +55,14 @@ Drawing.prototype.add = function (pointer, length) {
     this.costWanted = true;
   }
   var asking = module.UTF8ToString(module._drawnQuestions());
-  if (asking && $("predict").checked) {
+  if (asking && ($("predict").checked || Doing.on())) {
     // The turns before go in now, and the turn asked about as listed.
     this.putIn(this.pending.length);
     this.live.innerHTML = this.draft = module.UTF8ToString(module._askedSection());
-    Predict.ask(asking, module);
+    // An assignment's questions, which tick predicting themselves, come
+    // first.
+    if ($("predict").checked) Predict.ask(asking, module);
+    else Doing.begin(module);
   }
   this.draftWanted = true;
 };
@@ -69,7 +72,7 @@ Drawing.prototype.add = function (pointer, length) {
 // asked about is drawn as it was listed until it is answered: its steps
 // are not in the page at all.
 Drawing.prototype.frame = function () {
-  if (!Predict.awaiting()) this.putWaiting();
+  if (!Predict.awaiting() && !Doing.awaiting()) this.putWaiting();
   var drawn = this.drawn;
   this.drawn = false;
   return drawn;

@@ -4,7 +4,8 @@
 // handed on. on says what to do with them: write(fd, bytes, pointer,
 // length), echo(text) as the dialogue reads it, note(text), ready(session)
 // once the engine is loaded, running(session) once what was sent before
-// is in, and ended(status). A stopped session hands on nothing more.
+// is in, and ended(status); while holds() is true, the dialogue's reads
+// wait. A stopped session hands on nothing more.
 function Session(on) {
   var live = true, lastError = "";
   var streams = { 1: new Console.Stream("standard output"), 2: new Console.Stream("standard error") };
@@ -14,7 +15,7 @@ function Session(on) {
   // however far ahead it was sent (a link, a paste, an example).
   var pending = [], ended = false, waiting = null;
   function deliver() {
-    if (!waiting || (!pending.length && !ended)) return;
+    if (!waiting || (!pending.length && !ended) || (on.holds && on.holds())) return;
     var give = waiting;
     waiting = null;
     if (!pending.length) return give(new Uint8Array(0));
@@ -81,6 +82,8 @@ function Session(on) {
       deliver();
     },
     stop: function () { live = false; },
+    // What on.holds() held back goes on.
+    resume: function () { deliver(); },
     running: function () { return live; },
     // Whether the dialogue reads what is sent: it has not ended. Between
     // reads it runs only while a piece is given, so outside that it waits.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Links: unionfind.html#input=…&at=…&predict types the input given when the
-// page opens, goes to the stop and turns predicting on; #assign=… opens an
+// page opens, goes to the stop and turns predicting on (&do=1, doing); #assign=… opens an
 // assignment, #tour=N a chapter of the tour; #embed shows the stage alone.
 // "Copy link" makes the link of the session and stop shown.
 (function () {
@@ -32,6 +32,7 @@
     if (tour !== undefined) return Tour.follow(tour);
     if (wanted.keys.has("assign=")) return Assignment.open(wanted.keys);
     if (wanted.keys.get("predict") === true) $("predict").checked = true;
+    if (wanted.keys.get("do=") === "1") Doing.setOn(true);
     var input = wanted.keys.get("input=");
     if (typeof input !== "string") return;
     // Lines end at a newline alone: a carriage return is white space to the
@@ -73,7 +74,8 @@
   function shareLink() {
     var stop = $("stage") && $("stage").dataset.stop;
     return location.href.split("#")[0] + "#input=" + encodeURIComponent(Dialogue.typedInput()) +
-           (stop ? "&at=" + stop : "") + ($("predict").checked ? "&predict" : "");
+           (stop ? "&at=" + stop : "") + ($("predict").checked ? "&predict" : "") +
+           (Doing.on() ? "&do=1" : "");
   }
   $("share").addEventListener("click", function () {
     var field = $("share-link"), link = shareLink();

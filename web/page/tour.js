@@ -34,6 +34,7 @@ var Tour = (function () {
     $("tour-next").disabled = chapter === chapters.length - 1;
     history.replaceState(null, "", address(null));
     wantedStop = null;
+    Doing.setOn(shown.dataset.do === "1");
     opening = true;
     if (shown.dataset.assign) {
       $("predict").checked = true;

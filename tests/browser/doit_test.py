@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Doing it yourself in the web edition, in a real browser, with key
+presses only: random sessions of 8 and 16 nodes played move by move, every
+move right against the tests' own model of the class, ending "m of m
+moves right"; a session for each misconception, where the test makes its
+wrong move and the page must name it; no attribute or text that gives a
+move away before it is made; and axe-core's rules while a move waits and
+after a wrong one, at 360 and 1280 px.
+
+usage: doit_test.py PAGE
+Exits 77 (skipped) when the page was not built or Chromium is missing.
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from accessibility import axe_source, violations  # noqa: E402
+from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
+from sessions import Model, session  # noqa: E402
+from webpage import enter, page_or_skip, wait_for_output  # noqa: E402
+
+page = sys.argv[1]
+page_or_skip(page)
+chromium = chromium_or_skip()
+url = "file://" + os.path.abspath(page)
+KEYS = {"root": "r", "confirm": "c", "none": "n", "same": "g"}
+
+
+def moves_of(model, a, b):
+    """The class's moves of the turn a, b, as the page names them, from
+    the model's steps; the model then stands after the turn."""
+    steps = model.turn(a, b)
+    moves = []
+    for find in steps[:2]:
+        moves += [f"pick {node}" for node in find["path"][1:]] + ["root"]
+        for node in find["repointed"]:
+            moves += [f"pick {node}", f"pick {find['root']}"]
+        moves.append("confirm" if find["repointed"] else "none")
+    moves.append("same" if steps[2]["kind"] == "same" else f"pick {steps[2]['loser']}")
+    return moves
+
+
+def waiting(browser):
+    """Waits until a move waits, the focus on a node of the stage."""
+    return browser.wait_until(
+        "(() => { const p = document.getElementById('do-prompt');"
+        " return p.dataset.action && p.dataset.action !== 'check' &&"
+        " document.activeElement.matches('#stage g[data-node]'); })()", timeout=30)
+
+
+def make(browser, move, nodes):
+    """Makes move with keys alone: the arrows to the node, then Enter; or
+    the button's key. Returns the feedback it got."""
+    before = browser.evaluate("document.getElementById('do-score').textContent")
+    if move.startswith("pick "):
+        node = move[5:]
+        for _ in range(nodes + 1):
+            if browser.evaluate("document.activeElement.dataset.node") == node:
+                break
+            browser.press("ArrowRight", key_code=39)
+        check(browser.evaluate("document.activeElement.dataset.node") == node,
+              f"the arrows never reach node {node}")
+        browser.press("Enter", key_code=13)
+    else:
+        browser.press(KEYS[move])
+    browser.wait_until(f"document.getElementById('do-score').textContent !== {json.dumps(before)}")
+    return browser.evaluate(
+        "(() => { const f = document.getElementById('do-feedback');"
+        " return {verdict: f.dataset.verdict || '', named: f.dataset.misconception || '',"
+        " text: f.textContent}; })()")
+
+
+def leaks(browser):
+    """What in the page names the move waiting: its node marked, or the
+    move's words, anywhere but in what was said of the moves made."""
+    found = browser.evaluate(
+        "(() => { const out = [];"
+        " for (const e of document.querySelectorAll('#stage *, #doing *, #drawings .live *')) {"
+        "  for (const a of e.attributes) if (/answer|correct|expected|do-made|do-next/i.test(a.name + ' ' + a.value)"
+        "   && !e.closest('#do-feedback, #do-said')) out.push(e.tagName + ' ' + a.name + '=' + a.value); }"
+        " return out; })()")
+    return found
+
+
+def play_turn(browser, model, a, b, nodes, wrong=None):
+    """Types the pair, then makes the turn's moves, the class's but for
+    those wrong gives by their index; returns the feedback of each."""
+    moves = moves_of(model, a, b)
+    listings = "document.getElementById('console').textContent.split('printGroups').length"
+    browser.wait_until("document.activeElement === document.getElementById('line')"
+                       " || document.getElementById('line').disabled", timeout=60)
+    shown = browser.evaluate(listings)
+    check(enter_when_ready(browser, f"{a} {b}"), f"the pair {a} {b} was not taken")
+    feedback = []
+    for i, move in enumerate(moves):
+        if not waiting(browser):
+            said = browser.evaluate("document.getElementById('do-prompt').textContent + ' | '"
+                                    " + document.activeElement.outerHTML.slice(0, 60)")
+            check(False, f"turn {a} {b}: no move waits for move {i} ({move}): {said}")
+            return moves, feedback
+        if i == 0:
+            found = leaks(browser)
+            check(not found, f"turn {a} {b}: the page gives a move away: {found[:3]}")
+            check(browser.evaluate("!document.querySelector('#drawings .live figure.step')"),
+                  f"turn {a} {b}: its steps are drawn before its moves are made")
+            # The dialogue's next listing waits.
+            check(browser.evaluate(listings) == shown,
+                  f"turn {a} {b}: the console shows the turn before its moves are made")
+        given = (wrong or {}).get(i, move)
+        feedback.append(make(browser, given, nodes))
+    return moves, feedback
+
+
+def enter_when_ready(browser, text):
+    browser.wait_until("document.activeElement === document.getElementById('line')"
+                       " || document.getElementById('line').disabled", timeout=60)
+    return enter(browser, text)
+
+
+def start(browser, count):
+    browser.evaluate("document.getElementById('restart').click()")
+    check(wait_for_output(browser, "How many nodes would you like? "), "no first prompt")
+    enter(browser, str(count))
+    check(wait_for_output(browser, f"(between 0 & {count - 1}) ? "), f"{count}: no pair prompt")
+
+
+# A session for each misconception: its node count, the turns before, each
+# played right, the turn where the wrong moves are made (by index in its
+# moves), and what the last of them must be named.
+NINE = [(0, 1), (2, 3), (0, 2), (4, 5), (6, 7), (4, 6)]  # 3->2->0, 7->6->4
+EIGHT_DEEP = NINE + [(0, 4)]  # 7->6->4->0, with 8 alone
+SIXTEEN_DEEP = [(0, 1), (2, 3), (0, 2), (4, 5), (6, 7), (4, 6), (0, 4), (8, 9), (10, 11), (8, 10),
+                (12, 13), (14, 15), (12, 14), (8, 12), (0, 8)]  # 15->14->12->8->0
+CASES = [
+    ("not-the-parent", 9, NINE, (7, 3), {0: "pick 5"}, "not-the-parent"),
+    ("not-the-root", 9, NINE, (7, 3), {1: "root"}, "not-the-root"),
+    ("no-compression", 9, NINE, (7, 3), {3: "none"}, "no-compression"),
+    ("start-only", 9, EIGHT_DEEP, (7, 8), {6: "confirm"}, "start-only"),
+    ("halving", 9, EIGHT_DEEP, (7, 8), {5: "pick 4", 6: "confirm"}, "halving"),
+    ("splitting", 17, SIXTEEN_DEEP, (15, 16), {6: "pick 12", 8: "pick 8"}, "splitting"),
+    ("node-not-root", 9, NINE, (7, 3), {12: "pick 7"}, "node-not-root"),
+    ("swapped-sizes", 9, NINE, (8, 3), {8: "pick 0"}, "swapped-sizes"),
+    ("naive-link", 9, [], None, None, "naive-link"),
+    ("tie-to-second", 9, [], None, None, "tie-to-second"),
+    ("none named", 9, NINE, (7, 3), {12: "pick 8"}, ""),
+]
+# Wrong unions whose earlier moves choose the rule: the first root always
+# under the second, then a larger first root hung too; or a tie given to
+# the second, then a larger first root kept, then a tie given away again.
+LEARNERS = {
+    "naive-link": [((0, 1), {4: "pick 0"}), ((2, 0), {}), ((0, 3), {4: "pick 0"})],
+    "tie-to-second": [((0, 1), {4: "pick 0"}), ((0, 2), {}), ((3, 4), {4: "pick 3"})],
+}
+
+with_axe = axe_source()
+browser = Browser(chromium, 1280, 800)
+try:
+    browser.open(url + "#do=1")
+    check(wait_for_output(browser, "How many nodes would you like? "), "no first prompt")
+    # Each turn done plays on the stage: fast, for the test.
+    browser.evaluate("(() => { const speed = document.getElementById('speed');"
+                     " speed.add(new Option('test', '0.05')); speed.value = '0.05'; })();")
+    check(browser.evaluate("document.getElementById('do-toggle').getAttribute('aria-pressed')") == "true",
+          "#do=1 does not turn doing on")
+    # Doing and predicting are two modes.
+    browser.evaluate("document.getElementById('predict').click()")
+    check(browser.evaluate("document.getElementById('do-toggle').getAttribute('aria-pressed')") == "false",
+          "predicting does not turn doing off")
+    browser.evaluate("document.getElementById('do-toggle').click()")
+    check(not browser.evaluate("document.getElementById('predict').checked"),
+          "doing does not turn predicting off")
+
+    # Random sessions, every move right, with keys alone.
+    for count, seed in ((8, 1), (16, 2)):
+        start(browser, count)
+        model, total = Model(count), 0
+        for line in session(count, count, seed).split("\n")[1:]:
+            if not line:
+                continue
+            a, b = map(int, line.split())
+            moves, feedback = play_turn(browser, model, a, b, count)
+            total += len(moves)
+            bad = [(m, f) for m, f in zip(moves, feedback) if f["verdict"] != "right"]
+            check(not bad, f"{count} nodes, turn {a} {b}: right moves judged wrong: {bad[:2]}")
+        score = browser.wait_until("document.getElementById('do-score').textContent")
+        check(score == f"{total} of {total} moves right", f"{count} nodes: the score says {score!r}")
+        check(browser.wait_until("document.getElementById('status').textContent", 60) == "exit 0",
+              f"{count} nodes: the session did not end")
+
+    # A session for each misconception.
+    for name, count, before, pair, wrong, expected in CASES:
+        start(browser, count)
+        model = Model(count)
+        turns = LEARNERS.get(name) or [(p, {}) for p in before] + [(pair, wrong)]
+        for (a, b), given in turns:
+            moves, feedback = play_turn(browser, model, a, b, count, given)
+        last = feedback[max(turns[-1][1])]
+        check(last["verdict"] == "wrong", f"{name}: the wrong move was judged {last}")
+        check(last["named"] == expected, f"{name}: the wrong move is named {last['named']!r}")
+        if name == "swapped-sizes" and with_axe:
+            # After a wrong move, and while the next waits, at both widths.
+            for width, height in ((1280, 800), (360, 740)):
+                browser.resize(width, height)
+                found = violations(browser, with_axe)
+                check(not found, f"after a wrong move at {width} px: {found}")
+            browser.resize(1280, 800)
+
+    # While a move waits, at both widths.
+    if with_axe:
+        start(browser, 8)
+        check(enter_when_ready(browser, "0 1"), "no pair taken")
+        check(waiting(browser), "no move waits")
+        for width, height in ((1280, 800), (360, 740)):
+            browser.resize(width, height)
+            found = violations(browser, with_axe)
+            check(not found, f"while a move waits at {width} px: {found}")
+    # The tour's chapter 8 is a session done by moves; chapter 9 predicts.
+    browser.resize(1280, 800)
+    browser.evaluate("document.getElementById('tour-open').click()")
+    for _ in range(7):
+        browser.evaluate("document.getElementById('tour-next').click()")
+    shown = browser.wait_until("document.querySelector('#tour .chapter.shown h3').textContent")
+    check(shown == "8. Do it yourself", f"the tour's chapter 8 is {shown!r}")
+    check(browser.wait_until("document.getElementById('do-prompt').dataset.action === 'walk'"
+                             " && document.getElementById('do-prompt').textContent === "
+                             "'Find 0: pick the parent of 0.'"),
+          "the tour's chapter 8 asks for no move")
+    browser.evaluate("document.getElementById('tour-next').click()")
+    check(browser.wait_until("document.getElementById('predict').checked &&"
+                             " document.getElementById('do-toggle').getAttribute('aria-pressed') === 'false'"),
+          "the tour's last chapter does not predict, doing off")
+    thrown = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+    check(not thrown, f"the page threw {thrown[:1]}")
+finally:
+    browser.close()
+
+# Assignments are not yet done by moves: with &do=1 an assignment's link
+# still asks its questions.
+browser = Browser(chromium, 1280, 800)
+try:
+    browser.open(url + "#assign=7&nodes=6&turns=6&v=2&do=1")
+    check(browser.wait_until("!!document.querySelector('#questions form fieldset')", 30),
+          "an assignment with &do=1 asks no questions")
+finally:
+    browser.close()
+print(f"{len(failures)} failures")
+sys.exit(1 if failures else 0)

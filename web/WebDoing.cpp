@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// Doing it yourself, the web edition's C++ side: the turn whose pair was
+// read last, done by the learner move by move (TurnMoves), each move
+// judged here, so that the page holds no answer before the move is made.
+// A page runs one session a module, so what the learner's moves have
+// shown so far is the session's.
+#include <emscripten.h>
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "TurnMoves.h"
+#include "WebLesson.h"
+
+namespace {
+
+std::optional<TurnMoves> turn;
+Evidence evidence;
+
+// "pick 3", "root", "confirm", "none", "same"; none for anything else.
+std::optional<Move> moveOf(std::string_view text) {
+  if (text == "root") return Move{MoveKind::kRoot};
+  if (text == "confirm") return Move{MoveKind::kConfirm};
+  if (text == "none") return Move{MoveKind::kNone};
+  if (text == "same") return Move{MoveKind::kSame};
+  if (!text.starts_with("pick ")) return std::nullopt;
+  text.remove_prefix(5);
+  int node = -1;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), node);
+  if (error != std::errc{} || end != text.data() + text.size() || node < 0 ||
+      node >= turn->forest().nodes())
+    return std::nullopt;
+  return Move{MoveKind::kPick, node};
+}
+
+std::string textOf(const Move& move) {
+  switch (move.kind) {
+    case MoveKind::kPick:
+      return "pick " + std::to_string(move.node);
+    case MoveKind::kRoot:
+      return "root";
+    case MoveKind::kConfirm:
+      return "confirm";
+    case MoveKind::kNone:
+      return "none";
+    case MoveKind::kSame:
+      return "same";
+  }
+  return "";
+}
+
+}  // namespace
+
+extern "C" {
+
+// The move asked for, "action<TAB>node<TAB>prompt": the action walk,
+// compress, link or check, and the node the move is about (-1 for none).
+EMSCRIPTEN_KEEPALIVE const char* doAsked() {
+  static std::string asked;
+  asked = turn ? std::string(actionName(turn->action())) + "\t" +
+                     std::to_string(turn->current()) + "\t" + turn->prompt()
+               : "";
+  return asked.c_str();
+}
+
+// Starts the turn whose pair was read last; returns its first move asked.
+EMSCRIPTEN_KEEPALIVE const char* doBegin() {
+  const LessonBuilder& lesson = currentLesson();
+  turn.emplace(lesson.askedForest(), lesson.askedPair().first,
+               lesson.askedPair().second);
+  return doAsked();
+}
+
+// Judges move, the learner's, and makes the class's: "right or
+// wrong<TAB>the class's move<TAB>why<TAB>the misconceptions named, by a
+// space", then a line a misconception, "name<TAB>its words". "" for a move
+// it cannot read, or when no move is asked.
+EMSCRIPTEN_KEEPALIVE const char* doMove(const char* given) {
+  static std::string verdict;
+  verdict.clear();
+  if (!turn || turn->action() == Action::kCheck) return verdict.c_str();
+  const std::optional<Move> move = moveOf(given);
+  if (!move) return verdict.c_str();
+  const Verdict v = turn->judge(*move, evidence);
+  std::string names, words;
+  for (std::string_view name : v.misconceptions) {
+    names += (names.empty() ? "" : " ") + std::string(name);
+    words +=
+        "\n" + std::string(name) + "\t" + std::string(misconceptionWords(name));
+  }
+  verdict = std::string(v.right ? "right" : "wrong") + "\t" +
+            textOf(v.rightMove) + "\t" + v.why + "\t" + names + words;
+  return verdict.c_str();
+}
+}

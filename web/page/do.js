@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+// Doing it yourself: with the mode on (#do-toggle, or &do=1 in a link),
+// each pair waits while the learner carries out the turn's moves on the
+// stage: each find's walk a parent at a time, then "this is the root",
+// its compression, a node and then its new parent, then confirm (or
+// none), and the union. The C++ judges every move as it is made, and
+// names the misconception behind a wrong one; the page holds no answer
+// before. Once the moves are done the stage plays the turn, its check's
+// two finds with it. Like predicting, it says "questionsasked" while a
+// turn waits and "questionsrevealed" once it no longer does, so that the
+// dialogue's output waits with it, and "turnwatched" once it has played.
+// Predicting and doing are two modes: one turns the other off.
+var Doing = (function () {
+  var on = false, module = null, asked = null, section = null, replayWanted = null;
+  var sessions = 0;  // counts the sessions started
+  var made = 0, right = 0, seen = {};  // misconception name -> {count, words, section}
+  var toggle = $("do-toggle"), prompt = $("do-prompt"), feedback = $("do-feedback");
+  var keys = { r: "do-root", c: "do-confirm", n: "do-none", g: "do-same" };
+  function tell(name) { document.dispatchEvent(new CustomEvent(name)); }
+  function nodes() { return [].slice.call(document.querySelectorAll("#stage g[data-node]")); }
+  function say(text) { $("do-said").textContent = text; }
+
+  function setOn(value) {
+    on = value;
+    toggle.setAttribute("aria-pressed", String(value));
+    $("doing").hidden = !value;
+    if (value && $("predict").checked) {
+      $("predict").checked = false;
+      $("predict").dispatchEvent(new Event("change"));
+    }
+    if (!value) finish();
+  }
+  // The stage's nodes take the focus while a move waits, and only then.
+  function arm(armed) {
+    // The stage is a picture, but a group of nodes to pick while a move
+    // waits.
+    var stage = $("stage"), svg = document.querySelector("#stage svg");
+    if (stage) stage.setAttribute("role", armed ? "group" : "img");
+    if (svg) {
+      if (armed) svg.removeAttribute("aria-hidden");
+      else svg.setAttribute("aria-hidden", "true");
+      if (armed) svg.setAttribute("role", "group");
+      else svg.removeAttribute("role");
+      if (armed) svg.setAttribute("aria-label", "The forest: pick a node");
+    }
+    nodes().forEach(function (g) {
+      if (armed) {
+        g.setAttribute("tabindex", "-1");
+        g.setAttribute("role", "button");
+        g.setAttribute("aria-label", "node " + g.dataset.node);
+      } else {
+        ["tabindex", "role", "aria-label"].forEach(function (a) { g.removeAttribute(a); });
+      }
+      g.classList.toggle("do-current", armed && asked && g.dataset.node === asked.node);
+    });
+    var list = nodes(), focusable = list.filter(function (g) { return g.classList.contains("do-current"); })[0] || list[0];
+    if (armed && focusable) focusable.setAttribute("tabindex", "0");
+  }
+  function readAsked() {
+    var parts = module.UTF8ToString(module._doAsked()).split("\t");
+    asked = { action: parts[0], node: parts[1], prompt: parts.slice(2).join("\t") };
+    prompt.dataset.action = asked.action;
+    prompt.textContent = asked.prompt;
+  }
+  // The turn whose pair was just read waits for its moves.
+  function begin(engine) {
+    module = engine;
+    var live = $("drawings").querySelector(".live > section");
+    section = live ? live.id : null;
+    module._doBegin();
+    nodes().forEach(function (g) { g.classList.remove("do-wrong", "do-made"); });
+    readAsked();
+    tell("questionsasked");
+    requestAnimationFrame(function () { arm(true); });
+  }
+  // The turn's moves are done, or the mode is left: the turn plays.
+  function finish() {
+    if (!asked) return;
+    var wasWaiting = asked.action !== "check";
+    if (!on) prompt.textContent = "";  // the mode was left
+    asked = null;
+    arm(false);
+    replayWanted = on && section;
+    tell("questionsrevealed");
+    if (!on && wasWaiting) tell("turnwatched");
+    var session = Dialogue.session();
+    if (session) session.resume();
+  }
+  function words(move) {
+    if (move === "root") return "\u201cthis is the root\u201d";
+    if (move === "confirm") return "confirm";
+    if (move === "none") return "none";
+    if (move === "same") return "\u201calready one group\u201d";
+    return "node " + move.slice(5);
+  }
+  function move(given) {
+    if (!asked || asked.action === "check") return;
+    var lines = withText(module, "_doMove", given).split("\n");
+    if (!lines[0]) return;
+    var verdict = lines[0].split("\t"), isRight = verdict[0] === "right";
+    var named = lines.slice(1).map(function (l) { return l.split("\t"); });
+    made++;
+    if (isRight) right++;
+    feedback.dataset.verdict = verdict[0];
+    if (verdict[3]) feedback.dataset.misconception = verdict[3];
+    else delete feedback.dataset.misconception;
+    feedback.textContent = "";
+    var text = isRight ? "Right: " + words(given) + ". " + verdict[2]
+                       : "Not quite: you gave " + words(given) + "; the class's move is " +
+                         words(verdict[1]) + ". " + verdict[2];
+    feedback.appendChild(document.createTextNode(text));
+    named.forEach(function (m) {
+      feedback.appendChild(document.createTextNode(" That is a wrong rule: " + m[1] + " ("));
+      var link = document.createElement("a");
+      link.href = "#variants-home";
+      link.textContent = "the other rules";
+      feedback.appendChild(link);
+      feedback.appendChild(document.createTextNode(")."));
+      var entry = seen[m[0]] || (seen[m[0]] = { count: 0, words: m[1], section: section });
+      entry.count++;
+    });
+    markOnStage(given, verdict[1], isRight);
+    $("do-score").textContent = right + " of " + made + " moves right";
+    summarize();
+    readAsked();
+    say(feedback.textContent + " " + prompt.textContent);
+    if (asked.action === "check") finish();
+    else arm(true);
+  }
+  // The right move, and a wrong pick beside it, marked on the stage.
+  function markOnStage(given, classMove, isRight) {
+    nodes().forEach(function (g) { g.classList.remove("do-wrong", "do-made"); });
+    var node = function (m) { return document.querySelector("#stage g[data-node=\"" + m.slice(5) + "\"]"); };
+    if (classMove.indexOf("pick ") === 0 && node(classMove)) node(classMove).classList.add("do-made");
+    if (!isRight && given.indexOf("pick ") === 0 && node(given)) node(given).classList.add("do-wrong");
+  }
+  function summarize() {
+    var box = $("do-summary"), names = Object.keys(seen);
+    box.textContent = "";
+    if (!names.length) return;
+    box.appendChild(document.createTextNode("Misconceptions seen:"));
+    var list = document.createElement("ul");
+    names.forEach(function (name) {
+      var item = document.createElement("li"), entry = seen[name];
+      item.dataset.misconception = name;
+      item.textContent = entry.words + ", " + entry.count + (entry.count === 1 ? " time" : " times");
+      if (entry.section) {
+        var link = document.createElement("a");
+        link.href = "#" + entry.section;
+        link.textContent = "a turn where it happened";
+        item.appendChild(document.createTextNode(" ("));
+        item.appendChild(link);
+        item.appendChild(document.createTextNode(")"));
+      }
+      list.appendChild(item);
+    });
+    box.appendChild(list);
+  }
+
+  toggle.addEventListener("click", function () { setOn(!on); });
+  $("predict").addEventListener("change", function () { if (this.checked && on) setOn(false); });
+  ["root", "confirm", "none", "same"].forEach(function (name) {
+    $("do-" + name).addEventListener("click", function () { move(name); });
+  });
+  document.addEventListener("click", function (event) {
+    var g = event.target.closest && event.target.closest("#stage g[data-node]");
+    if (g && asked && asked.action !== "check") move("pick " + g.dataset.node);
+  });
+  // On the stage's nodes, the arrows move between them and Enter or Space
+  // picks one; elsewhere, a button's key presses it.
+  document.addEventListener("keydown", function (event) {
+    if (!asked || asked.action === "check" || event.altKey || event.ctrlKey || event.metaKey) return;
+    var g = event.target.closest && event.target.closest("#stage g[data-node]");
+    if (g) {
+      var list = nodes(), at = list.indexOf(g), by = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+      if (by) {
+        var next = list[(at + by + list.length) % list.length];
+        list.forEach(function (n) { n.setAttribute("tabindex", n === next ? "0" : "-1"); });
+        next.focus();
+      } else if (event.key === "Enter" || event.key === " ") {
+        move("pick " + g.dataset.node);
+      } else if (!keys[event.key]) {
+        return;
+      }
+    }
+    if (!g && event.target.closest && event.target.closest("input, textarea, select")) return;
+    if (keys[event.key]) move(keys[event.key].slice(3));
+    else if (!g) return;
+    event.preventDefault();
+    event.stopPropagation();
+  }, true);
+  document.addEventListener("sessionstart", function () {
+    sessions++;
+    asked = section = replayWanted = null;
+    made = right = 0;
+    seen = {};
+    $("do-score").textContent = feedback.textContent = prompt.textContent = "";
+    delete feedback.dataset.verdict;
+    delete feedback.dataset.misconception;
+    summarize();
+  });
+  return {
+    on: function () { return on; }, setOn: setOn, begin: begin,
+    awaiting: function () { return asked !== null && asked.action !== "check"; },
+    // The node a move waits on, where the focus goes.
+    waitingControl: function () {
+      if (!asked || asked.action === "check") return null;
+      arm(true);
+      return document.querySelector("#stage g[data-node][tabindex=\"0\"]");
+    },
+    // Once the turn done is drawn, the stage plays it from its first step.
+    replayIfWanted: function () {
+      var id = replayWanted, done = document.getElementById(id || "");
+      if (!done || !done.querySelector("figure.step") || !window.lessonStage) return false;
+      replayWanted = null;
+      // A replay that ends once another session, or another turn's moves,
+      // have begun says nothing: the focus stays where the moves want it.
+      var of = sessions;
+      window.lessonStage.replay(id, function () {
+        if (of === sessions && !(asked && asked.action !== "check")) tell("turnwatched");
+      });
+      return true;
+    }
+  };
+})();
