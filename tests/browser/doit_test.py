@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accessibility import axe_source, violations  # noqa: E402
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import Model, session  # noqa: E402
-from webpage import enter, page_or_skip, wait_for_output  # noqa: E402
+from webpage import enter, page_or_skip, play_fast, wait_for_output  # noqa: E402
 
 page = sys.argv[1]
 page_or_skip(page)
@@ -160,8 +160,7 @@ try:
     browser.open(url + "#do=1")
     check(wait_for_output(browser, "How many nodes would you like? "), "no first prompt")
     # Each turn done plays on the stage: fast, for the test.
-    browser.evaluate("(() => { const speed = document.getElementById('speed');"
-                     " speed.add(new Option('test', '0.05')); speed.value = '0.05'; })();")
+    play_fast(browser)
     check(browser.evaluate("document.getElementById('do-toggle').getAttribute('aria-pressed')") == "true",
           "#do=1 does not turn doing on")
     # Doing and predicting are two modes.

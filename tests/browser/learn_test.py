@@ -20,7 +20,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import Model, Rules, answers, session  # noqa: E402
-from webpage import enter, fill, page_or_skip, paste, stream, wait_for_output  # noqa: E402
+from webpage import enter, fill, page_or_skip, paste, play_fast, stream, wait_for_output  # noqa: E402
 
 page, program, draw = sys.argv[1:4]
 shots = sys.argv[4] if len(sys.argv) > 4 else None
@@ -102,10 +102,9 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         # no answer and no step of the turn is in the page until the whole
         # turn is answered; then each answer is marked, and the stage plays
         # the turn's steps in order before the field has the focus again.
-        browser.evaluate("document.getElementById('predict').checked = true;"
-                         "(() => { const speed = document.getElementById('speed');"
-                         " speed.add(new Option('test', '0.05')); speed.value = '0.05'; })();"
-                         "document.getElementById('restart').click()")
+        browser.evaluate("document.getElementById('predict').checked = true")
+        play_fast(browser)
+        browser.evaluate("document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
         typed = session(10, 12, 4)
         lines = typed.split("\n")[:-1]

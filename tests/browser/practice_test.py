@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accessibility import axe_source, violations  # noqa: E402
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import Model, answers  # noqa: E402
-from webpage import enter, fill, page_or_skip, paste, stream  # noqa: E402
+from webpage import enter, fill, page_or_skip, paste, play_fast, stream  # noqa: E402
 
 page, draw = sys.argv[1:3]
 shots = sys.argv[3] if len(sys.argv) > 3 else None
@@ -31,8 +31,6 @@ page_or_skip(page)
 chromium = chromium_or_skip()
 url = "file://" + os.path.abspath(page)
 
-FAST = ("(() => { const speed = document.getElementById('speed');"
-        " speed.add(new Option('test', '0.05')); speed.value = '0.05'; })()")
 QUESTIONS = ("[...document.querySelectorAll('#questions fieldset.question')]"
              ".map(f => f.dataset.kind + ': ' + f.querySelector('legend').textContent)")
 OVER = "document.getElementById('field-note').textContent.startsWith('The assignment is over')"
@@ -102,7 +100,7 @@ def work(browser, nodes, wrong_turns=(), shot=None, by_keys=False, during=None):
     turn's answers are marked; returns the questions asked, turn by turn,
     and the pairs the page typed. during(turn, asked) runs once each turn's
     questions wait."""
-    browser.evaluate(FAST)
+    play_fast(browser)
     model, asked, pairs = Model(nodes), [], []
     for turn in range(1, 42):
         if not browser.wait_until(f"{WAITING} || {OVER}", 20):

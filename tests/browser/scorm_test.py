@@ -28,7 +28,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import Model, answers  # noqa: E402
-from webpage import FILL, page_or_skip  # noqa: E402
+from webpage import FILL, page_or_skip, play_fast  # noqa: E402
 
 page, draw = sys.argv[1:3]
 page_or_skip(page)
@@ -40,8 +40,6 @@ if not os.path.exists(os.path.join(runtime, "scorm12.min.js")):
 
 SEED, NODES, TURNS = 31, 5, 6
 FRAME = "document.querySelector('iframe').contentWindow"
-FAST = (f"(() => {{ const speed = {FRAME}.document.getElementById('speed');"
-        " speed.add(new Option('test', '0.02')); speed.value = '0.02'; })()")
 # The course site: scorm-again's run-time over what the site kept of the
 # learner, and the package's page in a frame under it.
 HOST = """<!DOCTYPE html><html lang="en"><meta charset="utf-8"><title>A course site</title>
@@ -110,7 +108,7 @@ def visit(browser, base, kept, learner, wrong=(), turns=TURNS, resumed=""):
     browser.open("about:blank")
     browser.open(base + "/site.html#" + json.dumps(kept))
     browser.wait_until(f"{FRAME}.unionfind && {FRAME}.lessonStage && {FRAME}.document.getElementById('speed')")
-    browser.evaluate(FAST)
+    play_fast(browser, 0.02, f"{FRAME}.document")
     if resumed:
         check(browser.wait_until(f"{FRAME}.unionfind.answers() === {json.dumps(resumed)}", 30),
               f"coming back gives {answers_text(browser)!r}, not {resumed!r}")

@@ -100,3 +100,10 @@ FILL = """((kind, value) => {
 
 def fill(browser, kind, value):
     return browser.evaluate(f"{FILL}({json.dumps(kind)}, {json.dumps(value)})")
+
+
+def play_fast(browser, seconds=0.05, document="document"):
+    """Makes the stage play a stop every seconds, for a test that waits for
+    turns to play; document names the page's, where it is in a frame."""
+    browser.evaluate(f"(() => {{ const speed = {document}.getElementById('speed');"
+                     f" speed.add(new Option('test', '{seconds}')); speed.value = '{seconds}'; }})()")

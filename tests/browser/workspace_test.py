@@ -23,15 +23,13 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import session  # noqa: E402
-from webpage import page_or_skip  # noqa: E402
+from webpage import page_or_skip, play_fast  # noqa: E402
 
 page, program, draw = sys.argv[1:4]
 shots = sys.argv[4] if len(sys.argv) > 4 else None
 page_or_skip(page)
 chromium = chromium_or_skip()
 url = "file://" + os.path.abspath(page)
-FAST = ("(() => { const speed = document.getElementById('speed');"
-        " speed.add(new Option('test', '0.2')); speed.value = '0.2'; })()")
 
 SIZES = [(1280, 720), (1366, 768), (1440, 900), (1920, 1080)]
 PARTS = ["console", "line", "stage", "code", "stage-caption", "stage-array", "timeline"]
@@ -111,7 +109,7 @@ try:
     browser.open(url + "#predict&input=" + urllib.parse.quote("8\n0 1\n"))
     check(browser.wait_until("!!document.querySelector('#questions fieldset.question')"),
           "no question waits at 1280x720")
-    browser.evaluate(FAST)
+    play_fast(browser, 0.2)
     in_view = ("['line', 'stage', 'questions'].every(id => { const r = document.getElementById(id)"
                ".getBoundingClientRect(); return r.top >= 0 && r.top < innerHeight - 20; })")
     check(browser.evaluate(in_view), "the questions, the stage and the field are not all in view")
