@@ -22,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import urllib.parse
 import xml.dom.minidom
 import zipfile
 
@@ -106,7 +107,7 @@ def visit(browser, base, kept, learner, wrong=(), turns=TURNS, resumed=""):
     file holds them) to be in again, and answers up to turns more turns as
     the learner's model says, the union wrongly on the turns in wrong."""
     browser.open("about:blank")
-    browser.open(base + "/site.html#" + json.dumps(kept))
+    browser.open(base + "/site.html#" + urllib.parse.quote(json.dumps(kept)))
     browser.wait_until(f"{FRAME}.unionfind && {FRAME}.lessonStage && {FRAME}.document.getElementById('speed')")
     play_fast(browser, 0.02, f"{FRAME}.document")
     if resumed:
@@ -186,10 +187,12 @@ with tempfile.TemporaryDirectory(prefix="unionfind-scorm.") as scratch:
             server = serve(folder)
             base = f"http://127.0.0.1:{server.server_address[1]}"
             for name, wrong, halfway in [("Lovelace, Ada", (), 0), ("Hopper, Grace", (2, 5), 0),
-                                         ("Turing, Alan", (3,), 3)]:
+                                         ("Turing, Alan", (3,), 3), ("Noether, Emmy", (), -1)]:
                 learner, kept = Model(NODES), VERSIONS[version]["learner"](name)
+                if halfway < 0:  # suspend data the page never wrote: it starts afresh
+                    kept["suspend_data"] = "1;2:%zz|x~1:3"
                 resumed = ""
-                if halfway:
+                if halfway > 0:
                     visit(browser, base, kept, learner, wrong, turns=halfway)
                     resumed = answers_text(browser)
                     record = leave(browser, version)

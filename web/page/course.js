@@ -57,12 +57,21 @@ var CourseSite = (function () {
     });
     return "1;" + turns.map(function (t) { return t.turn + ":" + t.givens.join("|"); }).join("~");
   }
+  // Data in any other form, which this page never wrote, is passed over
+  // whole: the assignment starts afresh.
   function readSuspendData(text) {
     if (!/^1;./.test(text)) return;
-    text.slice(2).split("~").forEach(function (part) {
-      var at = part.indexOf(":");
-      resumed.set(+part.slice(0, at), part.slice(at + 1).split("|").map(decodeURIComponent));
-    });
+    var read = new Map();
+    try {
+      text.slice(2).split("~").forEach(function (part) {
+        var turn = /^([1-9][0-9]{0,3}):/.exec(part);
+        if (!turn || read.has(+turn[1])) throw new Error("not this page's suspend data");
+        read.set(+turn[1], part.slice(turn[0].length).split("|").map(decodeURIComponent));
+      });
+    } catch (e) {
+      return;
+    }
+    resumed = read;
   }
 
   // Reports the score so far, as --grade gives it for the answers file the
