@@ -97,7 +97,7 @@ class WebLesson {
   const LessonBuilder& builder() const { return lesson_; }
   // Marks what was given for the questions asked last: a line a question,
   // "kind<TAB>given", in; a line each, "1 or 0<TAB>the given answer in
-  // canonical form<TAB>the answer in words<TAB>why", out.
+  // canonical form, or ? for none<TAB>the answer in words<TAB>why", out.
   const std::string& check(std::string_view given) {
     std::map<std::string_view, std::string_view> byKind;
     for (std::string_view rest = given; !rest.empty();) {
@@ -114,9 +114,13 @@ class WebLesson {
           it == byKind.end()
               ? ""
               : canonicalAnswer(question.kind, it->second, lesson_.nodes());
+      // An answer that reads as none of its kind is saved as "?", which
+      // --grade reads as none too: saved as "", a set of nodes would read
+      // as "none".
       marks_ += std::string(answer == question.answer ? "1" : "0") + "\t" +
-                answer + "\t" + answerInWords(question.kind, question.answer) +
-                "\t" + question.reason + "\n";
+                (answer.empty() ? "?" : answer) + "\t" +
+                answerInWords(question.kind, question.answer) + "\t" +
+                question.reason + "\n";
     }
     return marks_;
   }

@@ -393,6 +393,22 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
         check(first.evaluate("window.unionfind.answers()").split("\n")[1] == "assignment 0 4 3 v2",
               "seed -0 is not saved as 0")
 
+        # Answers that read as none of their kind are wrong on the page and
+        # to --grade alike: the score the file claims is the one it earns.
+        open_assignment(first, "assign=31&nodes=5&turns=6&v=2")
+        first.wait_until(WAITING)
+        for kind in first.evaluate("[...document.querySelectorAll('#questions fieldset.question')]"
+                                   ".map(f => f.dataset.kind)"):
+            fill(first, kind, "x" if kind != "union" else "x under y tie")
+        first.evaluate("document.querySelector('#questions form').requestSubmit()")
+        first.wait_until("document.getElementById('score').textContent.startsWith('0 of ')")
+        unreadable = os.path.join(scratch, "unreadable.txt")
+        with open(unreadable, "w") as file:
+            file.write(first.evaluate("window.unionfind.answers()"))
+        table = subprocess.run([draw, "--grade", unreadable], capture_output=True, text=True)
+        check(table.returncode == 0 and "does not match" not in table.stdout,
+              f"answers the page could not read: --grade says {table.stdout!r}")
+
         # A bad link says what is wrong and types nothing: a NUL is no digit.
         for fragment, said in [("assign=x&nodes=6&turns=8", "seed must be a whole number"),
                                ("assign=1&nodes=17&turns=8", "node count must be a whole number from 2 to 16"),
