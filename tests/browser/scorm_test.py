@@ -51,6 +51,11 @@ HOST = """<!DOCTYPE html><html lang="en"><meta charset="utf-8"><title>A course s
   window.%s.loadFromJSON(kept);
 </script>
 <iframe src="package/unionfind.html" width="1200" height="860"></iframe></html>"""
+THROWS = """<!DOCTYPE html><html lang="en"><meta charset="utf-8"><title>A broken site</title>
+<script>
+  window.%s = new Proxy({}, { get: () => () => { throw new Error("the site is down"); } });
+</script>
+<iframe src="package/unionfind.html" width="1200" height="860"></iframe></html>"""
 VERSIONS = {
     "1.2": dict(script="scorm12", api="API", cls="Scorm12API",
                 learner=lambda name: {"core": {"student_name": name, "student_id": "s1"}}),
@@ -186,6 +191,15 @@ with tempfile.TemporaryDirectory(prefix="unionfind-scorm.") as scratch:
             folder = make_package(scratch, version)
             server = serve(folder)
             base = f"http://127.0.0.1:{server.server_address[1]}"
+            # A site whose run-time throws from every call: the assignment
+            # runs as from a link, its name asked for.
+            with open(os.path.join(folder, "throws.html"), "w") as out:
+                out.write(THROWS % VERSIONS[version]["api"])
+            browser.open("about:blank")
+            browser.open(base + "/throws.html")
+            check(browser.wait_until(f"!!{FRAME}.document?.querySelector('#questions form')", 20) and
+                  browser.evaluate(f"!{FRAME}.document.getElementById('learner-name').readOnly"),
+                  f"{version}: a run-time that throws stops the assignment")
             for name, wrong, halfway in [("Lovelace, Ada", (), 0), ("Hopper, Grace", (2, 5), 0),
                                          ("Turing, Alan", (3,), 3), ("Noether, Emmy", (), -1)]:
                 learner, kept = Model(NODES), VERSIONS[version]["learner"](name)

@@ -38,7 +38,23 @@ var CourseSite = (function () {
     }
     return null;
   }
-  function set(element, value) { api[cmi.set](element, String(value)); }
+  // A call of the run-time's, which a site's may throw from: its answer as
+  // a string, "" where it threw.
+  function call(name, a, b) {
+    try {
+      var answer = api[name](a, b);
+      return answer === undefined || answer === null ? "" : String(answer);
+    } catch (e) {
+      return "";
+    }
+  }
+  function set(element, value) { return call(cmi.set, element, String(value)) === "true"; }
+  // A value the site keeps: "" where it has none, or answers "false", as a
+  // run-time does for an element it cannot give.
+  function get(element) {
+    var value = call(cmi.get, element);
+    return value === "false" ? "" : value;
+  }
 
   // The suspend data: the answers given, a turn at a time, "1;TURN:GIVEN|
   // GIVEN~TURN:…", the separators escaped in what was typed.
@@ -82,29 +98,29 @@ var CourseSite = (function () {
     if (!api || finished || !text) return;
     var grade = withText(Dialogue.session().module, "_gradeAnswersText", text).split("\t");
     if (grade.length !== 3 || grade.join() === reported) return;
-    reported = grade.join();
     var right = +grade[0], answered = +grade[1], total = +grade[2];
     complete = answered === total;
     var passed = total > 0 && right * 100 >= pass * total;
-    set(cmi.score + "raw", right);
-    set(cmi.score + "min", 0);
-    set(cmi.score + "max", total);
+    var values = [[cmi.score + "raw", right], [cmi.score + "min", 0], [cmi.score + "max", total]];
     if (v2004) {
-      set("cmi.score.scaled", total ? Math.round(right / total * 1e4) / 1e4 : 0);
-      set("cmi.completion_status", complete ? "completed" : "incomplete");
-      set("cmi.success_status", complete ? (passed ? "passed" : "failed") : "unknown");
+      values.push(["cmi.score.scaled", total ? Math.round(right / total * 1e4) / 1e4 : 0],
+                  ["cmi.completion_status", complete ? "completed" : "incomplete"],
+                  ["cmi.success_status", complete ? (passed ? "passed" : "failed") : "unknown"]);
     } else {
-      set("cmi.core.lesson_status", complete ? (passed ? "passed" : "failed") : "incomplete");
+      values.push(["cmi.core.lesson_status", complete ? (passed ? "passed" : "failed") : "incomplete"]);
     }
-    set("cmi.suspend_data", suspendData());
-    api[cmi.commit]("");
+    values.push(["cmi.suspend_data", suspendData()]);
+    // Every value is set, whichever the site refuses; the report counts as
+    // made, not to be made again, only once the site took all of it.
+    var taken = values.map(function (v) { return set(v[0], v[1]); }).every(Boolean);
+    if (taken && call(cmi.commit, "") === "true") reported = grade.join();
   }
   function finish() {
     if (!api || finished) return;
     report();
     set(cmi.exit, complete ? (v2004 ? "normal" : "") : "suspend");
-    api[cmi.commit]("");
-    api[cmi.finish]("");
+    call(cmi.commit, "");
+    call(cmi.finish, "");
     finished = true;
   }
 
@@ -113,12 +129,14 @@ var CourseSite = (function () {
     if (started) return;
     started = true;
     api = apiIn(window) || (window.opener && apiIn(window.opener));
-    if (api && String(api[cmi.init]("")) !== "true") api = null;
+    // A site's run-time that will not start, or throws, is no run-time:
+    // the assignment runs as from a link, saved as a file.
+    if (api && call(cmi.init, "") !== "true") api = null;
     if (api) {
       var name = $("learner-name");
-      name.value = api[cmi.get](cmi.name) || "";
+      name.value = get(cmi.name);
       name.readOnly = name.value !== "";
-      readSuspendData(api[cmi.get]("cmi.suspend_data") || "");
+      readSuspendData(get("cmi.suspend_data"));
     }
     Assignment.open(keys);
   });
