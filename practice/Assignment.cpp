@@ -245,8 +245,10 @@ std::optional<Assignment> readAssignmentLine(std::string_view line,
     if (end == std::string_view::npos) break;
     line.remove_prefix(end + 1);
   }
+  // A version is written one way: "v2", never "v1" (no token) or "v02".
   const bool versioned = words.size() == 5 && words[4].starts_with('v') &&
-                         words[4] != "v1" && words[4].size() > 1;
+                         words[4].size() > 1 && words[4][1] != '0' &&
+                         words[4] != "v1";
   if (words.empty() || words[0] != "assignment" ||
       (words.size() != 4 && !versioned)) {
     problem = "expected \"assignment SEED NODES TURNS\"";

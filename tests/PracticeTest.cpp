@@ -385,6 +385,7 @@ TEST(AssignmentVersionTest, LinksAndFilesNameTheirVersion) {
       {"assignment 7 8 10 v3", 0, "version must be a whole number from 1 to 2, not '3'"},
       {"assignment 7 8 10 v1", 0, "expected \"assignment SEED NODES TURNS\""},
       {"assignment 7 8 10 2", 0, "expected \"assignment SEED NODES TURNS\""},
+      {"assignment 7 8 10 v02", 0, "expected \"assignment SEED NODES TURNS\""},
       {"assignment 7 8 10 v", 0, "expected"},
       {"assignment 7 8 10 ", 0, "expected"},
       {"assignment 7 8 10 v2 v2", 0, "expected"},
