@@ -129,9 +129,12 @@ int main(int argc, char** argv) {
   const std::size_t contenders = floors + 2;
   std::vector<std::vector<std::vector<double>>> phases(2);
   const auto floorOn = [&](unsigned threads, std::size_t which) {
-    const std::vector<double> phase = floorSeconds(n, pairs, threads);
+    // Timed whole, as the contenders are: the labels' release included.
+    std::vector<double> phase;
+    const double seconds =
+        secondsOf([&] { phase = floorSeconds(n, pairs, threads); });
     phases[which].push_back(phase);
-    return phase[0] + phase[1] + phase[2];
+    return seconds;
   };
   const auto run = [&](std::size_t k) {
     if (k < counts.size()) return componentsSeconds(n, pairs, counts[k]);
