@@ -10,10 +10,11 @@
 // Prints one JSON object: the hardware's threads, unifyAll's median ms, and
 // for each thread count its median ms and the median, lowest and highest of
 // its per-repetition ratios to unifyAll; the same for the caller's labels
-// ("labels_").
+// ("labels_"); and the floor's ("floor_"), with its phases' medians.
 #include <unionfind/UnionFind.h>
 
 #include <algorithm>
+#include <barrier>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -52,6 +53,59 @@ double componentsIntoSeconds(int n, const Pairs& pairs, unsigned threads) {
   });
 }
 
+// The floor on the given threads: the loads and stores components cannot
+// do without, made with none waiting for another. Into labels from new
+// int[n], untouched: each thread first touches its share of them (every
+// node its own root), then reads its share of the pairs and both nodes'
+// links (random loads in the 4n-byte array, each prefetched kAhead pairs
+// before), then reads and stores each of its share of the labels. The
+// threads start once and meet at a barrier between the phases, whose ends
+// are the seconds returned: start, pairs, labels.
+constexpr std::size_t kAhead = 16;
+
+std::vector<double> floorSeconds(int n, const Pairs& pairs, unsigned threads) {
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<double> ends(3);
+  const auto start = std::chrono::steady_clock::now();
+  const std::unique_ptr<int[]> labels(new int[size]);
+  int* parent = labels.get();
+  std::barrier phaseDone(threads, [&, phase = 0]() mutable noexcept {
+    ends[phase++] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+            .count();
+  });
+  const auto share = [threads](std::size_t count, unsigned t) {
+    return std::pair(count * t / threads, count * (t + 1) / threads);
+  };
+  std::vector<long> sums(threads);
+  const auto work = [&](unsigned t) {
+    const auto [nodesBegin, nodesEnd] = share(size, t);
+    for (std::size_t x = nodesBegin; x < nodesEnd; ++x)
+      parent[x] = static_cast<int>(x);
+    phaseDone.arrive_and_wait();
+    const auto [pairsBegin, pairsEnd] = share(pairs.size(), t);
+    long sum = 0;
+    for (std::size_t i = pairsBegin; i < pairsEnd; ++i) {
+      if (i + kAhead < pairsEnd) {
+        __builtin_prefetch(parent + pairs[i + kAhead].first);
+        __builtin_prefetch(parent + pairs[i + kAhead].second);
+      }
+      sum += parent[pairs[i].first] + parent[pairs[i].second];
+    }
+    phaseDone.arrive_and_wait();
+    for (std::size_t x = nodesBegin; x < nodesEnd; ++x)
+      parent[x] = parent[x] + static_cast<int>(sum & 1);
+    sums[t] = sum;
+    phaseDone.arrive_and_wait();
+  };
+  std::vector<std::thread> others;
+  for (unsigned t = 1; t < threads; ++t) others.emplace_back(work, t);
+  work(0);
+  for (std::thread& thread : others) thread.join();
+  sink = labels[size - 1] + static_cast<int>(sums[0]);
+  return {ends[0], ends[1] - ends[0], ends[2] - ends[1]};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,11 +123,23 @@ int main(int argc, char** argv) {
     if (threads < all) counts.push_back(threads);
   counts.push_back(all);
 
-  // The contenders: each thread count, then the caller's labels on all.
-  const std::size_t contenders = counts.size() + 1;
+  // The contenders: each thread count, then the caller's labels on all,
+  // then the floor on one thread and on all, whose phases are kept apart.
+  const std::size_t floors = counts.size() + 1;
+  const std::size_t contenders = floors + 2;
+  std::vector<std::vector<std::vector<double>>> phases(2);
+  const auto floorOn = [&](unsigned threads, std::size_t which) {
+    // Timed whole, as the contenders are: the labels' release included.
+    std::vector<double> phase;
+    const double seconds =
+        secondsOf([&] { phase = floorSeconds(n, pairs, threads); });
+    phases[which].push_back(phase);
+    return seconds;
+  };
   const auto run = [&](std::size_t k) {
-    return k < counts.size() ? componentsSeconds(n, pairs, counts[k])
-                             : componentsIntoSeconds(n, pairs, all);
+    if (k < counts.size()) return componentsSeconds(n, pairs, counts[k]);
+    if (k == counts.size()) return componentsIntoSeconds(n, pairs, all);
+    return k == floors ? floorOn(1, 0) : floorOn(all, 1);
   };
   std::vector<double> base;
   std::vector<std::vector<double>> times(contenders);
@@ -91,9 +157,11 @@ int main(int argc, char** argv) {
     std::vector<double> ratios;
     for (int rep = 0; rep < repetitions; ++rep)
       ratios.push_back(times[k][rep] / base[rep]);
-    const std::string key = k < counts.size()
-                                ? "\"threads_" + std::to_string(counts[k])
-                                : "\"labels_threads_" + std::to_string(all);
+    const std::string key =
+        k < counts.size()    ? "\"threads_" + std::to_string(counts[k])
+        : k == counts.size() ? "\"labels_threads_" + std::to_string(all)
+        : k == floors        ? std::string("\"floor_threads_1")
+                             : "\"floor_threads_" + std::to_string(all);
     json += ", " + key + "_ms\": " + std::to_string(median(times[k]) * 1e3) +
             ", " + key + "\": " + std::to_string(median(ratios)) + ", " + key +
             "_low\": " +
@@ -101,6 +169,16 @@ int main(int argc, char** argv) {
             ", " + key + "_high\": " +
             std::to_string(*std::max_element(ratios.begin(), ratios.end()));
   }
-  std::printf("%s}\n", (json).c_str());
+  const char* const phaseNames[] = {"start", "pairs", "labels"};
+  for (std::size_t which = 0; which < 2; ++which)
+    for (std::size_t p = 0; p < 3; ++p) {
+      std::vector<double> times;
+      for (const std::vector<double>& phase : phases[which])
+        times.push_back(phase[p]);
+      json += ", \"floor_threads_" + std::to_string(which == 0 ? 1 : all) +
+              "_" + phaseNames[p] +
+              "_ms\": " + std::to_string(median(times) * 1e3);
+    }
+  std::printf("%s}\n", json.c_str());
   return 0;
 }

@@ -293,8 +293,8 @@ for client, title in (("plain", "Percolation, the plain client (a structure buil
           ["study", "-O2 ratio", "-O2 ns a site (ours / Boost)", "-O3 -march=native ratio",
            "-O3 -march=native ns a site", "threshold"], rows)
 
-# unionfind::components on every core against unifyAll.
-rows = []
+# unionfind::components on every core against unifyAll, and its floor.
+rows, floor_rows = [], []
 for binary, flags in (("components_bench", "-O2"), ("components_bench_native", "-O3 -march=native")):
     n = 1_000_000 if quick else 10_000_000
     progress(f"components on 1 to all threads, {flags}: n = m = {n:,} ...")
@@ -305,14 +305,23 @@ for binary, flags in (("components_bench", "-O2"), ("components_bench_native", "
                     if key.startswith("threads_") and key.endswith("_ms"))
     keys = [(f"{threads}", f"threads_{threads}") for threads in counts]
     keys.append((f"{counts[-1]}, into the caller's labels", f"labels_threads_{counts[-1]}"))
+    keys += [(f"{threads}, the floor", f"floor_threads_{threads}") for threads in (1, counts[-1])]
     for threads, key in keys:
-        rows.append([flags, threads, f"{result[key + '_ms']:.0f}",
+        rows.append([flags, threads, f"{result[key + '_ms']:.1f}",
                      f"{result['unifyAll_ms']:.0f}",
-                     f"{result[key]:.2f} ({result[key + '_low']:.2f}-{result[key + '_high']:.2f})"])
+                     f"{result[key]:.3f} ({result[key + '_low']:.3f}-{result[key + '_high']:.3f})"])
+    floor_rows += [[flags, f"{threads}"] + [f"{result[f'floor_threads_{threads}_{part}_ms']:.1f}"
+                                            for part in ("start", "pairs", "labels")]
+                   for threads in (1, counts[-1])]
 table(f"unionfind::components against unifyAll, n = m = {n:,} random pairs, both from nothing "
       f"(the labels' allocation, or construction, timed); this machine has {result['hardware_threads']} "
-      "hardware threads",
+      "hardware threads; the floor is the loads and stores components cannot do without, in the "
+      "same run: into new labels, each node its own root, each pair's two links read, each "
+      "label read and stored, with none waiting for another",
       ["build", "threads", "components ms", "unifyAll ms", "ratio (lowest-highest)"], rows)
+table("The floor's phases, medians in ms: the labels' first touch (threads started), the pairs' "
+      "links, the labels' pass",
+      ["build", "threads", "start", "pairs", "labels"], floor_rows)
 
 # Construction as the dialogue meets it: once, in a fresh process.
 rows = []

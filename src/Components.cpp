@@ -29,7 +29,8 @@ constexpr std::size_t kPairsPerWorker = 1 << 15;
 // Work is handed out in chunks of this many pairs or nodes, so that a worker
 // that is slowed down (by a busy machine) holds up no one.
 constexpr std::size_t kChunk = 1 << 12;
-// The sequential loop prefetches a pair's parent links this far ahead.
+// The loops over the pairs prefetch a pair's parent links this far ahead,
+// and the labels' pass a node's parent.
 constexpr std::size_t kLookAhead = 16;
 
 // The forest's one rule: every link points at a smaller node (parent[x] < x
@@ -101,18 +102,20 @@ void componentsInOrder(std::span<int> labels,
   labelInOrder(parent, labels.size());
 }
 
-// Runs work(begin, end) over 0 … count-1 in chunks, on the calling thread
-// and up to workers - 1 more, and returns when all are done. Where a thread
-// cannot be started (a process limit), the others take its share.
+// Runs work(begin, end) over 0 … count-1 in chunks (of kChunk unless
+// given), on the calling thread and up to workers - 1 more, and returns when
+// all are done. Where a thread cannot be started (a process limit), the others
+// take its share.
 template <typename Work>
-void shareOut(unsigned workers, std::size_t count, Work work) {
+void shareOut(unsigned workers, std::size_t count, Work work,
+              std::size_t chunk = kChunk) {
   std::atomic<std::size_t> next{0};
   const auto worker = [&] {
     for (;;) {
       const std::size_t begin =
-          next.fetch_add(kChunk, std::memory_order_relaxed);
+          next.fetch_add(chunk, std::memory_order_relaxed);
       if (begin >= count) return;
-      work(begin, std::min(count, begin + kChunk));
+      work(begin, std::min(count, begin + chunk));
     }
   };
   std::vector<std::thread> threads;
@@ -126,7 +129,9 @@ void shareOut(unsigned workers, std::size_t count, Work work) {
 }
 
 // The links are the labels, in place: every node its own root (the labels'
-// memory first touched by all the workers, not one), the pairs joined, then
+// memory first touched by all the workers, not one, each in one run of
+// pages: at 10^7 nodes, chunks of kChunk, whose page faults meet in the
+// same page tables, took 7.7 ms against 2.4), the pairs joined, then
 // each node's link pointed at its root. Each worker checks a chunk of pairs
 // just before it joins them and joins none of a chunk that has a node out of
 // range; then checkPairs names the first such pair.
@@ -135,9 +140,12 @@ void componentsConcurrently(std::span<int> labels,
                             unsigned workers) {
   int* parent = labels.data();
   const int n = static_cast<int>(labels.size());
-  shareOut(workers, labels.size(), [&](std::size_t begin, std::size_t end) {
-    std::iota(parent + begin, parent + end, static_cast<int>(begin));
-  });
+  shareOut(
+      workers, labels.size(),
+      [&](std::size_t begin, std::size_t end) {
+        std::iota(parent + begin, parent + end, static_cast<int>(begin));
+      },
+      (labels.size() + workers - 1) / workers);
   std::atomic<bool> outOfRange{false};
   shareOut(workers, pairs.size(), [&](std::size_t begin, std::size_t end) {
     if (unionfind_detail::anyOutOfRange(pairs.subspan(begin, end - begin), n)) {
@@ -155,9 +163,14 @@ void componentsConcurrently(std::span<int> labels,
   if (outOfRange.load())
     unionfind_detail::checkPairs("unionfind", "components", pairs, n);
   // The links that other workers point at their roots meanwhile stay links
-  // up the same path.
+  // up the same path. Each walk's first step is prefetched kLookAhead nodes
+  // ahead (at 10^7 nodes the pass took 5.2 ms against 7.2 without).
   shareOut(workers, labels.size(), [&](std::size_t begin, std::size_t end) {
     for (std::size_t x = begin; x < end; ++x) {
+      if (x + kLookAhead < end)
+        __builtin_prefetch(
+            parent +
+            Link(parent[x + kLookAhead]).load(std::memory_order_relaxed));
       int root = static_cast<int>(x);
       for (int up;
            (up = Link(parent[root]).load(std::memory_order_relaxed)) != root;)
