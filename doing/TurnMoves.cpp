@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -91,6 +92,37 @@ std::string_view actionName(Action action) {
       return "check";
   }
   return "";
+}
+
+std::string moveText(const Move& move) {
+  switch (move.kind) {
+    case MoveKind::kPick:
+      return "pick " + std::to_string(move.node);
+    case MoveKind::kRoot:
+      return "root";
+    case MoveKind::kConfirm:
+      return "confirm";
+    case MoveKind::kNone:
+      return "none";
+    case MoveKind::kSame:
+      return "same";
+  }
+  return "";
+}
+
+std::optional<Move> moveNamed(std::string_view text, int nodes) {
+  for (MoveKind kind :
+       {MoveKind::kRoot, MoveKind::kConfirm, MoveKind::kNone, MoveKind::kSame})
+    if (text == moveText(Move{kind})) return Move{kind};
+  if (!text.starts_with("pick ")) return std::nullopt;
+  text.remove_prefix(5);
+  int node = -1;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), node);
+  if (text.empty() || error != std::errc{} ||
+      end != text.data() + text.size() || node < 0 || node >= nodes)
+    return std::nullopt;
+  return Move{MoveKind::kPick, node};
 }
 
 std::string_view misconceptionWords(std::string_view name) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ struct Move {
   int node = -1;  // a pick's
   bool operator==(const Move&) const = default;
 };
+// A move as the page sends it and an answers file saves it: "pick 3",
+// "root", "confirm", "none" or "same".
+std::string moveText(const Move& move);
+// The move text names, a pick of a node from 0 to nodes - 1; nullopt for
+// anything else.
+std::optional<Move> moveNamed(std::string_view text, int nodes);
 
 // What the move asked for is about: a find's walk, its compression, the
 // union, or nothing more (the turn is done and its check plays).

@@ -67,6 +67,8 @@ std::string headingProblem(std::string_view text, std::string_view first) {
 // line is not that.
 bool readAssignmentLine(std::string_view line, AnswersFile& file,
                         std::string& problem) {
+  file.byMoves = line.ends_with(kByMovesMark);
+  if (file.byMoves) line.remove_suffix(kByMovesMark.size());
   const auto assignment = ::readAssignmentLine(line, problem);
   if (assignment) file.assignment = *assignment;
   return assignment.has_value();
@@ -100,6 +102,22 @@ bool readAnswer(std::size_t number, std::string_view rest, AnswersFile& file,
   return true;
 }
 
+// Reads "TURN GIVEN", what follows "move ", into file; false, with what is
+// wrong in problem, where it is not a move of a turn of the assignment.
+bool readMove(std::size_t number, std::string_view rest, AnswersFile& file,
+              std::string& problem) {
+  const auto turn = count(word(rest));
+  const auto move = moveNamed(rest, file.assignment.nodes);
+  if (!turn || *turn < 1 || *turn > file.assignment.turns || !move) {
+    problem = "expected \"move TURN GIVEN\" for a turn from 1 to " +
+              std::to_string(file.assignment.turns) +
+              ", GIVEN pick NODE, root, confirm, none or same";
+    return false;
+  }
+  file.moves.push_back({number, *turn, *move});
+  return true;
+}
+
 // Reads "RIGHT of ANSWERED", what follows "score ", into file.
 bool readScore(std::string_view rest, AnswersFile& file) {
   const auto right = count(word(rest));
@@ -124,8 +142,10 @@ std::size_t readBody(const std::vector<std::string_view>& lines,
     const std::string_view key = word(rest);
     if (key == "name" && i == 2) {
       file.name = rest;
-    } else if (key == "answer") {
+    } else if (key == "answer" && !file.byMoves) {
       if (!readAnswer(i + 1, rest, file, answered, problem)) return i + 1;
+    } else if (key == "move" && file.byMoves) {
+      if (!readMove(i + 1, rest, file, problem)) return i + 1;
     } else if (key == "score") {
       if (!readScore(rest, file)) {
         problem = "expected \"score RIGHT of ANSWERED\"";
@@ -135,7 +155,8 @@ std::size_t readBody(const std::vector<std::string_view>& lines,
       }
       return problem.empty() ? 0 : i + 1;
     } else {
-      problem = "expected an answer or the score";
+      problem = file.byMoves ? "expected a move or the score"
+                             : "expected an answer or the score";
       return i + 1;
     }
   }

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <random>
 
-#include "TurnSteps.h"
 #include "Messages.h"
+#include "TurnSteps.h"
 
 namespace {
 
@@ -316,7 +316,8 @@ std::vector<AssignedTurn> assignedTurns(const Assignment& assignment) {
     const std::vector<Step> steps = stepsOfTurn(forest, a, b);
     turns.push_back({a, b,
                      questionsOfTurn(static_cast<long long>(turns.size()) + 1,
-                                     assignment.nodes, steps)});
+                                     assignment.nodes, steps),
+                     forest});
     forest = steps.back().after;
   }
   return turns;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Forest.h"
 #include "Quiz.h"
 
 inline constexpr int kMinAssignedNodes = 2;
@@ -82,5 +83,6 @@ std::string assignmentFragment(const Assignment& assignment);
 struct AssignedTurn {
   int a = 0, b = 0;
   std::vector<Question> questions;
+  Forest before;  // the forest the turn starts on
 };
 std::vector<AssignedTurn> assignedTurns(const Assignment& assignment);

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "Messages.h"
 #include "TextWidth.h"
+#include "TurnMoves.h"
 
 namespace {
 
@@ -60,9 +62,8 @@ std::string scoreOf(int right, int of) {
 
 // The rows as columns padded to the width each takes on a terminal; the
 // last column is not padded.
-template <std::size_t columns>
-std::string lined(const std::vector<std::array<std::string, columns>>& rows) {
-  std::array<std::size_t, columns - 1> widths{};
+std::string lined(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::size_t> widths(rows[0].size() - 1);
   for (const auto& row : rows)
     for (std::size_t c = 0; c < widths.size(); ++c)
       widths[c] = std::max(widths[c], displayWidth(row[c]));
@@ -70,9 +71,93 @@ std::string lined(const std::vector<std::array<std::string, columns>>& rows) {
   for (const auto& row : rows) {
     for (std::size_t c = 0; c < widths.size(); ++c)
       table += row[c] + std::string(widths[c] - displayWidth(row[c]) + 2, ' ');
-    table += row[columns - 1] + "\n";
+    table += row.back() + "\n";
   }
   return table;
+}
+
+int timesNamed(const Grade& grade, const std::string& name) {
+  const auto it = grade.misconceptions.find(name);
+  return it == grade.misconceptions.end() ? 0 : it->second;
+}
+
+// The misconceptions a grade counts, "halving 2, start-only 1" in the
+// order of kMisconceptions; "-" for none.
+std::string misconceptionsSeen(const Grade& grade) {
+  std::vector<std::string> seen;
+  for (const Misconception& m : kMisconceptions)
+    if (const int times = timesNamed(grade, m.name); times > 0)
+      seen.push_back(m.name + (" " + std::to_string(times)));
+  return seen.empty() ? "-" : joined(seen, ", ");
+}
+
+// The moves made in one turn, judged again from the forest it starts on
+// as the page judged them, into grade; the moves not made count as missed.
+// evidence is the session's, as the page's is. Returns the moves of the
+// turn's own that were left over: those made after its moves were done.
+std::size_t gradeTurn(const AssignedTurn& assigned, int turn,
+                      std::span<const GivenMove> made, Evidence& evidence,
+                      Grade& grade) {
+  TurnMoves moves(assigned.before, assigned.a, assigned.b);
+  std::size_t next = 0;
+  while (moves.action() != Action::kCheck) {
+    const std::string action(actionName(moves.action()));
+    Evidence unmade = evidence;  // a move not made shows nothing
+    const bool given = next < made.size();
+    const Verdict verdict =
+        moves.judge(given ? made[next].move : Move{MoveKind::kSame},
+                    given ? evidence : unmade);
+    ++grade.total;
+    if (given) ++grade.answered, ++next;
+    if (given && verdict.right) ++grade.right;
+    if (!given || !verdict.right)
+      grade.missed.push_back("turn " + std::to_string(turn) + " " + action);
+    if (given)
+      for (std::string_view name : verdict.misconceptions)
+        ++grade.misconceptions[std::string(name)];
+  }
+  return made.size() - next;
+}
+
+std::optional<Grade> gradeMoves(const AnswersFile& file, std::string& problem) {
+  const std::vector<AssignedTurn> turns = assignedTurns(file.assignment);
+  Grade grade{file.name,         file.assignment,      0,  0,    0,
+              file.claimedRight, file.claimedAnswered, {}, true, {}};
+  Evidence evidence;
+  std::span<const GivenMove> left(file.moves);
+  for (std::size_t t = 0; t < turns.size(); ++t) {
+    const int turn = static_cast<int>(t) + 1;
+    std::size_t of = 0;  // the turn's moves, which come before the next's
+    while (of < left.size() && left[of].turn == turn) ++of;
+    const std::size_t over =
+        gradeTurn(turns[t], turn, left.first(of), evidence, grade);
+    if (over > 0) {
+      problem = "line " + std::to_string(left[of - over].line) +
+                ": a move after turn " + std::to_string(turn) +
+                "'s moves are done";
+      return std::nullopt;
+    }
+    left = left.subspan(of);
+  }
+  if (!left.empty()) {
+    const bool late = left[0].turn > static_cast<int>(turns.size());
+    problem = "line " + std::to_string(left[0].line) +
+              (late ? ": turn " + std::to_string(left[0].turn) +
+                          " is never asked: the assignment's nodes are one "
+                          "group after turn " +
+                          std::to_string(turns.size())
+                    : ": a move of turn " + std::to_string(left[0].turn) +
+                          " after a later turn's");
+    return std::nullopt;
+  }
+  return grade;
+}
+
+// Misconceptions have their columns where a file was done by moves.
+bool anyByMoves(const std::vector<GradedFile>& files) {
+  return std::any_of(files.begin(), files.end(), [](const GradedFile& f) {
+    return f.grade && f.grade->byMoves;
+  });
 }
 
 }  // namespace
@@ -80,6 +165,7 @@ std::string lined(const std::vector<std::array<std::string, columns>>& rows) {
 std::optional<Grade> gradeAnswers(const AnswersFile& file,
                                   std::string& problem) {
   problem.clear();
+  if (file.byMoves) return gradeMoves(file, problem);
   const std::vector<AssignedTurn> turns = assignedTurns(file.assignment);
   std::map<std::pair<int, QuestionKind>, std::string_view> given;
   for (const GivenAnswer& answer : file.answers) {
@@ -93,8 +179,8 @@ std::optional<Grade> gradeAnswers(const AnswersFile& file,
     }
     given.emplace(std::pair{answer.turn, answer.kind}, answer.given);
   }
-  Grade grade{file.name,         file.assignment,      0, 0, 0,
-              file.claimedRight, file.claimedAnswered, {}};
+  Grade grade{file.name,         file.assignment,      0,  0,     0,
+              file.claimedRight, file.claimedAnswered, {}, false, {}};
   for (std::size_t t = 0; t < turns.size(); ++t) {
     const int turn = static_cast<int>(t) + 1;
     for (const Question& question : turns[t].questions) {
@@ -141,30 +227,44 @@ int markOtherAssignments(std::vector<GradedFile>& files,
 }
 
 std::string gradeTable(const std::vector<GradedFile>& files) {
-  std::vector<std::array<std::string, 6>> rows{
+  const bool byMoves = anyByMoves(files);
+  std::vector<std::vector<std::string>> rows{
       {"FILE", "ASSIGNMENT", "NAME", "SCORE", "CLAIMED", "MISSED"}};
+  if (byMoves) rows[0].push_back("MISCONCEPTIONS");
   for (const GradedFile& file : files) {
-    if (!file.grade) {
-      rows.push_back(
-          {shown(file.path), "", "", "", "", "unreadable: " + file.problem});
-      continue;
+    std::vector<std::string> row{
+        shown(file.path), "", "", "", "", "unreadable: " + file.problem};
+    if (file.grade) {
+      const Grade& g = *file.grade;
+      row = {shown(file.path),
+             assignmentWords(g.assignment) + (g.byMoves ? " do" : "") +
+                 (file.anotherAssignment ? " (another assignment)" : ""),
+             shownName(g.name),
+             scoreOf(g.right, g.total),
+             scoreOf(g.claimedRight, g.claimedAnswered) +
+                 (g.claimMatches() ? "" : " (does not match)"),
+             g.missed.empty() ? "-" : joined(g.missed, ", ")};
     }
-    const Grade& g = *file.grade;
-    rows.push_back({shown(file.path),
-                    assignmentWords(g.assignment) +
-                        (file.anotherAssignment ? " (another assignment)" : ""),
-                    shownName(g.name), scoreOf(g.right, g.total),
-                    scoreOf(g.claimedRight, g.claimedAnswered) +
-                        (g.claimMatches() ? "" : " (does not match)"),
-                    g.missed.empty() ? "-" : joined(g.missed, ", ")});
+    if (byMoves)
+      row.push_back(file.grade && file.grade->byMoves
+                        ? misconceptionsSeen(*file.grade)
+                        : "");
+    rows.push_back(row);
   }
   return lined(rows);
 }
 
 std::string gradeCsv(const std::vector<GradedFile>& files) {
+  const bool byMoves = anyByMoves(files);
   std::string csv =
       "file,name,right,total,claimed right,claimed answered,"
-      "claim matches,missed,problem,assignment,assignment matches\n";
+      "claim matches,missed,problem,assignment,assignment matches";
+  // Then, where a file was done by moves, how often it named each
+  // misconception.
+  for (const Misconception& m :
+       byMoves ? kMisconceptions : std::span<const Misconception>())
+    csv += std::string(",") + m.name;
+  csv += "\n";
   for (const GradedFile& file : files) {
     std::vector<std::string> cells{shown(file.path)};
     if (file.grade) {
@@ -180,6 +280,11 @@ std::string gradeCsv(const std::vector<GradedFile>& files) {
       cells.insert(cells.end(),
                    {"", "", "", "", "", "", "", file.problem, "", ""});
     }
+    for (const Misconception& m :
+         byMoves ? kMisconceptions : std::span<const Misconception>())
+      cells.push_back(file.grade && file.grade->byMoves
+                          ? std::to_string(timesNamed(*file.grade, m.name))
+                          : "");
     for (std::size_t c = 0; c < cells.size(); ++c) {
       if (c > 0) csv += ',';
       csv += csvCell(cells[c]);

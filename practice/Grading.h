@@ -4,6 +4,7 @@
 // table or CSV.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ struct Grade {
   int right = 0, answered = 0, total = 0;
   int claimedRight = 0, claimedAnswered = 0;
   std::vector<std::string> missed;  // "turn 2 union", wrong or not answered
+  // Of an assignment done by moves, where answered counts the moves made,
+  // total those of every turn, and missed names a move by its action
+  // ("turn 2 link"): how often each misconception was named.
+  bool byMoves = false;
+  std::map<std::string, int> misconceptions;
   bool claimMatches() const {
     return claimedRight == right && claimedAnswered == answered;
   }

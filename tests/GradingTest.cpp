@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -261,7 +262,7 @@ TEST(GradingTest, MeasuresTextAsATerminalShowsIt) {
 
 GradedFile graded(const std::string& path, const std::string& name,
                   Assignment assignment = {7, 4, 3}) {
-  Grade grade{name, assignment, 12, 12, 12, 12, 12, {}};
+  Grade grade{name, assignment, 12, 12, 12, 12, 12, {}, false, {}};
   return {path, grade, "", false};
 }
 
@@ -635,3 +636,124 @@ TEST(GradingTest, RefusesWhatGoesWithNeither) {
 }
 
 }  // namespace
+
+// Assignment 4 of 3 nodes and 3 turns done by moves, worked out by hand:
+// turn 1 unifies 0 with 1, a tie; turn 2 unifies 1 with 0, a walk of one
+// link to a group already one; turn 3 unifies 0 with 2, 0's group the
+// larger. A file of those moves, with some of them changed.
+std::string movesFile(const std::vector<std::string>& changed,
+                      const std::string& score) {
+  std::vector<std::string> moves{"1 root",   "1 none",   "1 root", "1 none",
+                                 "1 pick 1", "2 pick 0", "2 root", "2 none",
+                                 "2 root",   "2 none",   "2 same", "3 root",
+                                 "3 none",   "3 root",   "3 none", "3 pick 2"};
+  for (const std::string& change : changed)  // "INDEX MOVE"
+    moves[std::stoul(change)] = change.substr(change.find(' ') + 1);
+  std::string text = "unionfind answers 1\nassignment 4 3 3 v2 do\nname Ada\n";
+  for (const std::string& move : moves) text += "move " + move + "\n";
+  return text + "score " + score + "\n";
+}
+
+// Each move is judged again from the seed: a wrong one is missed, and
+// counted under the misconceptions that explain it, as the page names them:
+// where two explain it, the one the learner's earlier moves agree with
+// (a tie won by the first rules out quick-union's link).
+TEST(GradingTest, GradesMovesJudgedAgainFromTheSeed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> changed;
+    std::string score;
+    int right;
+    std::vector<std::string> missed;
+    std::map<std::string, int> misconceptions;
+  };
+  const std::vector<Case> cases = {
+      {"every move right", {}, "16 of 16", 16, {}, {}},
+      {"the larger group hung under the smaller",
+       {"15 3 pick 0"},
+       "15 of 16",
+       15,
+       {"turn 3 link"},
+       {{"swapped-sizes", 1}}},
+      {"a node with a parent called the root",
+       {"5 2 root"},
+       "15 of 16",
+       15,
+       {"turn 2 walk"},
+       {{"not-the-root", 1}}},
+      {"a tie won by the second",
+       {"4 1 pick 0", "15 3 pick 0"},
+       "14 of 16",
+       14,
+       {"turn 1 link", "turn 3 link"},
+       {{"tie-to-second", 1}, {"naive-link", 2}}},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const auto grade = gradeAnswers(movesFile(c.changed, c.score), problem);
+    ASSERT_TRUE(grade) << c.what << ": " << problem;
+    EXPECT_TRUE(grade->byMoves) << c.what;
+    EXPECT_EQ(grade->right, c.right) << c.what;
+    EXPECT_EQ(grade->answered, 16) << c.what;
+    EXPECT_EQ(grade->total, 16) << c.what;
+    EXPECT_EQ(grade->missed, c.missed) << c.what;
+    EXPECT_EQ(grade->misconceptions, c.misconceptions) << c.what;
+    EXPECT_TRUE(grade->claimMatches()) << c.what;
+  }
+}
+
+// A moves file claiming more than it earns is flagged; one cut short of
+// its moves has the rest missed; a move a turn cannot take, or an answer
+// among moves, is refused with its line.
+TEST(GradingTest, ChecksAMovesFile) {
+  std::string problem;
+  const auto claimed =
+      gradeAnswers(movesFile({"15 3 pick 0"}, "16 of 16"), problem);
+  ASSERT_TRUE(claimed) << problem;
+  EXPECT_FALSE(claimed->claimMatches());
+  std::vector<GradedFile> files{{"a.txt", claimed, "", false}};
+  const std::vector<std::string> rows = linesOf(gradeTable(files));
+  EXPECT_NE(rows[0].find("MISSED       MISCONCEPTIONS"), std::string::npos)
+      << rows[0];
+  EXPECT_NE(rows[1].find("4 3 3 v2 do  Ada   15 of 16  16 of 16 (does not "
+                         "match)  turn 3 link  swapped-sizes 1"),
+            std::string::npos)
+      << rows[1];
+  const std::vector<std::string> csv = linesOf(gradeCsv(files));
+  EXPECT_TRUE(
+      csv[0].ends_with(",assignment matches,swapped-sizes,"
+                       "tie-to-second,node-not-root,naive-link,"
+                       "no-compression,start-only,halving,splitting,"
+                       "not-the-root,not-the-parent"))
+      << csv[0];
+  EXPECT_TRUE(csv[1].ends_with(",yes,1,0,0,0,0,0,0,0,0,0")) << csv[1];
+
+  std::string text = movesFile({}, "11 of 11");
+  const std::string turn3 = "move 3 root\n";
+  text.erase(text.find(turn3), text.find("score") - text.find(turn3));
+  const auto shortOf = gradeAnswers(text, problem);
+  ASSERT_TRUE(shortOf) << problem;
+  EXPECT_EQ(shortOf->right, 11);
+  EXPECT_EQ(shortOf->answered, 11);
+  EXPECT_EQ(shortOf->total, 16);
+  EXPECT_TRUE(shortOf->claimMatches());
+
+  struct Refused {
+    std::string text;
+    const char* problem;
+  };
+  const std::vector<Refused> refused = {
+      {replaced(movesFile({}, "16 of 16"), "move 3 pick 2\n",
+                "move 3 pick 2\nmove 3 root\n"),
+       "line 20: a move after turn 3's moves are done"},
+      {replaced(movesFile({}, "16 of 16"), "move 3 pick 2", "move 3 pick 3"),
+       "line 19: expected \"move TURN GIVEN\" for a turn from 1 to 3, GIVEN "
+       "pick NODE, root, confirm, none or same"},
+      {replaced(movesFile({}, "16 of 16"), "move 1 root", "answer 1 root 0"),
+       "line 4: expected a move or the score"},
+  };
+  for (const Refused& r : refused) {
+    EXPECT_FALSE(gradeAnswers(r.text, problem)) << r.problem;
+    EXPECT_EQ(problem, r.problem);
+  }
+}

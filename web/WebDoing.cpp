@@ -6,7 +6,6 @@
 // shown so far is the session's.
 #include <emscripten.h>
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,39 +17,6 @@ namespace {
 
 std::optional<TurnMoves> turn;
 Evidence evidence;
-
-// "pick 3", "root", "confirm", "none", "same"; none for anything else.
-std::optional<Move> moveOf(std::string_view text) {
-  if (text == "root") return Move{MoveKind::kRoot};
-  if (text == "confirm") return Move{MoveKind::kConfirm};
-  if (text == "none") return Move{MoveKind::kNone};
-  if (text == "same") return Move{MoveKind::kSame};
-  if (!text.starts_with("pick ")) return std::nullopt;
-  text.remove_prefix(5);
-  int node = -1;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), node);
-  if (error != std::errc{} || end != text.data() + text.size() || node < 0 ||
-      node >= turn->forest().nodes())
-    return std::nullopt;
-  return Move{MoveKind::kPick, node};
-}
-
-std::string textOf(const Move& move) {
-  switch (move.kind) {
-    case MoveKind::kPick:
-      return "pick " + std::to_string(move.node);
-    case MoveKind::kRoot:
-      return "root";
-    case MoveKind::kConfirm:
-      return "confirm";
-    case MoveKind::kNone:
-      return "none";
-    case MoveKind::kSame:
-      return "same";
-  }
-  return "";
-}
 
 }  // namespace
 
@@ -82,7 +48,7 @@ EMSCRIPTEN_KEEPALIVE const char* doMove(const char* given) {
   static std::string verdict;
   verdict.clear();
   if (!turn || turn->action() == Action::kCheck) return verdict.c_str();
-  const std::optional<Move> move = moveOf(given);
+  const std::optional<Move> move = moveNamed(given, turn->forest().nodes());
   if (!move) return verdict.c_str();
   const Verdict v = turn->judge(*move, evidence);
   std::string names, words;
@@ -92,7 +58,7 @@ EMSCRIPTEN_KEEPALIVE const char* doMove(const char* given) {
         "\n" + std::string(name) + "\t" + std::string(misconceptionWords(name));
   }
   verdict = std::string(v.right ? "right" : "wrong") + "\t" +
-            textOf(v.rightMove) + "\t" + v.why + "\t" + names + words;
+            moveText(v.rightMove) + "\t" + v.why + "\t" + names + words;
   return verdict.c_str();
 }
 }

@@ -6,14 +6,21 @@ move right against the tests' own model of the class, ending "m of m
 moves right"; a session for each misconception, where the test makes its
 wrong move and the page must name it; no attribute or text that gives a
 move away before it is made; and axe-core's rules while a move waits and
-after a wrong one, at 360 and 1280 px.
+after a wrong one, at 360 and 1280 px; and an assignment done by moves,
+saved and graded by unionfind-draw to the page's score and misconceptions.
 
-usage: doit_test.py PAGE
+usage: doit_test.py PAGE UNIONFIND_DRAW
 Exits 77 (skipped) when the page was not built or Chromium is missing.
 """
+import csv
+import io
 import json
 import os
+import re
+import subprocess
 import sys
+import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accessibility import axe_source, violations  # noqa: E402
@@ -21,7 +28,7 @@ from devtools import Browser, check, chromium_or_skip, failures  # noqa: E402
 from sessions import Model, session  # noqa: E402
 from webpage import enter, page_or_skip, play_fast, wait_for_output  # noqa: E402
 
-page = sys.argv[1]
+page, draw = sys.argv[1:3]
 page_or_skip(page)
 chromium = chromium_or_skip()
 url = "file://" + os.path.abspath(page)
@@ -235,14 +242,86 @@ try:
 finally:
     browser.close()
 
-# Assignments are not yet done by moves: with &do=1 an assignment's link
-# still asks its questions.
+# An assignment done by moves (&do=1), by keys alone, some moves wrong:
+# its pairs are the key's, each typed once the turn before is done and has
+# played; saved, and graded by unionfind-draw to the page's score and
+# misconceptions.
 browser = Browser(chromium, 1280, 800)
-try:
-    browser.open(url + "#assign=7&nodes=6&turns=6&v=2&do=1")
-    check(browser.wait_until("!!document.querySelector('#questions form fieldset')", 30),
-          "an assignment with &do=1 asks no questions")
-finally:
-    browser.close()
+with tempfile.TemporaryDirectory(prefix="unionfind-doit.") as downloads:
+    try:
+        printed = subprocess.run([draw, "--assignment=7", "--nodes=6", "--turns=6"],
+                                 capture_output=True, text=True, check=True).stdout
+        pairs = [tuple(map(int, p)) for p in re.findall(r"^turn \d+: unify (\d+) with (\d+)$",
+                                                          printed, re.M)]
+        browser.open(url + "#assign=7&nodes=6&turns=6&v=2&do=1")
+        browser.wait_until("window.unionfind && window.lessonStage")
+        play_fast(browser)
+        check(browser.wait_until(
+            "document.getElementById('do-toggle').getAttribute('aria-pressed') === 'true' &&"
+            " document.getElementById('do-toggle').disabled &&"
+            " !document.getElementById('predict').checked && document.getElementById('predict').disabled"),
+            "an assignment with &do=1 is not done by moves, doing locked on")
+        check(browser.evaluate("!document.querySelector('#questions form fieldset')"),
+              "an assignment done by moves asks questions")
+        model, made, wrong_made, walked_wrong = Model(6), 0, 0, False
+        for turn, (a, b) in enumerate(pairs, 1):
+            moves = moves_of(model, a, b)
+            # Turn 1's tie won by the second; a node with a parent called
+            # the root in the first turn whose walk has a link.
+            wrong = {}
+            if turn == 1:
+                wrong[len(moves) - 1] = f"pick {a}"
+            elif moves[0].startswith("pick ") and not walked_wrong:
+                wrong[0], walked_wrong = "root", True
+            wrong_made += len(wrong)
+            for i, move in enumerate(moves):
+                check(waiting(browser), f"turn {turn}: no move waits for move {i} ({move})")
+                typed = browser.evaluate("window.unionfind.input()")
+                check(typed.count("\n") == turn + 1,
+                      f"turn {turn}: the page typed {typed!r} while its moves wait")
+                got = make(browser, wrong.get(i, move), 6)
+                check((got["verdict"] == "right") == (i not in wrong),
+                      f"turn {turn}, move {i}: judged {got}")
+            made += len(moves)
+        check(browser.wait_until(
+            "document.getElementById('field-note').textContent.startsWith('The assignment is over')", 60),
+            "the assignment is not over after its turns")
+        score = browser.evaluate("document.getElementById('do-score').textContent")
+        check(score == f"{made - wrong_made} of {made} moves right", f"the page's score is {score!r}")
+        seen = browser.evaluate(
+            "[...document.querySelectorAll('#do-summary li[data-misconception]')]"
+            ".map(li => [li.dataset.misconception, +li.textContent.match(/, (\\d+) times?/)[1]])")
+        check(seen, "the summary names no misconception")
+
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        check(browser.wait_until("document.activeElement.id === 'learner-name'"), "the name has no focus")
+        browser.call("Input.insertText", text="Ada", session=True)
+        browser.press("Tab", key_code=9)
+        check(browser.evaluate("document.activeElement.id") == "save-answers", "Tab misses the save")
+        for kind in ("keyDown", "keyUp"):
+            browser.call("Input.dispatchKeyEvent", type=kind, key="Enter", code="Enter", text="\r",
+                         windowsVirtualKeyCode=13, session=True)
+        saved = os.path.join(downloads, "unionfind-answers-7.txt")
+        deadline = time.monotonic() + 20
+        while not os.path.exists(saved) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        check(os.path.exists(saved), f"nothing saved: {os.listdir(downloads)}")
+        with open(saved) as file:
+            lines = file.read().split("\n")
+        check(lines[1] == "assignment 7 6 6 v2 do", f"saved {lines[:3]}")
+        result = subprocess.run([draw, "--grade", "--csv", saved], capture_output=True, text=True)
+        check(result.returncode == 0, f"--grade exits {result.returncode}: {result.stderr}")
+        header, row = list(csv.reader(io.StringIO(result.stdout)))[:2]
+        graded = dict(zip(header, row))
+        check(f"{graded['right']} of {graded['claimed answered']}" == score.split(" moves")[0] and
+              graded["claim matches"] == "yes" and graded["total"] == str(made),
+              f"the page says {score!r}, --grade {graded}")
+        named = {name: int(graded[name]) for name in header[header.index("assignment matches") + 1:]
+                 if graded[name] != "0"}
+        check(named == dict(seen), f"the page saw {seen}, --grade {named}")
+        thrown = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
+        check(not thrown, f"the page threw {thrown[:1]}")
+    finally:
+        browser.close()
 print(f"{len(failures)} failures")
 sys.exit(1 if failures else 0)

@@ -5,17 +5,19 @@
 // them. The page types the count, then one pair at a time, each once the
 // turn before is answered and watched, and nothing else feeds the dialogue
 // meanwhile: the field, the examples and Undo wait, and predicting stays
-// on. After the last turn the assignment is over, and the name and "Save
+// on. With &do=1 the assignment is done by moves instead: doing stays on,
+// and each pair follows once the turn before is done and has played.
+// After the last turn the assignment is over, and the name and "Save
 // my answers" come into view. "Save my answers" saves what was answered,
-// for unionfind-draw --grade; starting again asks first while answers are
-// not saved.
+// or the moves made, for unionfind-draw --grade; starting again asks
+// first while answers are not saved.
 var Assignment = (function () {
   var assigned = null;  // the assignment: its seed, its line in the file, its lines, how far it is
   var leaving = null;   // what starts again, once the learner says so
   document.addEventListener("sessionstart", function () {
     assigned = null;
     $("assignment").hidden = true;
-    $("predict").disabled = $("examples").disabled = false;
+    $("predict").disabled = $("examples").disabled = $("do-toggle").disabled = false;
   });
   document.addEventListener("turnwatched", typeNext);
   function counted(n, what) { return n + " " + what + (n === 1 ? "" : "s"); }
@@ -37,17 +39,28 @@ var Assignment = (function () {
     // The line names the seed in one form, as the C++ read it: 7 for 007 or
     // for +7, 0 for -0.
     var line = module.UTF8ToString(module._assignedLine());
-    assigned = { seed: line.split(" ")[1], line: line, lines: lines, next: 0, saved: 0, over: false };
-    $("predict").checked = $("predict").disabled = $("examples").disabled = $("undo").disabled = true;
+    var byMoves = keys.get("do=") === "1";
+    assigned = { seed: line.split(" ")[1], line: line + (byMoves ? " do" : ""), lines: lines,
+                 next: 0, saved: 0, over: false, byMoves: byMoves };
+    lockMode(byMoves);
     Dialogue.hold("The assignment types its own pairs: the field, the examples and Undo wait, " +
-                  "and predicting stays on.");
+                  (byMoves ? "and doing it yourself stays on." : "and predicting stays on."));
     $("assignment").hidden = false;
     $("assignment-about").textContent = "Assignment " + assigned.seed + ": " +
-        counted(lines.length - 1, "turn") + " of " + lines[0] + " nodes. Answer each turn's " +
-        "questions, then watch its steps; the next pair follows. " +
+        counted(lines.length - 1, "turn") + " of " + lines[0] + " nodes. " +
+        (byMoves ? "Make each turn's moves, then watch its steps; the next pair follows. "
+                 : "Answer each turn's questions, then watch its steps; the next pair follows. ") +
         module.UTF8ToString(module._assignmentAbout());
     typeNext();
     typeNext();
+  }
+  // Predicting, or with byMoves doing, is on, and stays on while the
+  // assignment runs.
+  function lockMode(byMoves) {
+    if (byMoves) Doing.setOn(true);
+    $("predict").checked = !byMoves;
+    $("predict").disabled = $("examples").disabled = $("undo").disabled = true;
+    $("do-toggle").disabled = true;
   }
   // Types the next line; after the last turn is watched, the assignment is over.
   function typeNext() {
@@ -66,13 +79,19 @@ var Assignment = (function () {
   // --grade reads it.
   function answersText() {
     var name = $("learner-name").value.replace(/[\x00-\x1f\x7f]+/g, " ").trim();
-    var score = Predict.score();
     var text = "unionfind answers 1\n" + assigned.line + "\n" + (name ? "name " + name + "\n" : "");
+    if (assigned.byMoves) {
+      Doing.moves().forEach(function (m) { text += "move " + m.join(" ") + "\n"; });
+      return text + "score " + Doing.score().right + " of " + Doing.score().made + "\n";
+    }
+    var score = Predict.score();
     Predict.answers().forEach(function (a) { text += "answer " + a.join(" ") + "\n"; });
     return text + "score " + score.right + " of " + score.asked + "\n";
   }
+  // What a save would keep: the answers, or the moves, given so far.
+  function given() { return assigned.byMoves ? Doing.moves().length : Predict.answers().length; }
   function save() {
-    assigned.saved = Predict.answers().length;
+    assigned.saved = given();
     window.lessonStage.saveFile(new Blob([answersText()], { type: "text/plain" }), fileName());
   }
   // For the tests, as for the course site: the answers file so far.
@@ -83,11 +102,11 @@ var Assignment = (function () {
   // otherwise once the learner says so in the page's own dialog, which
   // offers the save first.
   function leave(start) {
-    var unsaved = assigned ? Predict.answers().length - assigned.saved : 0;
+    var unsaved = assigned ? given() - assigned.saved : 0;
     if (unsaved <= 0) return start();
     leaving = start;
     $("leave-about").textContent = "Starting again ends the assignment, and " +
-        counted(unsaved, "answer") + " not saved would be lost.";
+        counted(unsaved, assigned.byMoves ? "move" : "answer") + " not saved would be lost.";
     $("leave").showModal();
     $("leave-save").focus();
   }

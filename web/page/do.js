@@ -14,6 +14,7 @@ var Doing = (function () {
   var on = false, module = null, asked = null, section = null, replayWanted = null;
   var sessions = 0;  // counts the sessions started
   var made = 0, right = 0, seen = {};  // misconception name -> {count, words, section}
+  var begun = 0, log = [];  // the session's turns begun, and its moves: [turn, move]
   var toggle = $("do-toggle"), prompt = $("do-prompt"), feedback = $("do-feedback");
   var keys = { r: "do-root", c: "do-confirm", n: "do-none", g: "do-same" };
   function tell(name) { document.dispatchEvent(new CustomEvent(name)); }
@@ -68,6 +69,7 @@ var Doing = (function () {
     var live = $("drawings").querySelector(".live > section");
     section = live ? live.id : null;
     module._doBegin();
+    begun++;
     nodes().forEach(function (g) { g.classList.remove("do-wrong", "do-made"); });
     readAsked();
     tell("questionsasked");
@@ -101,6 +103,7 @@ var Doing = (function () {
     var named = lines.slice(1).map(function (l) { return l.split("\t"); });
     made++;
     if (isRight) right++;
+    log.push([begun, given]);
     feedback.dataset.verdict = verdict[0];
     if (verdict[3]) feedback.dataset.misconception = verdict[3];
     else delete feedback.dataset.misconception;
@@ -192,8 +195,9 @@ var Doing = (function () {
   document.addEventListener("sessionstart", function () {
     sessions++;
     asked = section = replayWanted = null;
-    made = right = 0;
+    made = right = begun = 0;
     seen = {};
+    log = [];
     $("do-score").textContent = feedback.textContent = prompt.textContent = "";
     delete feedback.dataset.verdict;
     delete feedback.dataset.misconception;
@@ -202,6 +206,10 @@ var Doing = (function () {
   return {
     on: function () { return on; }, setOn: setOn, begin: begin,
     awaiting: function () { return asked !== null && asked.action !== "check"; },
+    // For an assignment's answers file: the moves made, a turn's number
+    // (from 1) and the move as the C++ read it, and the score.
+    moves: function () { return log.slice(); },
+    score: function () { return { right: right, made: made }; },
     // The node a move waits on, where the focus goes.
     waitingControl: function () {
       if (!asked || asked.action === "check") return null;
