@@ -3,8 +3,9 @@
 // caption, the parent array and the code panel, moved from stop to stop by
 // its timeline, the keys, the contents and the address; presenting; and
 // what the web edition calls, window.lessonStage: refresh() when its
-// drawings change, replay(id, done) for a turn's steps, compareFrom(f) to
-// give the comparison beside the stage, f(turns) its HTML.
+// drawings change, replay(id, done) for a turn's steps, showMove(state,
+// code, before) for a move the learner made, compareFrom(f) to give the
+// comparison beside the stage, f(turns) its HTML.
 (function () {
   var region = $("stage-region");
   if (!region) return;

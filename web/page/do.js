@@ -5,10 +5,13 @@
 // its compression, a node and then its new parent, then confirm (or
 // none), and the union. The C++ judges every move as it is made, and
 // names the misconception behind a wrong one; the page holds no answer
-// before. Once the moves are done the stage plays the turn, its check's
-// two finds with it. Like predicting, it says "questionsasked" while a
-// turn waits and "questionsrevealed" once it no longer does, so that the
-// dialogue's output waits with it, and "turnwatched" once it has played.
+// before. The stage draws each move, the class's, once it is made, and
+// the code panel lights its line. With "Do the check too" the check's two
+// finds are moves too. Once the moves are done the stage plays the turn,
+// its check's two finds with it. Like predicting, it says
+// "questionsasked" while a turn waits and "questionsrevealed" once it no
+// longer does, so that the dialogue's output waits with it, and
+// "turnwatched" once it has played.
 // Predicting and doing are two modes: one turns the other off.
 var Doing = (function () {
   var on = false, module = null, asked = null, section = null, replayWanted = null;
@@ -99,8 +102,8 @@ var Doing = (function () {
     var before = { action: asked.action, node: +asked.node, parents: parents() };
     var lines = withText(module, "_doMove", given).split("\n");
     if (!lines[0]) return;
-    drawMove(before, lines[0].split("\t")[1]);
     var verdict = lines[0].split("\t"), isRight = verdict[0] === "right";
+    drawMove(before, verdict[1]);
     var named = lines.slice(1).map(function (l) { return l.split("\t"); });
     made++;
     if (isRight) right++;
