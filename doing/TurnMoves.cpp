@@ -132,8 +132,8 @@ std::string_view misconceptionWords(std::string_view name) {
   return "";
 }
 
-TurnMoves::TurnMoves(const Forest& before, int a, int b)
-    : steps_(stepsOfTurn(before, a, b)), forest_(before) {
+TurnMoves::TurnMoves(const Forest& before, int a, int b, bool doCheck)
+    : steps_(stepsOfTurn(before, a, b)), doCheck_(doCheck), forest_(before) {
   startFind(0);
 }
 
@@ -302,10 +302,11 @@ Verdict TurnMoves::judgeCompression(Move move, Evidence& evidence) {
     stage_ = Stage::kPickNode;
   }
   v.misconceptions = explain(predictions, move, v, evidence);
+  // The steps are find a, find b, the union, then the check's two finds.
   if (stage_ == Stage::kDone) {
-    if (findIndex_ == 0) {
-      startFind(1);
-    } else {
+    if (findIndex_ == 0 || findIndex_ == 3) {
+      startFind(findIndex_ + 1);
+    } else if (findIndex_ == 1) {
       stage_ = Stage::kLink;
     }
   }
@@ -347,5 +348,6 @@ Verdict TurnMoves::judgeLink(Move move, Evidence& evidence) {
   v.misconceptions = explain(predictions, move, v, evidence);
   forest_ = steps_[2].after;
   stage_ = Stage::kDone;
+  if (doCheck_) startFind(3);
   return v;
 }

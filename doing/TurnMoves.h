@@ -82,8 +82,9 @@ using Evidence = std::map<std::string_view, int>;
 
 class TurnMoves {
  public:
-  // The turn that unifies a with b on before. Requires 0 <= a, b < nodes.
-  TurnMoves(const Forest& before, int a, int b);
+  // The turn that unifies a with b on before, and with doCheck its
+  // check's two finds too, done like the others. Requires 0 <= a, b < nodes.
+  TurnMoves(const Forest& before, int a, int b, bool doCheck = false);
 
   Action action() const;
   // The move asked for: "Find 7: pick the parent of 7." It gives nothing
@@ -111,6 +112,7 @@ class TurnMoves {
   bool repointed(int node) const;
 
   std::vector<Step> steps_;
+  bool doCheck_ = false;
   Forest forest_;
   Forest findStart_;  // the forest as the current find found it
   Stage stage_ = Stage::kWalk;

@@ -73,6 +73,26 @@ TEST(TurnMovesTest, TheClassMovesInItsOrderAndEveryRightMoveIsRight) {
   EXPECT_EQ(turn.forest().parent, turn.steps()[2].after.parent);
 }
 
+// Doing the check too, its two finds follow the union, walked and
+// compressed like the others: 5 now hangs two links from the root.
+TEST(TurnMovesTest, TheCheckDoneTooAddsItsTwoFinds) {
+  TurnMoves turn(kChainOf4, 3, 5, true);
+  Evidence evidence;
+  for (int i = 0; i < 13; ++i) turn.judge(classMove(turn), evidence);
+  const std::vector<Move> expected = {
+      pick(0), kRoot,   kNone,                             // find 3
+      pick(4), pick(0), kRoot, pick(5), pick(0), kConfirm  // find 5
+  };
+  std::vector<Move> made;
+  while (turn.action() != Action::kCheck && made.size() < 20) {
+    const Verdict v = turn.judge(classMove(turn), evidence);
+    EXPECT_TRUE(v.right) << "check move " << made.size();
+    made.push_back(v.rightMove);
+  }
+  EXPECT_EQ(made, expected);
+  EXPECT_EQ(turn.forest().parent, turn.steps()[4].after.parent);
+}
+
 TEST(TurnMovesTest, PromptsNameTheMoveAndNotItsAnswer) {
   TurnMoves turn(kChainOf4, 3, 5);
   EXPECT_EQ(turn.prompt(), "Find 3: pick the parent of 3.");

@@ -32,12 +32,25 @@ EMSCRIPTEN_KEEPALIVE const char* doAsked() {
   return asked.c_str();
 }
 
-// Starts the turn whose pair was read last; returns its first move asked.
-EMSCRIPTEN_KEEPALIVE const char* doBegin() {
+// Starts the turn whose pair was read last, with its check's two finds
+// as moves too where doCheck; returns its first move asked.
+EMSCRIPTEN_KEEPALIVE const char* doBegin(int doCheck) {
   const LessonBuilder& lesson = currentLesson();
   turn.emplace(lesson.askedForest(), lesson.askedPair().first,
-               lesson.askedPair().second);
+               lesson.askedPair().second, doCheck != 0);
   return doAsked();
+}
+
+// The parents as the moves made so far have left them, by a space: what
+// the stage draws once a move is made.
+EMSCRIPTEN_KEEPALIVE const char* doParents() {
+  static std::string parents;
+  parents.clear();
+  if (turn) {
+    for (int p : turn->forest().parent)
+      parents += (parents.empty() ? "" : " ") + std::to_string(p);
+  }
+  return parents.c_str();
 }
 
 // Judges move, the learner's, and makes the class's: "right or

@@ -31,9 +31,11 @@ var CodePanel = (function () {
   }
   // Lights the code of the stop of state; returns "line n: " for the line
   // that decides it, or "".
-  function show(state, before) {
+  function show(state, before) { return light(ran(state, before)); }
+  // Lights code's roles, its line that decides marked, its locals shown.
+  function light(code) {
     if (!lines.length) return "";
-    var code = ran(state, before), decided = null;
+    var decided = null;
     lines.forEach(function (line) {
       var role = line.dataset.role, lit = code.roles.indexOf(role) >= 0;
       line.classList.toggle("ran", lit);
@@ -55,5 +57,5 @@ var CodePanel = (function () {
     $("code").hidden = !on;
     $("code-toggle").setAttribute("aria-pressed", on ? "true" : "false");
   }
-  return { show: show, shown: shown, setShown: setShown };
+  return { show: show, light: light, shown: shown, setShown: setShown };
 })();

@@ -58,6 +58,8 @@ function Player(moveTo, where) {
     // At most the time a move may take while playing, in seconds.
     pace: function () { return playing ? 0.8 * speed() : Infinity; },
     playing: function () { return !!playing; },
-    stop: stop, toggle: toggle, replay: replay
+    stop: stop, toggle: toggle, replay: replay,
+    // Stops playing and ends a replay, which counts as watched.
+    halt: function () { stop(); if (replaying) endReplay(); }
   };
 }

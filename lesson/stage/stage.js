@@ -3,8 +3,9 @@
 // caption, the parent array and the code panel, moved from stop to stop by
 // its timeline, the keys, the contents and the address; presenting; and
 // what the web edition calls, window.lessonStage: refresh() when its
-// drawings change, replay(id, done) for a turn's steps, compareFrom(f) to
-// give the comparison beside the stage, f(turns) its HTML.
+// drawings change, replay(id, done) for a turn's steps, showMove(state,
+// code, before) for a move the learner made, compareFrom(f) to give the
+// comparison beside the stage, f(turns) its HTML.
 (function () {
   var region = $("stage-region");
   if (!region) return;
@@ -13,6 +14,8 @@
   if (keys) keys.hidden = false;
   var forest = Forest(stageBox);
   var stops = [], index = -1, shownStop = null, shown = null;
+  // A move done by the learner, drawn between the stops: its state and code.
+  var moveShown = null;
   // A stop the address asked for that the web edition has not drawn yet.
   var wanted = Address.read().at || null;
   var player = Player(go, function () { return { at: index, count: stops.length }; });
@@ -70,6 +73,7 @@
     if (!stops.length) return;
     i = Math.max(0, Math.min(stops.length - 1, i));
     var stop = stops[i], state = Stops.stateOf(stop);
+    moveShown = null;
     if (shownStop && shownStop !== stop) shownStop.classList.remove("current");
     index = i;
     shownStop = stop;
@@ -100,7 +104,21 @@
     document.dispatchEvent(new CustomEvent("stagemove", { detail: {
       turn: state.turn, step: state.step, final: state.final } }));
   }
-  function redraw() { if (index >= 0) go(index, { animate: false }); }
+  function redraw() {
+    if (moveShown) showMove(moveShown.state, moveShown.code, moveShown.before, false);
+    else if (index >= 0) go(index, { animate: false });
+  }
+  // Draws a state the stops do not have, as a move done by the learner
+  // leaves it, with code's lines lit (CodePanel.light), or with no code
+  // those of a stop of state, on parents before (CodePanel.show).
+  function showMove(state, code, before, animate) {
+    // The move is the learner's: a replay still playing would move on.
+    player.halt();
+    moveShown = { state: state, code: code, before: before };
+    draw(state, animate !== false);
+    if (code) CodePanel.light(code);
+    else CodePanel.show(state, before);
+  }
   function step(by) { player.stop(); go(index + by, { narrate: true }); }
   function toEnd(last) { player.stop(); go(last ? stops.length - 1 : 0, { narrate: true }); }
   // The stop the address names, or -1.
@@ -232,7 +250,7 @@
   // layout as the report's C++ draws it, for the tests that hold the two
   // equal.
   window.lessonStage = { refresh: refresh, address: Address.read, drawVariants: Comparison.draw,
-                         replay: replay, saveFile: Picture.saveFile,
+                         replay: replay, showMove: showMove, saveFile: Picture.saveFile,
                          compareFrom: Comparison.from, layOut: Layout.wrapped };
   if (Address.read().keys.get("embed") === true) document.body.classList.add("embed");
   collect();

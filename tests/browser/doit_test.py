@@ -35,18 +35,38 @@ url = "file://" + os.path.abspath(page)
 KEYS = {"root": "r", "confirm": "c", "none": "n", "same": "g"}
 
 
-def moves_of(model, a, b):
-    """The class's moves of the turn a, b, as the page names them, from
-    the model's steps; the model then stands after the turn."""
+LIT = "#code-listing .line.ran[data-role='{}']"
+DECIDES = "#code-listing .line[aria-current][data-role='{}']"
+
+
+def drawn_moves(model, a, b, check_too):
+    """The class's moves of the turn a, b, as the page names them, from the
+    model's steps, the check's two finds too if check_too, each with what
+    the stage and the code panel must show once it is made: selectors that
+    must all match. The model then stands after the turn."""
     steps = model.turn(a, b)
-    moves = []
-    for find in steps[:2]:
-        moves += [f"pick {node}" for node in find["path"][1:]] + ["root"]
+
+    def find_moves(find):
+        path, root = find["path"], find["root"]
+        moves = [(f"pick {node}", [f"#stage line.walked[data-from='{at}']",
+                                   f"#stage g[data-node='{node}'] circle.walked", LIT.format("walk")])
+                 for at, node in zip(path, path[1:])]
+        moves.append(("root", [DECIDES.format("return-root")]))
         for node in find["repointed"]:
-            moves += [f"pick {node}", f"pick {find['root']}"]
-        moves.append("confirm" if find["repointed"] else "none")
-    moves.append("same" if steps[2]["kind"] == "same" else f"pick {steps[2]['loser']}")
-    return moves
+            moves += [(f"pick {node}", []),
+                      (f"pick {root}", [f"#stage line.compressed[data-from='{node}'][data-to='{root}']",
+                                        f"#stage line.was[data-from='{node}']", DECIDES.format("compress")])]
+        return moves + [("confirm" if find["repointed"] else "none", [])]
+
+    union = steps[2]
+    if union["kind"] == "same":
+        link = ("same", [DECIDES.format("same-group")])
+    else:
+        branch = "link-a-under-b" if union["loser"] == union["rootA"] else "link-b-under-a"
+        link = (f"pick {union['loser']}", [f"#stage line.merged[data-from='{union['loser']}']",
+                                           DECIDES.format(branch)])
+    finds = steps[3:] if check_too else []
+    return find_moves(steps[0]) + find_moves(steps[1]) + [link] + sum(map(find_moves, finds), [])
 
 
 def waiting(browser):
@@ -91,10 +111,13 @@ def leaks(browser):
     return found
 
 
-def play_turn(browser, model, a, b, nodes, wrong=None):
+def play_turn(browser, model, a, b, nodes, wrong=None, check_too=False):
     """Types the pair, then makes the turn's moves, the class's but for
-    those wrong gives by their index; returns the feedback of each."""
-    moves = moves_of(model, a, b)
+    those wrong gives by their index, the check's too if check_too, when
+    the stage and the code panel must show each move but the last (which
+    plays the turn) once it is made; returns the feedback of each."""
+    drawn = drawn_moves(model, a, b, check_too)
+    moves = [move for move, _ in drawn]
     listings = "document.getElementById('console').textContent.split('printGroups').length"
     browser.wait_until("document.activeElement === document.getElementById('line')"
                        " || document.getElementById('line').disabled", timeout=60)
@@ -117,6 +140,10 @@ def play_turn(browser, model, a, b, nodes, wrong=None):
                   f"turn {a} {b}: the console shows the turn before its moves are made")
         given = (wrong or {}).get(i, move)
         feedback.append(make(browser, given, nodes))
+        missing = [] if not check_too or i + 1 == len(moves) else [
+            shown for shown in drawn[i][1]
+            if not browser.evaluate(f"!!document.querySelector({json.dumps(shown)})")]
+        check(not missing, f"turn {a} {b}, move {i} ({move}): not shown: {missing}")
     return moves, feedback
 
 
@@ -195,6 +222,19 @@ try:
         check(browser.wait_until("document.getElementById('status').textContent", 60) == "exit 0",
               f"{count} nodes: the session did not end")
 
+    # Doing the check too, its finds are moves like the others; and each
+    # move is drawn on the stage and lit in the code as it is made.
+    browser.evaluate("document.getElementById('do-check').click()")
+    start(browser, 9)
+    model, total = Model(9), 0
+    for a, b in NINE + [(7, 3), (1, 7), (8, 3)]:
+        moves, feedback = play_turn(browser, model, a, b, 9, check_too=True)
+        total += len(moves)
+        check(all(f["verdict"] == "right" for f in feedback), f"check too, turn {a} {b}: {feedback}")
+    score = browser.wait_until("document.getElementById('do-score').textContent")
+    check(score == f"{total} of {total} moves right", f"the check too: the score says {score!r}")
+    browser.evaluate("document.getElementById('do-check').click()")
+
     # A session for each misconception.
     for name, count, before, pair, wrong, expected in CASES:
         start(browser, count)
@@ -259,13 +299,14 @@ with tempfile.TemporaryDirectory(prefix="unionfind-doit.") as downloads:
         check(browser.wait_until(
             "document.getElementById('do-toggle').getAttribute('aria-pressed') === 'true' &&"
             " document.getElementById('do-toggle').disabled &&"
-            " !document.getElementById('predict').checked && document.getElementById('predict').disabled"),
-            "an assignment with &do=1 is not done by moves, doing locked on")
+            " !document.getElementById('predict').checked && document.getElementById('predict').disabled &&"
+            " !document.getElementById('do-check').checked && document.getElementById('do-check').disabled"),
+            "an assignment with &do=1 is not done by moves, doing locked on and the check the page's")
         check(browser.evaluate("!document.querySelector('#questions form fieldset')"),
               "an assignment done by moves asks questions")
         model, made, wrong_made, walked_wrong = Model(6), 0, 0, False
         for turn, (a, b) in enumerate(pairs, 1):
-            moves = moves_of(model, a, b)
+            moves = [move for move, _ in drawn_moves(model, a, b, False)]
             # Turn 1's tie won by the second; a node with a parent called
             # the root in the first turn whose walk has a link.
             wrong = {}

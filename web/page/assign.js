@@ -18,6 +18,7 @@ var Assignment = (function () {
     assigned = null;
     $("assignment").hidden = true;
     $("predict").disabled = $("examples").disabled = $("do-toggle").disabled = false;
+    $("do-check").disabled = false;
   });
   document.addEventListener("turnwatched", typeNext);
   function counted(n, what) { return n + " " + what + (n === 1 ? "" : "s"); }
@@ -55,12 +56,15 @@ var Assignment = (function () {
     typeNext();
   }
   // Predicting, or with byMoves doing, is on, and stays on while the
-  // assignment runs.
+  // assignment runs. The check is the page's to play, as --grade judges an
+  // assignment's moves without it.
   function lockMode(byMoves) {
     if (byMoves) Doing.setOn(true);
     $("predict").checked = !byMoves;
     $("predict").disabled = $("examples").disabled = $("undo").disabled = true;
     $("do-toggle").disabled = true;
+    $("do-check").checked = false;
+    $("do-check").disabled = true;
   }
   // Types the next line; after the last turn is watched, the assignment is over.
   function typeNext() {

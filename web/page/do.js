@@ -5,10 +5,13 @@
 // its compression, a node and then its new parent, then confirm (or
 // none), and the union. The C++ judges every move as it is made, and
 // names the misconception behind a wrong one; the page holds no answer
-// before. Once the moves are done the stage plays the turn, its check's
-// two finds with it. Like predicting, it says "questionsasked" while a
-// turn waits and "questionsrevealed" once it no longer does, so that the
-// dialogue's output waits with it, and "turnwatched" once it has played.
+// before. The stage draws each move, the class's, once it is made, and
+// the code panel lights its line. With "Do the check too" the check's two
+// finds are moves too. Once the moves are done the stage plays the turn,
+// its check's two finds with it. Like predicting, it says
+// "questionsasked" while a turn waits and "questionsrevealed" once it no
+// longer does, so that the dialogue's output waits with it, and
+// "turnwatched" once it has played.
 // Predicting and doing are two modes: one turns the other off.
 var Doing = (function () {
   var on = false, module = null, asked = null, section = null, replayWanted = null;
@@ -68,10 +71,11 @@ var Doing = (function () {
     module = engine;
     var live = $("drawings").querySelector(".live > section");
     section = live ? live.id : null;
-    module._doBegin();
+    module._doBegin($("do-check").checked ? 1 : 0);
     begun++;
     nodes().forEach(function (g) { g.classList.remove("do-wrong", "do-made"); });
     readAsked();
+    startDrawing();
     tell("questionsasked");
     requestAnimationFrame(function () { arm(true); });
   }
@@ -97,9 +101,11 @@ var Doing = (function () {
   }
   function move(given) {
     if (!asked || asked.action === "check") return;
+    var before = { action: asked.action, node: +asked.node, parents: parents() };
     var lines = withText(module, "_doMove", given).split("\n");
     if (!lines[0]) return;
     var verdict = lines[0].split("\t"), isRight = verdict[0] === "right";
+    drawMove(before, verdict[1]);
     var named = lines.slice(1).map(function (l) { return l.split("\t"); });
     made++;
     if (isRight) right++;
@@ -136,6 +142,38 @@ var Doing = (function () {
     var node = function (m) { return document.querySelector("#stage g[data-node=\"" + m.slice(5) + "\"]"); };
     if (classMove.indexOf("pick ") === 0 && node(classMove)) node(classMove).classList.add("do-made");
     if (!isRight && given.indexOf("pick ") === 0 && node(given)) node(given).classList.add("do-wrong");
+  }
+  // The stage draws each move as the class makes it: the link walked and
+  // the node reached, a node's new link with its old one faint, the root
+  // hung under the other; the code panel lights the line that made it.
+  var walk = [], starts = [];  // the walk of the find under way; each find's first node
+  function parents() { return module.UTF8ToString(module._doParents()).split(" ").map(Number); }
+  function startDrawing() { walk = []; starts = []; }
+  function drawMove(was, classMove) {
+    if (!window.lessonStage || !window.lessonStage.showMove) return;
+    var picked = classMove.indexOf("pick ") === 0 ? +classMove.slice(5) : -1;
+    var state = { parents: parents(), pair: [], path: [], compressed: [], was: [], merged: [] };
+    var code = { roles: ["find"], decides: "", locals: "" };
+    if (was.action === "walk") {
+      if (walk[walk.length - 1] !== was.node) starts.push((walk = [was.node])[0]);
+      if (picked >= 0) walk.push(picked);
+      state.path = walk.slice();
+      code.roles.push(picked >= 0 ? "walk" : "return-root");
+      code.decides = picked >= 0 ? "" : "return-root";
+      if (picked < 0) walk = [];
+    } else if (was.action === "compress") {
+      if (was.node < 0) return;  // the node to re-point is picked, not yet moved
+      state.compressed = [[was.node, picked]];
+      state.was = [[was.node, was.parents[was.node]]];
+      code = { roles: ["find", "walk", "compress"], decides: "compress", locals: "" };
+    } else {
+      // The code panel lights the union's branch as at the union's stop.
+      state.kind = picked >= 0 ? "union" : "same";
+      state.pair = starts.slice(0, 2);
+      if (picked >= 0) state.merged = [[picked, state.parents[picked]]];
+      code = null;
+    }
+    window.lessonStage.showMove(state, code, was.parents);
   }
   function summarize() {
     var box = $("do-summary"), names = Object.keys(seen);
