@@ -32,14 +32,6 @@ long long readOne(std::string_view name, std::string_view text, long long min,
   return min;
 }
 
-Forest singletons(int nodes) {
-  Forest forest;
-  forest.parent.resize(static_cast<std::size_t>(nodes));
-  std::iota(forest.parent.begin(), forest.parent.end(), 0);
-  forest.size.assign(static_cast<std::size_t>(nodes), 1);
-  return forest;
-}
-
 // Version 1: the engine's output taken modulo n, which is the same on every
 // platform, unlike a distribution's.
 std::vector<std::pair<int, int>> randomPairs(const Assignment& assignment) {
@@ -121,7 +113,7 @@ std::vector<std::pair<int, int>> lessonPlan(int nodes, int turns) {
 // The features of the lesson that fit in a session of nodes and turns: those
 // its plan shows.
 unsigned lessonThatFits(int nodes, int turns) {
-  Forest forest = singletons(nodes);
+  Forest forest = Forest::singletons(nodes);
   unsigned features = 0;
   for (const auto& [a, b] : lessonPlan(nodes, turns)) {
     const std::vector<Step> steps = stepsOfTurn(forest, a, b);
@@ -185,7 +177,7 @@ std::vector<std::pair<int, int>> lessonPairs(const Assignment& assignment) {
   const int nodes = assignment.nodes, turns = assignment.turns;
   const unsigned wanted = lessonThatFits(nodes, turns);
   for (int attempt = 0; attempt < 8; ++attempt) {
-    Session session{{}, singletons(nodes), 0};
+    Session session{{}, Forest::singletons(nodes), 0};
     addRandomPairs(random, turns, wanted, session);
     if ((session.shown & wanted) == wanted) return session.pairs;
   }
@@ -193,7 +185,7 @@ std::vector<std::pair<int, int>> lessonPairs(const Assignment& assignment) {
   std::iota(order.begin(), order.end(), 0);
   for (std::size_t i = order.size() - 1; i > 0; --i)
     std::swap(order[i], order[random() % (i + 1)]);
-  Session session{{}, singletons(nodes), 0};
+  Session session{{}, Forest::singletons(nodes), 0};
   for (const auto& [a, b] : lessonPlan(nodes, turns))
     session.add(order[static_cast<std::size_t>(a)],
                 order[static_cast<std::size_t>(b)]);
@@ -310,7 +302,7 @@ std::string assignmentFragment(const Assignment& assignment) {
 }
 
 std::vector<AssignedTurn> assignedTurns(const Assignment& assignment) {
-  Forest forest = singletons(assignment.nodes);
+  Forest forest = Forest::singletons(assignment.nodes);
   std::vector<AssignedTurn> turns;
   for (const auto& [a, b] : assignedPairs(assignment)) {
     const std::vector<Step> steps = stepsOfTurn(forest, a, b);

@@ -2,6 +2,15 @@
 #include "Forest.h"
 
 #include <algorithm>
+#include <numeric>
+
+Forest Forest::singletons(int nodes) {
+  Forest forest;
+  forest.parent.resize(static_cast<std::size_t>(nodes));
+  std::iota(forest.parent.begin(), forest.parent.end(), 0);
+  forest.size.assign(static_cast<std::size_t>(nodes), 1);
+  return forest;
+}
 
 int Forest::groups() const {
   int roots = 0;

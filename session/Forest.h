@@ -32,6 +32,9 @@ struct Forest {
   }
   int groups() const;
   Children children() const;
+
+  // nodes nodes, each a group of its own.
+  static Forest singletons(int nodes);
 };
 
 // "1 group", "3 groups".

@@ -2,7 +2,6 @@
 #include "SessionParser.h"
 
 #include <climits>
-#include <numeric>
 #include <utility>
 
 #include "Listings.h"
@@ -281,11 +280,7 @@ SessionParser::Event SessionParser::readClosing() {
         return kFinal;
       }
       // Nodes that no turn has merged are their own roots.
-      Forest alone;
-      alone.parent.resize(static_cast<std::size_t>(nodes_));
-      std::iota(alone.parent.begin(), alone.parent.end(), 0);
-      alone.size.assign(static_cast<std::size_t>(nodes_), 1);
-      return finish(std::move(alone));
+      return finish(Forest::singletons(nodes_));
     }
     case State::kListed:
       // The dialogue lists the forest only while two groups or more are

@@ -4,7 +4,6 @@
 // (grading what a learner saved is GradingTest.cpp's).
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <random>
 #include <set>
 #include <string>
@@ -24,17 +23,9 @@
 
 namespace {
 
-Forest singletons(int nodes) {
-  Forest forest;
-  forest.parent.resize(static_cast<std::size_t>(nodes));
-  std::iota(forest.parent.begin(), forest.parent.end(), 0);
-  forest.size.assign(static_cast<std::size_t>(nodes), 1);
-  return forest;
-}
-
 // The forest after unifying pairs in order.
 Forest after(int nodes, const std::vector<std::pair<int, int>>& pairs) {
-  Forest forest = singletons(nodes);
+  Forest forest = Forest::singletons(nodes);
   for (const auto& [a, b] : pairs) forest = stepsOfTurn(forest, a, b).back().after;
   return forest;
 }
@@ -50,7 +41,7 @@ std::string answerOf(const std::vector<Question>& questions, QuestionKind kind) 
 TEST(QuizTest, EveryTurnAsksTheSameKindsWhateverItDoes) {
   std::mt19937 random(5);
   for (int nodes : {2, 9, 16, 17, 40}) {
-    Forest forest = singletons(nodes);
+    Forest forest = Forest::singletons(nodes);
     std::set<QuestionKind> seen;
     for (long long turn = 1; turn <= 3 * nodes; ++turn) {
       const int a = static_cast<int>(random() % static_cast<unsigned>(nodes));
@@ -180,7 +171,7 @@ TEST(QuizTest, SaysAnswersInWords) {
 // The parent array's form: a field a node, each named for its own node.
 TEST(QuestionsFormTest, NamesEachParentCellForItsNode) {
   const int nodes = 5;
-  const auto steps = stepsOfTurn(singletons(nodes), 0, 1);
+  const auto steps = stepsOfTurn(Forest::singletons(nodes), 0, 1);
   const std::string form = questionsForm("turn-2", questionsOfTurn(2, nodes, steps), nodes);
   std::size_t at = form.find("data-kind=\"parents\"");
   ASSERT_NE(at, std::string::npos) << form;
