@@ -4,7 +4,8 @@
 // answers file: for predicting (a turn's questions, answered before its
 // steps show) and doing it yourself (the turn's moves, judged one at a
 // time) alike, in an assignment or not. The lesson's builder tells it of
-// each turn as its pair is read. It does no I/O: the web edition asks it.
+// each turn as its pair is read. A tutor serves one session, as a page
+// runs one. It does no I/O: the web edition asks it.
 #pragma once
 
 #include <map>
@@ -20,7 +21,7 @@
 #include "TurnMoves.h"
 #include "TurnObserver.h"
 
-class Tutor : public TurnObserver {
+class Tutor final : public TurnObserver {
  public:
   // The turn whose pair was just read becomes the turn asked about.
   void pairRead(const ReadTurn& turn) override;
