@@ -80,8 +80,7 @@ class WebLesson {
     return sections_;
   }
   // The current turn's section as it stands and the session's cost so far,
-  // drawn again only when the lesson has moved; and the questions about the
-  // turn whose pair was just read.
+  // drawn again only when the lesson has moved.
   const std::string& draft() {
     redraw();
     return draft_;
@@ -90,6 +89,7 @@ class WebLesson {
     redraw();
     return cost_;
   }
+  // The tutor that asks about each turn of the session.
   Tutor& tutor() { return tutor_; }
   // Marks what was given for the questions asked last: a line a question,
   // "kind<TAB>given", in; a line each, "1 or 0<TAB>the given answer in
@@ -127,10 +127,10 @@ class WebLesson {
   }
 
  private:
+  Tutor tutor_;  // before the lesson, which tells it of each turn
   // The page shows the other rules live, beside the stage. It keeps only
   // its newest turns, so what it holds stays bounded however many are
   // drawn: the live lesson has no budget for the whole.
-  Tutor tutor_;
   LessonBuilder lesson_{{.text = false,
                          .page = true,
                          .turns = &tutor_,
