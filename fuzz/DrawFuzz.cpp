@@ -25,6 +25,7 @@
 #include "StreamRedirect.h"
 #include "TokenReader.h"
 #include "Transcript.h"
+#include "Tutor.h"
 
 namespace {
 
@@ -220,8 +221,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     DrawOptions web = options;
     web.text = false;
     web.page = true;
-    web.questions = true;
-    LessonBuilder whole(web), pieces(web);
+    LessonBuilder whole(web);
+    Tutor tutor;
+    web.turns = &tutor;
+    LessonBuilder pieces(web);
     StringSink wholeContents, wholeSections, contents, sections;
     PageSinks wholePage{wholeContents, wholeSections}, page{contents, sections};
     whole.add(transcript, &wholePage, [](std::size_t) {});
@@ -230,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     for (std::size_t at = 0; at < transcript.size(); at += step) {
       pieces.add(std::string_view(transcript).substr(at, step), &page,
                  [](std::size_t) {});
-      pieces.takeQuestions();
+      tutor.takeQuestions();
       pieces.draftSection();
       pieces.costChart();
     }

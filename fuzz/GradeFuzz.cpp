@@ -5,7 +5,9 @@
 // adds up (no more right than answered, no more answered than asked, and
 // every question not right named as missed), that the right file of a key
 // is graded full marks, and that the table and the CSV carry no byte that
-// could drive a terminal, whatever the file holds.
+// could drive a terminal, whatever the file holds. And that a file read,
+// written again as the page writes one, grades as it did.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "AnswerKeys.h"
+#include "AnswersFile.h"
 #include "Grading.h"
 #include "Require.h"
 
@@ -29,6 +32,28 @@ bool holdsControls(std::string_view text) {
     if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) return true;
   }
   return false;
+}
+
+// The grade of file written again as the page writes it is grade: the
+// writer and the reader agree. A given that ends in a carriage return is
+// one the page never writes, and the reader takes it off the line.
+void requireWrittenAgain(const AnswersFile& file,
+                         const std::optional<Grade>& grade) {
+  if (std::any_of(file.answers.begin(), file.answers.end(),
+                  [](const GivenAnswer& a) { return a.given.ends_with('\r'); }))
+    return;
+  std::string problem;
+  const auto again = gradeAnswers(answersFileText(file), problem);
+  require(again.has_value() == grade.has_value());
+  if (!grade) return;
+  require(again->assignment.seed == grade->assignment.seed &&
+          again->byMoves == grade->byMoves && again->right == grade->right &&
+          again->answered == grade->answered && again->total == grade->total &&
+          again->claimedRight == grade->claimedRight &&
+          again->claimedAnswered == grade->claimedAnswered &&
+          again->missed == grade->missed &&
+          again->misconceptions == grade->misconceptions &&
+          again->name == savedName(grade->name));
 }
 
 }  // namespace
@@ -55,6 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   markOtherAssignments(files, std::nullopt);
   require(!holdsControls(gradeTable(files)));
   require(!holdsControls(gradeCsv(files)));
+  std::string unread;
+  if (const auto file = readAnswersFile(text, unread))
+    requireWrittenAgain(*file, grade);
   if (grade) {
     require(grade->right <= grade->answered && grade->answered <= grade->total);
     require(static_cast<int>(grade->missed.size()) ==

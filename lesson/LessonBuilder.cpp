@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "Questions.h"
 #include "TurnSteps.h"
 
 LessonBuilder::LessonBuilder(const DrawOptions& options)
@@ -49,19 +48,19 @@ void LessonBuilder::readPair() {
     std::string rules = variantTurns_.afterTurn(*costs_.variants());
     if (pending_) pending_->rules = std::move(rules);
   }
-  if (pending_) {
-    // The turn as listed, which stays on show while its questions wait.
-    if (options_.questions) listedSection_ = draftSection();
-    pending_->pair = pair;
-    pending_->steps = steps;
-    if (options_.questions) {
-      askedForest_ = parser_.forest();
-      askedPair_ = pair;
-      asked_ = questionsOfTurn(pending_->turn, pending_->nodes, steps);
-      questions_ = questionsForm(PageWriter::sectionId(*pending_), asked_,
-                                 pending_->nodes);
-    }
-  }
+  if (!pending_) return;
+  // The turn as listed, which stays on show while the learner is asked.
+  const std::string listed = options_.turns ? draftSection() : "";
+  pending_->pair = pair;
+  pending_->steps = steps;
+  if (options_.turns)
+    options_.turns->pairRead({.forest = parser_.forest(),
+                              .pair = pair,
+                              .turn = pending_->turn,
+                              .nodes = pending_->nodes,
+                              .steps = steps,
+                              .sectionId = PageWriter::sectionId(*pending_),
+                              .listedSection = listed});
 }
 
 bool LessonBuilder::endLine(PageSinks* page) {

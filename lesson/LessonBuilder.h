@@ -19,19 +19,21 @@
 #include "HtmlPage.h"
 #include "Limits.h"
 #include "MarkedLine.h"
-#include "Quiz.h"
 #include "SessionCosts.h"
 #include "SessionParser.h"
 #include "TextDrawings.h"
 #include "TextSink.h"
+#include "TurnObserver.h"
 #include "Variants.h"
 
 struct DrawOptions {
   bool text = true;   // text drawings beside the transcript
   bool page = false;  // one HTML page
   bool colour = false;
-  bool ascii = false;      // text drawings in ASCII, not UTF-8
-  bool questions = false;  // questions about each turn, for takeQuestions()
+  bool ascii = false;  // text drawings in ASCII, not UTF-8
+  // Told of each turn of the page as its pair is read, when not null:
+  // whoever asks the learner about it.
+  TurnObserver* turns = nullptr;
   bool variants =
       true;  // each session's pairs under the other rules, on the page
   // Every pair of the session kept, for costs().pairs(); otherwise what the
@@ -95,19 +97,6 @@ class LessonBuilder {
   // The current session's turns so far: their pairs and costs.
   const SessionCosts& costs() const { return costs_; }
 
-  // The questions about the turn whose pair was read last, once, when the
-  // options ask for them; "" when there are none new.
-  std::string takeQuestions() { return std::move(questions_); }
-  // The questions asked last, with their answers, for checking what is
-  // given, and their turn's section as it was listed, before its pair:
-  // kept until the next pair is read.
-  const std::vector<Question>& askedQuestions() const { return asked_; }
-  const std::string& listedSection() const { return listedSection_; }
-  // The forest that turn was listed with, and its pair: what a learner
-  // who does the turn move by move starts from.
-  const Forest& askedForest() const { return askedForest_; }
-  const Pair& askedPair() const { return askedPair_; }
-
   // Stops drawing after an allocation failed.
   void giveUp();
 
@@ -142,11 +131,6 @@ class LessonBuilder {
   std::optional<PageSection> pending_;  // a turn whose pair may still come
   SessionCosts costs_;                  // of the current session
   VariantTurns variantTurns_;           // what its turns did under other rules
-  std::string questions_;
-  std::vector<Question> asked_;
-  std::string listedSection_;
-  Forest askedForest_;
-  Pair askedPair_;
   State state_ = State::kDrawing;
 };
 

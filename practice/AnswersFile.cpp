@@ -121,7 +121,7 @@ bool readMove(std::size_t number, std::string_view rest, AnswersFile& file,
 // Reads "RIGHT of ANSWERED", what follows "score ", into file.
 bool readScore(std::string_view rest, AnswersFile& file) {
   const auto right = count(word(rest));
-  const bool of = word(rest) == "of";
+  const bool of = word(rest) == kScoreOfWord;
   const auto answered = count(word(rest));
   if (!right || !of || !answered || !rest.empty()) return false;
   file.claimedRight = *right;
@@ -140,13 +140,13 @@ std::size_t readBody(const std::vector<std::string_view>& lines,
   for (std::size_t i = 2; i < lines.size(); ++i) {
     std::string_view rest = lines[i];
     const std::string_view key = word(rest);
-    if (key == "name" && i == 2) {
+    if (key == kNameWord && i == 2) {
       file.name = rest;
-    } else if (key == "answer" && !file.byMoves) {
+    } else if (key == kAnswerWord && !file.byMoves) {
       if (!readAnswer(i + 1, rest, file, answered, problem)) return i + 1;
-    } else if (key == "move" && file.byMoves) {
+    } else if (key == kMoveWord && file.byMoves) {
       if (!readMove(i + 1, rest, file, problem)) return i + 1;
-    } else if (key == "score") {
+    } else if (key == kScoreWord) {
       if (!readScore(rest, file)) {
         problem = "expected \"score RIGHT of ANSWERED\"";
       } else if (i + 1 < lines.size()) {
@@ -187,4 +187,69 @@ std::optional<AnswersFile> readAnswersFile(std::string_view text,
 std::string assignmentWords(const Assignment& assignment) {
   return assignmentLine(assignment)
       .substr(std::string_view("assignment ").size());
+}
+
+namespace {
+
+// The characters JavaScript's trim() takes off besides the ASCII space
+// (the other ASCII ones are controls, made spaces first), in UTF-8.
+constexpr std::string_view kWideSpaces[] = {
+    "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
+    "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200a", "\u2028",
+    "\u2029", "\u202f", "\u205f", "\u3000", "\ufeff"};
+
+// The white space trim() takes at the start of text, or with atEnd at
+// its end; 0 for none.
+std::size_t spaceAt(std::string_view text, bool atEnd) {
+  if (text.empty()) return 0;
+  if ((atEnd ? text.back() : text.front()) == ' ') return 1;
+  for (std::string_view space : kWideSpaces)
+    if (atEnd ? text.ends_with(space) : text.starts_with(space))
+      return space.size();
+  return 0;
+}
+
+bool isControl(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
+}  // namespace
+
+std::string savedName(std::string_view typed) {
+  std::string name;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (!isControl(typed[i])) {
+      name += typed[i];
+    } else if (i == 0 || !isControl(typed[i - 1])) {
+      name += ' ';
+    }
+  }
+  std::string_view kept(name);
+  while (const std::size_t n = spaceAt(kept, false)) kept.remove_prefix(n);
+  while (const std::size_t n = spaceAt(kept, true)) kept.remove_suffix(n);
+  return std::string(kept);
+}
+
+std::string answersFileText(const AnswersFile& file) {
+  std::string text = std::string(kAnswersHeading) + "\n" +
+                     assignmentLine(file.assignment) +
+                     std::string(file.byMoves ? kByMovesMark : "") + "\n";
+  const auto line = [&text](std::string_view word, const std::string& rest) {
+    text += std::string(word) + " " + rest + "\n";
+  };
+  if (const std::string name = savedName(file.name); !name.empty())
+    line(kNameWord, name);
+  if (file.byMoves) {
+    for (const GivenMove& move : file.moves)
+      line(kMoveWord, std::to_string(move.turn) + " " + moveText(move.move));
+  } else {
+    for (const GivenAnswer& answer : file.answers)
+      line(kAnswerWord, std::to_string(answer.turn) + " " +
+                            std::string(kindName(answer.kind)) + " " +
+                            answer.given);
+  }
+  line(kScoreWord, std::to_string(file.claimedRight) + " " +
+                       std::string(kScoreOfWord) + " " +
+                       std::to_string(file.claimedAnswered));
+  return text;
 }

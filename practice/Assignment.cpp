@@ -241,7 +241,7 @@ std::optional<Assignment> readAssignmentLine(std::string_view line,
   const bool versioned = words.size() == 5 && words[4].starts_with('v') &&
                          words[4].size() > 1 && words[4][1] != '0' &&
                          words[4] != "v1";
-  if (words.empty() || words[0] != "assignment" ||
+  if (words.empty() || words[0] != kAssignmentWord ||
       (words.size() != 4 && !versioned)) {
     problem = "expected \"assignment SEED NODES TURNS\"";
     return std::nullopt;
@@ -251,8 +251,8 @@ std::optional<Assignment> readAssignmentLine(std::string_view line,
 }
 
 std::string assignmentLine(const Assignment& assignment) {
-  return "assignment " + std::to_string(assignment.seed) + " " +
-         std::to_string(assignment.nodes) + " " +
+  return std::string(kAssignmentWord) + " " + std::to_string(assignment.seed) +
+         " " + std::to_string(assignment.nodes) + " " +
          std::to_string(assignment.turns) +
          (assignment.version == 1 ? ""
                                   : " v" + std::to_string(assignment.version));

@@ -47,6 +47,8 @@ std::optional<Assignment> readAssignment(std::string_view seed,
                                          std::string_view version,
                                          std::string& problem);
 
+// The first word of an answers file's assignment line.
+inline constexpr std::string_view kAssignmentWord = "assignment";
 // The assignment line of an answers file, as assignmentLine writes it:
 // "assignment SEED NODES TURNS" for version 1, with " vV" after it for a
 // later version V. Else nullopt, with what is wrong in problem.

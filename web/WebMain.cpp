@@ -26,8 +26,9 @@
 #include "HtmlText.h"
 #include "LessonBuilder.h"
 #include "RandomSession.h"
+#include "Tutor.h"
 #include "Variants.h"
-#include "WebLesson.h"
+#include "WebEdition.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ std::uint64_t turnBytes(std::uint64_t n) {
 }
 
 // The lesson of the session the page runs, drawn as its standard output
-// is written. The page shows every complete section, and the section of
-// the current turn as it stands.
+// is written, and its tutor, told of each turn. The page shows every
+// complete section, and the section of the current turn as it stands.
 class WebLesson {
  public:
   // The sections that bytes of standard output complete.
@@ -79,8 +80,7 @@ class WebLesson {
     return sections_;
   }
   // The current turn's section as it stands and the session's cost so far,
-  // drawn again only when the lesson has moved; and the questions about the
-  // turn whose pair was just read.
+  // drawn again only when the lesson has moved.
   const std::string& draft() {
     redraw();
     return draft_;
@@ -89,40 +89,27 @@ class WebLesson {
     redraw();
     return cost_;
   }
-  const std::string& questions() {
-    return questions_ = lesson_.takeQuestions();
-  }
-  // The turn asked about, as it was listed before its pair.
-  const std::string& listedSection() const { return lesson_.listedSection(); }
-  const LessonBuilder& builder() const { return lesson_; }
+  // The tutor that asks about each turn of the session.
+  Tutor& tutor() { return tutor_; }
   // Marks what was given for the questions asked last: a line a question,
   // "kind<TAB>given", in; a line each, "1 or 0<TAB>the given answer in
   // canonical form, or ? for none<TAB>the answer in words<TAB>why", out.
-  const std::string& check(std::string_view given) {
-    std::map<std::string_view, std::string_view> byKind;
+  std::string check(std::string_view given) {
+    std::map<QuestionKind, std::string> byKind;
     for (std::string_view rest = given; !rest.empty();) {
       const auto end = rest.find('\n');
       const std::string_view line = rest.substr(0, end);
       rest = end == std::string_view::npos ? "" : rest.substr(end + 1);
-      if (const auto tab = line.find('\t'); tab != std::string_view::npos)
-        byKind[line.substr(0, tab)] = line.substr(tab + 1);
+      const auto tab = line.find('\t');
+      if (tab == std::string_view::npos) continue;
+      if (const auto kind = kindNamed(line.substr(0, tab)))
+        byKind[*kind] = line.substr(tab + 1);
     }
-    marks_.clear();
-    for (const Question& question : lesson_.askedQuestions()) {
-      const auto it = byKind.find(kindName(question.kind));
-      const std::string answer =
-          it == byKind.end()
-              ? ""
-              : canonicalAnswer(question.kind, it->second, lesson_.nodes());
-      // An answer that reads as none of its kind is saved as "?", which
-      // --grade reads as none too: saved as "", a set of nodes would read
-      // as "none".
-      marks_ += std::string(answer == question.answer ? "1" : "0") + "\t" +
-                (answer.empty() ? "?" : answer) + "\t" +
-                answerInWords(question.kind, question.answer) + "\t" +
-                question.reason + "\n";
-    }
-    return marks_;
+    std::string marks;
+    for (const Tutor::Mark& mark : tutor_.mark(byKind))
+      marks += std::string(mark.right ? "1" : "0") + "\t" + mark.given + "\t" +
+               mark.answerInWords + "\t" + mark.reason + "\n";
+    return marks;
   }
   // The session's first turns pairs under the other rules. The stage
   // mostly moves on by a turn: the pairings played so far go on from where
@@ -140,12 +127,13 @@ class WebLesson {
   }
 
  private:
+  Tutor tutor_;  // before the lesson, which tells it of each turn
   // The page shows the other rules live, beside the stage. It keeps only
   // its newest turns, so what it holds stays bounded however many are
   // drawn: the live lesson has no budget for the whole.
   LessonBuilder lesson_{{.text = false,
                          .page = true,
-                         .questions = true,
+                         .turns = &tutor_,
                          .variants = false,
                          .keepsPairs = true,
                          .maxPageBytes = SIZE_MAX}};
@@ -162,7 +150,7 @@ class WebLesson {
   bool toldTooLarge_ = false;
   bool toldStopped_ = false;
   std::uint64_t drawnAt_ = 0;
-  std::string sections_, draft_, cost_, questions_, variants_, marks_;
+  std::string sections_, draft_, cost_, variants_;
 };
 
 // The lesson page unionfind-draw --html makes of transcript, by the same
@@ -214,11 +202,38 @@ std::string lessonPageOf(std::string_view transcript, std::string& problem) {
   return page;
 }
 
-WebLesson lesson;
+// The web edition's state: the session's lesson and tutor, what the page
+// was last told is wrong, and the text an export returns, kept until the
+// next export's. (A page runs one session a module, so the one edition is
+// the session's.)
+struct WebEdition {
+  WebLesson lesson;
+  std::string assignmentNote;  // why the assignment asked for was refused
+  std::string lessonProblem;   // why no lesson page was made
+  std::string reply;
+};
+WebEdition web;
+
+// The record's lines, "turn<TAB>what was given", and its score,
+// "right<TAB>of".
+template <typename Given, typename Text>
+const char* recordOf(const std::vector<Given>& record, Text&& text) {
+  std::string lines;
+  for (const Given& given : record)
+    lines += std::to_string(given.turn) + "\t" + text(given) + "\n";
+  return reply(std::move(lines));
+}
+const char* scoreOf(Tutor::Score score) {
+  return reply(std::to_string(score.right) + "\t" + std::to_string(score.of));
+}
 
 }  // namespace
 
-const LessonBuilder& currentLesson() { return lesson.builder(); }
+Tutor& sessionTutor() { return web.lesson.tutor(); }
+const char* reply(std::string text) {
+  web.reply = std::move(text);
+  return web.reply.c_str();
+}
 
 extern "C" {
 
@@ -237,37 +252,69 @@ EMSCRIPTEN_KEEPALIVE int runSession(int trace) {
 // The sections that bytes of standard output complete, and then the
 // current turn's section as it stands, which replaces the one shown before.
 EMSCRIPTEN_KEEPALIVE const char* drawOutput(const char* bytes, int length) {
-  return lesson.add({bytes, static_cast<std::size_t>(length)}).c_str();
+  return web.lesson.add({bytes, static_cast<std::size_t>(length)}).c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* drawnDraft() { return lesson.draft().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* drawnDraft() {
+  return web.lesson.draft().c_str();
+}
 // The current session's cost chart so far.
-EMSCRIPTEN_KEEPALIVE const char* drawnCost() { return lesson.cost().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* drawnCost() {
+  return web.lesson.cost().c_str();
+}
 // The questions about the turn whose pair was just read, once.
 EMSCRIPTEN_KEEPALIVE const char* drawnQuestions() {
-  return lesson.questions().c_str();
+  return reply(sessionTutor().takeQuestions());
 }
 
 // The section of the turn asked about, as it was listed.
 EMSCRIPTEN_KEEPALIVE const char* askedSection() {
-  return lesson.listedSection().c_str();
+  return sessionTutor().listedSection().c_str();
 }
 
 // The marks of the answers given to the questions asked last.
 EMSCRIPTEN_KEEPALIVE const char* checkAnswers(const char* given) {
-  return lesson.check(given).c_str();
+  return reply(web.lesson.check(given));
+}
+
+// The answers given so far, as the C++ read them, a line each,
+// "turn<TAB>kind<TAB>given"; and their score, "right<TAB>asked".
+EMSCRIPTEN_KEEPALIVE const char* answersGiven() {
+  return recordOf(sessionTutor().answers(), [](const GivenAnswer& answer) {
+    return std::string(kindName(answer.kind)) + "\t" + answer.given;
+  });
+}
+EMSCRIPTEN_KEEPALIVE const char* answersScore() {
+  return scoreOf(sessionTutor().answersScore());
+}
+
+// The moves made so far, a line each, "turn<TAB>move"; and their score,
+// "right<TAB>made".
+EMSCRIPTEN_KEEPALIVE const char* movesMade() {
+  return recordOf(sessionTutor().moves(),
+                  [](const GivenMove& move) { return moveText(move.move); });
+}
+EMSCRIPTEN_KEEPALIVE const char* movesScore() {
+  return scoreOf(sessionTutor().movesScore());
+}
+
+// The answers file of the assignment so far, of the learner named by the
+// length bytes of name as typed: the answers given, or where byMoves is not
+// 0 the moves made. "" when the session is no assignment.
+EMSCRIPTEN_KEEPALIVE const char* answersFile(const char* name, int length,
+                                             int byMoves) {
+  return reply(sessionTutor().answersFile(
+      {name, static_cast<std::size_t>(length)}, byMoves != 0));
 }
 
 // The grade of an answers file's text, as unionfind-draw --grade gives it:
 // "RIGHT\tANSWERED\tTOTAL", or "" for a text it refuses.
 EMSCRIPTEN_KEEPALIVE const char* gradeAnswersText(const char* text) {
-  static std::string grade;
   std::string problem;
   const std::optional<Grade> graded = gradeAnswers(text, problem);
-  grade = graded ? std::to_string(graded->right) + "\t" +
-                       std::to_string(graded->answered) + "\t" +
-                       std::to_string(graded->total)
-                 : "";
-  return grade.c_str();
+  return reply(graded ? std::to_string(graded->right) + "\t" +
+                            std::to_string(graded->answered) + "\t" +
+                            std::to_string(graded->total)
+                      : "");
 }
 
 // The input of the assignment of the numbers as the address gives them,
@@ -275,10 +322,7 @@ EMSCRIPTEN_KEEPALIVE const char* gradeAnswersText(const char* text) {
 // bytes (a NUL in them is refused as any other character but a digit); or
 // "", with why in assignmentNote(). Its line for the answers file is then in
 // assignedLine(), and what the page says of it in assignmentAbout().
-std::string assignmentProblem;
-std::optional<Assignment> assigned;
 EMSCRIPTEN_KEEPALIVE const char* assignment(const char* numbers, int length) {
-  static std::string input;
   std::vector<std::string_view> given;
   for (std::string_view rest(numbers, static_cast<std::size_t>(length));;) {
     const auto tab = rest.find('\t');
@@ -286,30 +330,29 @@ EMSCRIPTEN_KEEPALIVE const char* assignment(const char* numbers, int length) {
     if (tab == std::string_view::npos) break;
     rest.remove_prefix(tab + 1);
   }
-  assigned.reset();
+  std::optional<Assignment> assigned;
   if (given.size() != 4) {
-    assignmentProblem =
+    web.assignmentNote =
         "An assignment needs a seed, a node count and a turn count.";
   } else {
     assigned = readAssignment(given[0], given[1], given[2], given[3],
-                              assignmentProblem);
+                              web.assignmentNote);
   }
-  input = assigned ? assignedInput(*assigned) : "";
-  return input.c_str();
+  sessionTutor().assign(assigned);
+  return reply(assigned ? assignedInput(*assigned) : "");
 }
 EMSCRIPTEN_KEEPALIVE const char* assignmentNote() {
-  return assignmentProblem.c_str();
+  return web.assignmentNote.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* assignedLine() {
-  static std::string line;
-  line = assigned ? assignmentLine(*assigned) : "";
-  return line.c_str();
+  const std::optional<Assignment>& assigned = sessionTutor().assignment();
+  return reply(assigned ? assignmentLine(*assigned) : "");
 }
 EMSCRIPTEN_KEEPALIVE const char* assignmentAbout() {
-  static std::string about;
-  about = assigned ? assignmentCoverage(*assigned) : "";
-  about += (about.empty() ? "" : " ") + std::string(kAnswersCanBeEdited);
-  return about.c_str();
+  const std::optional<Assignment>& assigned = sessionTutor().assignment();
+  const std::string about = assigned ? assignmentCoverage(*assigned) : "";
+  return reply(about + (about.empty() ? "" : " ") +
+               std::string(kAnswersCanBeEdited));
 }
 // The limits of an assignment, for the page's help.
 EMSCRIPTEN_KEEPALIVE const char* assignmentLimits() {
@@ -323,34 +366,33 @@ EMSCRIPTEN_KEEPALIVE const char* assignmentLimits() {
 
 // The current session's first turns pairs under the other rules.
 EMSCRIPTEN_KEEPALIVE const char* drawnVariants(int turns) {
-  return lesson.variants(static_cast<std::size_t>(std::max(0, turns))).c_str();
+  return web.lesson.variants(static_cast<std::size_t>(std::max(0, turns)))
+      .c_str();
 }
 
 // The lesson page of a whole transcript, for the learner to save; "" where
 // there is none, and then lessonProblem() says why.
-std::string problem;
 EMSCRIPTEN_KEEPALIVE const char* lessonPage(const char* bytes, int length) {
-  static std::string page;
-  problem.clear();
-  page.clear();
-  page.shrink_to_fit();
+  // The page before, and any other reply, gives its memory back first.
+  web.lessonProblem.clear();
+  std::string().swap(web.reply);
   try {
-    page = lessonPageOf({bytes, static_cast<std::size_t>(length)}, problem);
+    return reply(lessonPageOf({bytes, static_cast<std::size_t>(length)},
+                              web.lessonProblem));
   } catch (const std::bad_alloc&) {
-    page.clear();
-    problem =
+    web.lessonProblem =
         "its page does not fit in this page's memory; save the transcript and "
         "run unionfind-draw --html on it";
+    return reply("");
   }
-  return page.c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* lessonProblem() { return problem.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* lessonProblem() {
+  return web.lessonProblem.c_str();
+}
 
 // The input of a random session of nodes nodes, from seed.
 EMSCRIPTEN_KEEPALIVE const char* randomSession(int nodes, unsigned seed) {
-  static std::string input;
-  input = randomSessionInput(nodes, seed);
-  return input.c_str();
+  return reply(randomSessionInput(nodes, seed));
 }
 
 // Whether the page refuses a node count from 0 to 2147483647: one whose

@@ -80,17 +80,13 @@ var Assignment = (function () {
 
   function fileName() { return "unionfind-answers-" + assigned.seed + ".txt"; }
   // The answers file of what was answered so far, as unionfind-draw
-  // --grade reads it.
+  // --grade reads it: the C++ that marked the answers, or judged the moves,
+  // writes it.
   function answersText() {
-    var name = $("learner-name").value.replace(/[\x00-\x1f\x7f]+/g, " ").trim();
-    var text = "unionfind answers 1\n" + assigned.line + "\n" + (name ? "name " + name + "\n" : "");
-    if (assigned.byMoves) {
-      Doing.moves().forEach(function (m) { text += "move " + m.join(" ") + "\n"; });
-      return text + "score " + Doing.score().right + " of " + Doing.score().made + "\n";
-    }
-    var score = Predict.score();
-    Predict.answers().forEach(function (a) { text += "answer " + a.join(" ") + "\n"; });
-    return text + "score " + score.right + " of " + score.asked + "\n";
+    var module = Dialogue.session().module, byMoves = assigned.byMoves ? 1 : 0;
+    var engine = Object.create(module);  // withText gives the name alone
+    engine._answersFileOf = function (at, length) { return module._answersFile(at, length, byMoves); };
+    return withText(engine, "_answersFileOf", $("learner-name").value);
   }
   // What a save would keep: the answers, or the moves, given so far.
   function given() { return assigned.byMoves ? Doing.moves().length : Predict.answers().length; }

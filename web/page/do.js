@@ -16,8 +16,7 @@
 var Doing = (function () {
   var on = false, module = null, asked = null, section = null, replayWanted = null;
   var sessions = 0;  // counts the sessions started
-  var made = 0, right = 0, seen = {};  // misconception name -> {count, words, section}
-  var begun = 0, log = [];  // the session's turns begun, and its moves: [turn, move]
+  var seen = {};  // misconception name -> {count, words, section}
   var toggle = $("do-toggle"), prompt = $("do-prompt"), feedback = $("do-feedback");
   var keys = { r: "do-root", c: "do-confirm", n: "do-none", g: "do-same" };
   function tell(name) { document.dispatchEvent(new CustomEvent(name)); }
@@ -72,7 +71,6 @@ var Doing = (function () {
     var live = $("drawings").querySelector(".live > section");
     section = live ? live.id : null;
     module._doBegin($("do-check").checked ? 1 : 0);
-    begun++;
     nodes().forEach(function (g) { g.classList.remove("do-wrong", "do-made"); });
     readAsked();
     startDrawing();
@@ -107,9 +105,6 @@ var Doing = (function () {
     var verdict = lines[0].split("\t"), isRight = verdict[0] === "right";
     drawMove(before, verdict[1]);
     var named = lines.slice(1).map(function (l) { return l.split("\t"); });
-    made++;
-    if (isRight) right++;
-    log.push([begun, given]);
     feedback.dataset.verdict = verdict[0];
     if (verdict[3]) feedback.dataset.misconception = verdict[3];
     else delete feedback.dataset.misconception;
@@ -129,7 +124,8 @@ var Doing = (function () {
       entry.count++;
     });
     markOnStage(given, verdict[1], isRight);
-    $("do-score").textContent = right + " of " + made + " moves right";
+    var score = scoreOf();
+    $("do-score").textContent = score.right + " of " + score.made + " moves right";
     summarize();
     readAsked();
     say(feedback.textContent + " " + prompt.textContent);
@@ -174,6 +170,18 @@ var Doing = (function () {
       code = null;
     }
     window.lessonStage.showMove(state, code, was.parents);
+  }
+  // The moves made and the score, as the C++ that judged them keeps them.
+  function recorded(name) {
+    var text = module ? module.UTF8ToString(module[name]()) : "";
+    return text.split("\n").filter(Boolean).map(function (line) { return line.split("\t"); });
+  }
+  function movesOf() {
+    return recorded("_movesMade").map(function (m) { return [+m[0], m[1]]; });
+  }
+  function scoreOf() {
+    var score = recorded("_movesScore")[0] || [0, 0];
+    return { right: +score[0], made: +score[1] };
   }
   function summarize() {
     var box = $("do-summary"), names = Object.keys(seen);
@@ -232,10 +240,8 @@ var Doing = (function () {
   }, true);
   document.addEventListener("sessionstart", function () {
     sessions++;
-    asked = section = replayWanted = null;
-    made = right = begun = 0;
+    asked = section = replayWanted = module = null;  // the record is the session's
     seen = {};
-    log = [];
     $("do-score").textContent = feedback.textContent = prompt.textContent = "";
     delete feedback.dataset.verdict;
     delete feedback.dataset.misconception;
@@ -246,8 +252,8 @@ var Doing = (function () {
     awaiting: function () { return asked !== null && asked.action !== "check"; },
     // For an assignment's answers file: the moves made, a turn's number
     // (from 1) and the move as the C++ read it, and the score.
-    moves: function () { return log.slice(); },
-    score: function () { return { right: right, made: made }; },
+    moves: movesOf,
+    score: scoreOf,
     // The node a move waits on, where the focus goes.
     waitingControl: function () {
       if (!asked || asked.action === "check") return null;

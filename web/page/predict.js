@@ -8,13 +8,9 @@
 // answered turn has played.
 var Predict = (function () {
   var awaiting = null, module = null, replayWanted = null;
-  var asked = 0, right = 0;
-  var answersGiven = [];  // [turn, kind, the answer as the C++ read it]
   function tell(name) { document.dispatchEvent(new CustomEvent(name)); }
   function forget() {
-    awaiting = replayWanted = null;
-    asked = right = 0;
-    answersGiven = [];
+    awaiting = replayWanted = module = null;  // the record is the session's
     $("score").textContent = "";
   }
   function reveal() {
@@ -71,7 +67,18 @@ var Predict = (function () {
       set(kind, given === "none" ? "" : given);
     }
   }
-  function turnOf(sectionId) { return +(/(\d+)$/.exec(sectionId) || [0, 0])[1]; }
+  // What was answered and the score, as the C++ that marked it keeps them.
+  function recorded(name) {
+    var text = module ? module.UTF8ToString(module[name]()) : "";
+    return text.split("\n").filter(Boolean).map(function (line) { return line.split("\t"); });
+  }
+  function answersOf() {
+    return recorded("_answersGiven").map(function (a) { return [+a[0], a[1], a[2]]; });
+  }
+  function scoreOf() {
+    var score = recorded("_answersScore")[0] || [0, 0];
+    return { right: +score[0], asked: +score[1] };
+  }
 
   // Marks form's answers; the turn then plays, unless unwatched, when the
   // next turn may come at once.
@@ -83,12 +90,10 @@ var Predict = (function () {
       return q.dataset.kind + "\t" + givenOf(q).replace(/[\t\n\r]/g, " ");
     }).join("\n");
     var marks = withText(module, "_checkAnswers", given).split("\n");
-    var turnRight = 0, turn = turnOf(form.dataset.section);
+    var turnRight = 0;
     questions.forEach(function (q, i) {
       var mark = (marks[i] || "0\t\tno answer\t").split("\t"), correct = mark[0] === "1";
-      asked++;
-      if (correct) { right++; turnRight++; }
-      answersGiven.push([turn, q.dataset.kind, mark[1]]);
+      if (correct) turnRight++;
       var feedback = q.querySelector(".feedback");
       feedback.className = "feedback " + (correct ? "right" : "wrong");
       var why = mark[3] ? mark[3].charAt(0).toUpperCase() + mark[3].slice(1) + "." : "";
@@ -102,7 +107,8 @@ var Predict = (function () {
     turnScore.textContent = turnRight + " of " + questions.length + " right; watch the turn's steps.";
     turnScore.tabIndex = -1;
     turnScore.focus();
-    $("score").textContent = right + " of " + asked + " right";
+    var score = scoreOf();
+    $("score").textContent = score.right + " of " + score.asked + " right";
     replayWanted = unwatched ? null : awaiting;
     reveal();
     if (unwatched) tell("turnwatched");
@@ -161,7 +167,7 @@ var Predict = (function () {
       check(form, true);
     },
     // What was answered, and the score, for the answers file.
-    answers: function () { return answersGiven.slice(); },
-    score: function () { return { right: right, asked: asked }; }
+    answers: answersOf,
+    score: scoreOf
   };
 })();
