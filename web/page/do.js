@@ -248,6 +248,13 @@ var Doing = (function () {
     // (from 1) and the move as the C++ read it, and the score.
     moves: function () { return log.slice(); },
     score: function () { return { right: right, made: made }; },
+    // The moves of the turn waiting, of moves ([turn, move] as moves()
+    // gives them), made again as the learner made them, for a course
+    // site's learner who comes back; returns those of later turns.
+    moveAgain: function (moves) {
+      moves.forEach(function (m) { if (m[0] === begun && asked && asked.action !== "check") move(m[1]); });
+      return moves.filter(function (m) { return m[0] > begun; });
+    },
     // The node a move waits on, where the focus goes.
     waitingControl: function () {
       if (!asked || asked.action === "check") return null;
