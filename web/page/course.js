@@ -178,7 +178,8 @@ var CourseSite = (function () {
   // by moves, its moves are made again, once the stage waits for them.
   document.addEventListener("questionsasked", function () {
     if (byMoves) {
-      // After the frame in which the stage takes the moves.
+      // After the frame that arms the stage for the turn: made before it,
+      // the moves would end the turn and that frame arm the stage again.
       if (movesResumed.length) {
         setTimeout(function () {
           requestAnimationFrame(function () { movesResumed = Doing.moveAgain(movesResumed); });
