@@ -82,6 +82,11 @@ std::string practiceUsage() {
          "      --scorm-version=V   the package's SCORM version: 1.2 (the "
          "default)\n"
          "                          or 2004 (4th edition)\n"
+         "      --do                the package's assignment is done by moves, "
+         "in\n"
+         "                          the web edition's do-it-yourself mode, "
+         "instead\n"
+         "                          of by predicting\n"
          "      --pass=PERCENT      the score that passes, 0 to 100 (default " +
          std::to_string(kDefaultPassPercent) +
          ")\n"
@@ -215,7 +220,8 @@ enum LongOption {
   kScorm,
   kScormVersion,
   kPass,
-  kPage
+  kPage,
+  kDo
 };
 
 const option kOptions[] = {
@@ -235,6 +241,7 @@ const option kOptions[] = {
     {"scorm-version", required_argument, nullptr, kScormVersion},
     {"pass", required_argument, nullptr, kPass},
     {"page", required_argument, nullptr, kPage},
+    {"do", no_argument, nullptr, kDo},
     {nullptr, 0, nullptr, 0}};
 
 // An option as given: getopt_long's value for it, and its argument.
@@ -265,16 +272,21 @@ struct CommandLine {
 };
 
 bool isPackageOption(int id) {
-  return id == kScorm || id == kScormVersion || id == kPass || id == kPage;
+  return id == kScorm || id == kScormVersion || id == kPass || id == kPage ||
+         id == kDo;
 }
 constexpr std::string_view kPackageOptionsAlone =
-    "--scorm-version, --pass and --page go with --scorm";
+    "--scorm-version, --pass, --page and --do go with --scorm";
 constexpr std::string_view kScormAlone =
     "--scorm goes with --assignment, --nodes and --turns";
 
 // Reads an option of the package into command; returns the message of a
 // usage error, or "".
 std::string readPackageOption(const GivenOption& given, CommandLine& command) {
+  if (given.id == kDo) {  // takes no value
+    command.package.byMoves = true;
+    return "";
+  }
   const std::string_view value = given.value;
   if (given.id == kScorm || given.id == kPage) {
     (given.id == kScorm ? command.scormPath : command.pagePath) = value;

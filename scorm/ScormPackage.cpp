@@ -7,16 +7,19 @@
 
 namespace {
 
-std::string titleOf(const Assignment& assignment) {
+std::string titleOf(const ScormPackageOptions& options) {
+  const Assignment& assignment = options.assignment;
   return "Union\u2013find assignment " + std::to_string(assignment.seed) +
          ": " + std::to_string(assignment.turns) + " turns of " +
-         std::to_string(assignment.nodes) + " nodes";
+         std::to_string(assignment.nodes) + " nodes" +
+         (options.byMoves ? ", done by moves" : "");
 }
 
-std::string identifierOf(const Assignment& assignment) {
+std::string identifierOf(const ScormPackageOptions& options) {
+  const Assignment& assignment = options.assignment;
   return "unionfind-assignment-" + std::to_string(assignment.seed) + "-" +
          std::to_string(assignment.nodes) + "-" +
-         std::to_string(assignment.turns);
+         std::to_string(assignment.turns) + (options.byMoves ? "-do" : "");
 }
 
 // What the two versions' manifests differ in: their schemas, and how the
@@ -67,9 +70,10 @@ std::string passMark(const ScormPackageOptions& options) {
          "        </imsss:sequencing>\n";
 }
 
-// The page with the assignment, its pass mark and the run-time's version in
-// a meta element, where the page's script finds them; data, not script, so
-// nothing of the package runs but the page's own code.
+// The page with the assignment (as its link gives it, &do=1 where it is done
+// by moves), its pass mark and the run-time's version in a meta element, where
+// the page's script finds them; data, not script, so nothing of the package
+// runs but the page's own code.
 std::optional<std::string> withAssignment(const ScormPackageOptions& options,
                                           std::string_view page,
                                           std::string& problem) {
@@ -82,6 +86,7 @@ std::optional<std::string> withAssignment(const ScormPackageOptions& options,
   }
   std::string content =
       assignmentFragment(options.assignment) +
+      (options.byMoves ? "&do=1" : "") +
       "&pass=" + std::to_string(options.passPercent) +
       "&scorm=" + (options.version == ScormVersion::k1p2 ? "1.2" : "2004");
   std::string escaped;
@@ -105,12 +110,11 @@ std::optional<ScormVersion> scormVersionNamed(std::string_view name) {
 std::string scormManifest(const ScormPackageOptions& options) {
   const ManifestVersion& version =
       options.version == ScormVersion::k1p2 ? k1p2Manifest : k2004Manifest;
-  const std::string title = titleOf(options.assignment);
+  const std::string title = titleOf(options);
   const std::string page(kScormPageName);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<manifest identifier=\"" +
-         identifierOf(options.assignment) + "\" version=\"1\"\n" +
-         version.schemas +
+         identifierOf(options) + "\" version=\"1\"\n" + version.schemas +
          "  <metadata>\n"
          "    <schema>ADL SCORM</schema>\n"
          "    <schemaversion>" +

@@ -19,6 +19,9 @@ struct ScormPackageOptions {
   Assignment assignment;
   ScormVersion version = ScormVersion::k1p2;
   int passPercent = kDefaultPassPercent;  // the mastery score, 0 to 100
+  // Done by moves, in the page's do-it-yourself mode, instead of by
+  // predicting.
+  bool byMoves = false;
 };
 
 // The name the version is given by on the command line ("1.2", "2004");

@@ -56,6 +56,21 @@ TEST(ScormPackageTest, PutsTheAssignmentInTheWebEditionsPageOnly) {
             std::string::npos);
   EXPECT_FALSE(scormPackage(options, "<html>a lesson page</html>", problem));
   EXPECT_EQ(problem, "it is not the web edition's page (unionfind.html)");
+  // Done by moves: the page opens it as its link with &do=1 does, and the
+  // course site lists it apart from the one done by predicting.
+  options.byMoves = true;
+  const auto byMoves = scormPackage(options, page, problem);
+  ASSERT_TRUE(byMoves) << problem;
+  EXPECT_NE(
+      byMoves->find("content=\"assign=7&amp;nodes=6&amp;turns=5&amp;do=1&amp;"
+                    "pass=5&amp;scorm=2004\">"),
+      std::string::npos);
+  const std::string manifest = scormManifest(options);
+  EXPECT_NE(manifest.find("identifier=\"unionfind-assignment-7-6-5-do\""),
+            std::string::npos);
+  EXPECT_NE(manifest.find("<title>Union\u2013find assignment 7: 5 turns of 6 "
+                          "nodes, done by moves</title>"),
+            std::string::npos);
 }
 
 TEST(ScormPackageTest, OptionsAndTheirMistakes) {
@@ -69,9 +84,14 @@ TEST(ScormPackageTest, OptionsAndTheirMistakes) {
     std::vector<std::string> extra;
     int status;
     std::string message;  // on standard error, "" for none
+    std::string inPackage = "&amp;v=2&amp;pass=";  // where it is made
   };
   for (const Case& c : {
            Case{{"--scorm", old, "--page", page}, 0, ""},
+           Case{{"--do", "--scorm", old, "--page", page},
+                0,
+                "",
+                "&amp;v=2&amp;do=1&amp;pass="},
            Case{{"--scorm", old, "--page", old},
                 1,
                 "cannot package '" + old +
@@ -85,7 +105,14 @@ TEST(ScormPackageTest, OptionsAndTheirMistakes) {
                 "--scorm-version wants 1.2 or 2004, not '3'"},
            Case{{"--pass=50"},
                 2,
-                "--scorm-version, --pass and --page go with --scorm"},
+                "--scorm-version, --pass, --page and --do go with --scorm"},
+           // An assignment's sheet is done by predicting only.
+           Case{{"--do"},
+                2,
+                "--scorm-version, --pass, --page and --do go with --scorm"},
+           Case{{"--scorm", old, "--do=1"},
+                2,
+                "option '--do' doesn't allow an argument"},
        }) {
     scratch.write("old.zip", "the old package");
     ChildOptions options;
@@ -103,12 +130,30 @@ TEST(ScormPackageTest, OptionsAndTheirMistakes) {
     EXPECT_EQ(result.out, "");
     const std::string written = contentsOf(old);
     EXPECT_EQ(written.starts_with("PK\x03\x04"), c.status == 0) << written;
+    if (c.status == 0) {
+      EXPECT_NE(written.find(c.inPackage), std::string::npos) << c.extra[0];
+    }
   }
-  ChildOptions alone;
-  alone.arguments = {"--scorm", old};
-  EXPECT_EQ(runProgram(kDraw, "", alone).err,
-            "unionfind-draw: --scorm goes with --assignment, --nodes and "
-            "--turns\nTry 'unionfind-draw --help' for more information.\n");
+  const std::string usage =
+      "\nTry 'unionfind-draw --help' for more information.\n";
+  struct Alone {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  for (const Alone& a : {
+           Alone{{"--scorm", old},
+                 "--scorm goes with --assignment, --nodes and --turns"},
+           Alone{{"--do"},
+                 "--scorm-version, --pass, --page and --do go with --scorm"},
+           Alone{{"--grade", "--do", old},
+                 "option '--do' does not go with --grade"},
+       }) {
+    ChildOptions alone;
+    alone.arguments = a.arguments;
+    const ChildResult result = runProgram(kDraw, "", alone);
+    EXPECT_EQ(result.exitCode, 2) << a.arguments[0];
+    EXPECT_EQ(result.err, "unionfind-draw: " + a.message + usage);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@ names the page it holds; scorm-again's run-time (1.2 and 2004) serves it
 in a frame from a loopback server; learners answer every turn (some
 wrongly), one leaves halfway and comes back, and what the run-time
 recorded (the score, the status, the name) is what --grade gives for the
-same answers.
+same answers. The same for a package done by moves (--do): learners make
+every move, some wrongly, one leaves in the middle of a turn and has the
+moves made again when coming back.
 
 usage: scorm_test.py PAGE UNIONFIND_DRAW
 Exits 77 (skipped) when the page was not built, or Chromium or scorm-again
@@ -40,6 +42,9 @@ if not os.path.exists(os.path.join(runtime, "scorm12.min.js")):
     sys.exit(77)
 
 SEED, NODES, TURNS = 31, 5, 6
+# The assignment done by moves: node 10 is picked (base 36's "a" in the
+# suspend data), and turn 7's first find re-points node 4.
+BY_MOVES = (10, 11, 8)
 FRAME = "document.querySelector('iframe').contentWindow"
 # The course site: scorm-again's run-time over what the site kept of the
 # learner, and the package's page in a frame under it.
@@ -77,14 +82,15 @@ def serve(folder):
     return server
 
 
-def make_package(scratch, version):
+def make_package(scratch, version, by_moves=False):
     """The package, checked as a zip and a manifest, unpacked to be served."""
-    folder = os.path.join(scratch, version)
+    folder = os.path.join(scratch, version + ("-do" if by_moves else ""))
     os.makedirs(folder)
     path = os.path.join(folder, "assignment.zip")
-    made = subprocess.run([draw, f"--assignment={SEED}", f"--nodes={NODES}", f"--turns={TURNS}",
+    seed, nodes, turns = BY_MOVES if by_moves else (SEED, NODES, TURNS)
+    made = subprocess.run([draw, f"--assignment={seed}", f"--nodes={nodes}", f"--turns={turns}",
                            "--scorm", path, "--scorm-version", version, "--pass", "95",
-                           "--page", page], capture_output=True, text=True)
+                           "--page", page] + (["--do"] if by_moves else []), capture_output=True, text=True)
     check(made.returncode == 0 and made.stdout == "", f"--scorm {version}: {made.stderr}")
     with zipfile.ZipFile(path) as archive:
         check(archive.testzip() is None, "the package's zip is damaged")
@@ -140,6 +146,76 @@ def visit(browser, base, kept, learner, wrong=(), turns=TURNS, resumed=""):
         browser.evaluate(f"{FRAME}.document.querySelector('#questions form').requestSubmit()")
         check(browser.wait_until(f"{FRAME}.unionfind.input().split('\\n').length - 1 > {turn + 1}"
                                  f" || {status}", 20), f"turn {turn}: the next pair was never typed")
+
+
+class Mover:
+    """A learner who does an assignment by moves: each turn's moves, the
+    class's as the model makes them, but the union's on the turns in
+    wrong."""
+
+    def __init__(self, wrong=()):
+        self.model, self.wrong, self.planned = Model(BY_MOVES[1]), wrong, {}
+
+    def moves(self, turn, a, b):
+        """The turn's moves, planned once, as the model moves on once."""
+        if turn not in self.planned:
+            steps = self.model.turn(a, b)
+            moves = []
+            for find in steps[:2]:
+                path, root = find["path"], find["root"]
+                moves += [f"pick {node}" for node in path[1:]] + ["root"]
+                for node in find["repointed"]:
+                    moves += [f"pick {node}", f"pick {root}"]
+                moves.append("confirm" if find["repointed"] else "none")
+            union = steps[2]
+            moves.append("same" if union["kind"] == "same" else f"pick {union['loser']}")
+            if turn in self.wrong:
+                moves[-1] = f"pick {a}" if union["kind"] == "same" else "same"
+            self.planned[turn] = moves
+        return self.planned[turn]
+
+
+def make_moves(browser, base, kept, mover, leave_at=None, resumed=""):
+    """Opens the package done by moves under the run-time with what the site
+    kept of the learner, waits for the moves made before (resumed, as the
+    answers file holds them) to be made again, and makes the rest of the
+    assignment's moves as mover says, or up to leave_at, (turn, moves made
+    in it), where the learner leaves."""
+    doc = f"{FRAME}.document"
+    browser.open("about:blank")
+    browser.open(base + "/site.html#" + urllib.parse.quote(json.dumps(kept)))
+    browser.wait_until(f"{FRAME}.unionfind && {FRAME}.lessonStage && {doc}.getElementById('speed')")
+    play_fast(browser, 0.02, doc)
+    if resumed:
+        check(browser.wait_until(f"{FRAME}.unionfind.answers() === {json.dumps(resumed)}", 30),
+              f"coming back gives {answers_text(browser)!r}, not {resumed!r}")
+    over = f"{doc}.getElementById('field-note').textContent.startsWith('The assignment is over')"
+    typed = f"({FRAME}.unionfind.input().split('\\n').length - 2)"
+    waits = (f"['walk', 'compress', 'link'].includes({doc}.getElementById('do-prompt').dataset.action) &&"
+             f" !!{doc}.querySelector('#stage g[data-node][tabindex=\"0\"]')")
+    for _ in range(BY_MOVES[2] + 1):  # each turn, then the end
+        if not browser.wait_until(f"({waits}) || {over}", 30):
+            check(False, "no move waits, nor is the assignment over")
+            return
+        if browser.evaluate(over):
+            return
+        turn = browser.evaluate(typed)
+        a, b = map(int, browser.evaluate(f"{FRAME}.unionfind.input()").split("\n")[-2].split())
+        made = answers_text(browser).count(f"\nmove {turn} ")
+        for move in mover.moves(turn, a, b)[made:]:
+            if leave_at == (turn, made):
+                return
+            score = browser.evaluate(f"{doc}.getElementById('do-score').textContent")
+            if move.startswith("pick "):
+                browser.evaluate(f"{doc}.querySelector('#stage g[data-node=\"{move[5:]}\"]')"
+                                 ".dispatchEvent(new MouseEvent('click', {bubbles: true}))")
+            else:
+                browser.evaluate(f"{doc}.getElementById('do-{move}').click()")
+            check(browser.wait_until(f"{doc}.getElementById('do-score').textContent !== {json.dumps(score)}"),
+                  f"turn {turn}: the move {move} was not taken")
+            made += 1
+        check(browser.wait_until(f"{typed} > {turn} || {over}", 30), f"turn {turn}: the next pair was never typed")
+    check(False, f"the assignment is not over after {BY_MOVES[2]} turns")
 
 
 def leave(browser, version):
@@ -228,6 +304,47 @@ with tempfile.TemporaryDirectory(prefix="unionfind-scorm.") as scratch:
                 if version == "2004":
                     check(abs(float(got[3]) - right / total) < 1e-3, f"2004: scaled score {got[3]}")
                 check(len(record["suspend_data"]) <= 4096, "the suspend data is over SCORM 1.2's 4096")
+            server.shutdown()
+            # Done by moves: the score is the moves right, as --grade judges
+            # them again.
+            folder = make_package(scratch, version, by_moves=True)
+            server = serve(folder)
+            base = f"http://127.0.0.1:{server.server_address[1]}"
+            for name, wrong, leave_at, data in [
+                    ("Lovelace, Ada", (), None, None), ("Hopper, Grace", (2, 5, 6), None, None),
+                    # Left between a re-pointed node and its new parent.
+                    ("Turing, Alan", (3,), (7, 4), None),
+                    # Data this page never wrote, or a predicting package's: it starts afresh.
+                    ("Noether, Emmy", (), None, "d1;2:0R~1:R"), ("Franklin, Rosalind", (), None, "1;1:0|1")]:
+                mover, kept = Mover(wrong), VERSIONS[version]["learner"](name)
+                if data:
+                    kept["suspend_data"] = data
+                resumed = ""
+                if leave_at:
+                    make_moves(browser, base, kept, mover, leave_at)
+                    resumed = answers_text(browser)
+                    record = leave(browser, version)
+                    status = recorded(record, version)[1]
+                    check(status == "incomplete" and record["suspend_data"].startswith("d1;"),
+                          f"{version}: left in a turn, the site holds {status!r}, {record['suspend_data']!r}")
+                    check(f"\nmove {leave_at[0]} " in resumed, f"{version}: left before turn {leave_at[0]}")
+                    kept = record
+                make_moves(browser, base, kept, mover, resumed=resumed)
+                text = answers_text(browser)
+                record = leave(browser, version)
+                grade = graded(scratch, text)
+                right, total = int(grade["right"]), int(grade["total"])
+                check(text.endswith(f"\nscore {right} of {total}\n") and grade["claim matches"] == "yes",
+                      f"{version}, {name}: the page's moves {text!r} are not all graded {right} of {total}")
+                check(right < total if wrong else right == total, f"{version}, {name}: {right} of {total}")
+                passed = "passed" if right * 100 >= 95 * total else "failed"
+                want = ({"raw": str(right), "min": "0", "max": str(total)}, passed, name)
+                got = recorded(record, version)
+                print(f"SCORM {version} by moves, {name}: the site recorded {got};"
+                      f" --grade gives {right} of {total}")
+                check(got[:3] == want, f"{version}, {name} by moves: the site recorded {got}, not {want}")
+                if version == "2004":
+                    check(abs(float(got[3]) - right / total) < 1e-3, f"2004: scaled score {got[3]}")
             server.shutdown()
     finally:
         browser.close()

@@ -6,7 +6,9 @@
 // then the opener's) and reports to it: the learner's name, the score as it
 // grows, graded by the same C++ as unionfind-draw --grade, the status, and
 // the answers so far in the suspend data, so that a learner who leaves and
-// comes back resumes. Without a run-time it runs as from a link.
+// comes back resumes. An assignment done by moves (&do=1 in the meta) is
+// reported the same way, its moves right out of all its moves, and keeps
+// its moves. Without a run-time it runs as from a link.
 var CourseSite = (function () {
   var meta = document.querySelector("meta[name=unionfind-assignment]");
   if (!meta) return { packaged: false };
@@ -16,6 +18,7 @@ var CourseSite = (function () {
     keys.set(part.slice(0, at + 1), part.slice(at + 1));
   });
   var v2004 = keys.get("scorm=") === "2004", pass = +keys.get("pass=");
+  var byMoves = keys.get("do=") === "1";
   var cmi = v2004 ?
       { init: "Initialize", get: "GetValue", set: "SetValue", commit: "Commit", finish: "Terminate",
         name: "cmi.learner_name", score: "cmi.score.", exit: "cmi.exit" } :
@@ -24,6 +27,7 @@ var CourseSite = (function () {
         exit: "cmi.core.exit" };
   var api = null, finished = false, complete = false, reported = "";
   var resumed = new Map();  // turn: its answers as given before
+  var movesResumed = [];    // by moves: [turn, move] as made before
 
   function apiIn(win) {
     var name = v2004 ? "API_1484_11" : "API";
@@ -64,18 +68,48 @@ var CourseSite = (function () {
   function escaped(text) {
     return text.length > 64 ? "?" : text.replace(/[%|~:;]/g, encodeURIComponent);
   }
-  function suspendData() {
+  // "TURN:…~TURN:…" of what was given, [turn, …] each, a turn's put by
+  // code and joined by between.
+  function byTurn(given, code, between) {
     var turns = [];
-    Predict.answers().forEach(function (a) {
+    given.forEach(function (g) {
       var last = turns[turns.length - 1];
-      if (!last || last.turn !== a[0]) turns.push(last = { turn: a[0], givens: [] });
-      last.givens.push(escaped(a[2]));
+      if (!last || last.turn !== g[0]) turns.push(last = { turn: g[0], codes: [] });
+      last.codes.push(code(g));
     });
-    return "1;" + turns.map(function (t) { return t.turn + ":" + t.givens.join("|"); }).join("~");
+    return turns.map(function (t) { return t.turn + ":" + t.codes.join(between); }).join("~");
+  }
+  // Done by moves, the moves made, "d1;TURN:MOVES~TURN:…", a character a
+  // move: a node picked by its number in base 36 (16 nodes' are 0 to f),
+  // the buttons by R, C, N and S.
+  var buttons = { root: "R", confirm: "C", none: "N", same: "S" }, named = {};
+  Object.keys(buttons).forEach(function (b) { named[buttons[b]] = b; });
+  function suspendData() {
+    if (byMoves) {
+      return "d1;" + byTurn(Doing.moves(), function (m) {
+        return buttons[m[1]] || (+m[1].slice(5)).toString(36);
+      }, "");
+    }
+    return "1;" + byTurn(Predict.answers(), function (a) { return escaped(a[2]); }, "|");
+  }
+  function readMovesData(text) {
+    var read = [];
+    if (!/^d1;[1-9][0-9]{0,3}:[0-9a-zRCNS]*(~[1-9][0-9]{0,3}:[0-9a-zRCNS]*)*$/.test(text)) return;
+    var parts = text.slice(3).split("~"), last = 0;
+    for (var i = 0; i < parts.length; i++) {
+      var turn = +parts[i].slice(0, parts[i].indexOf(":"));
+      if (turn <= last) return;  // each turn once, in order
+      last = turn;
+      parts[i].slice(parts[i].indexOf(":") + 1).split("").forEach(function (c) {
+        read.push([turn, named[c] || "pick " + parseInt(c, 36)]);
+      });
+    }
+    movesResumed = read;
   }
   // Data in any other form, which this page never wrote, is passed over
   // whole: the assignment starts afresh.
   function readSuspendData(text) {
+    if (byMoves) return readMovesData(text);
     if (!/^1;./.test(text)) return;
     var read = new Map();
     try {
@@ -140,8 +174,19 @@ var CourseSite = (function () {
     }
     Assignment.open(keys);
   });
-  // A turn answered before leaving is answered again as it was, at once.
+  // A turn answered before leaving is answered again as it was, at once;
+  // by moves, its moves are made again, once the stage waits for them.
   document.addEventListener("questionsasked", function () {
+    if (byMoves) {
+      // After the frame that arms the stage for the turn: made before it,
+      // the moves would end the turn and that frame arm the stage again.
+      if (movesResumed.length) {
+        setTimeout(function () {
+          requestAnimationFrame(function () { movesResumed = Doing.moveAgain(movesResumed); });
+        });
+      }
+      return;
+    }
     var form = $("questions").querySelector("form[data-section]");
     var turn = form && +(/(\d+)$/.exec(form.dataset.section) || [0, 0])[1];
     var givens = resumed.get(turn);

@@ -17,6 +17,7 @@ var Doing = (function () {
   var on = false, module = null, asked = null, section = null, replayWanted = null;
   var sessions = 0;  // counts the sessions started
   var seen = {};  // misconception name -> {count, words, section}
+  var begun = 0;  // the session's turns begun, as the tutor numbers them
   var toggle = $("do-toggle"), prompt = $("do-prompt"), feedback = $("do-feedback");
   var keys = { r: "do-root", c: "do-confirm", n: "do-none", g: "do-same" };
   function tell(name) { document.dispatchEvent(new CustomEvent(name)); }
@@ -71,6 +72,7 @@ var Doing = (function () {
     var live = $("drawings").querySelector(".live > section");
     section = live ? live.id : null;
     module._doBegin($("do-check").checked ? 1 : 0);
+    begun++;
     nodes().forEach(function (g) { g.classList.remove("do-wrong", "do-made"); });
     readAsked();
     startDrawing();
@@ -242,6 +244,7 @@ var Doing = (function () {
     sessions++;
     asked = section = replayWanted = module = null;  // the record is the session's
     seen = {};
+    begun = 0;
     $("do-score").textContent = feedback.textContent = prompt.textContent = "";
     delete feedback.dataset.verdict;
     delete feedback.dataset.misconception;
@@ -254,6 +257,13 @@ var Doing = (function () {
     // (from 1) and the move as the C++ read it, and the score.
     moves: movesOf,
     score: scoreOf,
+    // The moves of the turn waiting, of moves ([turn, move] as moves()
+    // gives them), made again as the learner made them, for a course
+    // site's learner who comes back; returns those of later turns.
+    moveAgain: function (moves) {
+      moves.forEach(function (m) { if (m[0] === begun && asked && asked.action !== "check") move(m[1]); });
+      return moves.filter(function (m) { return m[0] > begun; });
+    },
     // The node a move waits on, where the focus goes.
     waitingControl: function () {
       if (!asked || asked.action === "check") return null;
