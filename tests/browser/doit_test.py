@@ -4,7 +4,8 @@
 presses only: random sessions of 8 and 16 nodes played move by move, every
 move right against the tests' own model of the class, ending "m of m
 moves right"; a session for each misconception, where the test makes its
-wrong move and the page must name it; no attribute or text that gives a
+wrong move and the page must name it; a double click or a held key
+counted as one move; no attribute or text that gives a
 move away before it is made; and axe-core's rules while a move waits and
 after a wrong one, at 360 and 1280 px; and an assignment done by moves,
 saved and graded by unionfind-draw to the page's score and misconceptions.
@@ -70,10 +71,12 @@ def drawn_moves(model, a, b, check_too):
 
 
 def waiting(browser):
-    """Waits until a move waits, the focus on a node of the stage."""
+    """Waits until a move waits, the focus on a node of the stage, the
+    verdict of the move before drawn."""
     return browser.wait_until(
         "(() => { const p = document.getElementById('do-prompt');"
         " return p.dataset.action && p.dataset.action !== 'check' &&"
+        " !document.getElementById('doing').hasAttribute('aria-busy') &&"
         " document.activeElement.matches('#stage g[data-node]'); })()", timeout=30)
 
 
@@ -151,6 +154,49 @@ def enter_when_ready(browser, text):
     browser.wait_until("document.activeElement === document.getElementById('line')"
                        " || document.getElementById('line').disabled", timeout=60)
     return enter(browser, text)
+
+
+def click(browser, selector, clicks):
+    """Clicks what selector finds with the mouse clicks times over, as a
+    double or a triple click does: each press counts the clicks so far,
+    and comes once the page has drawn what the click before did."""
+    box = browser.evaluate(f"(r => [r.x + r.width / 2, r.y + r.height / 2])(document.querySelector("
+                           f"{json.dumps(selector)}).getBoundingClientRect())")
+    for count in range(1, clicks + 1):
+        browser.frames()
+        for kind in ("mousePressed", "mouseReleased"):
+            browser.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left",
+                         clickCount=count, session=True)
+
+
+def hold(browser, key, code, key_code, text="", repeats=2):
+    """Holds key down in the focused element: one press, then repeats the
+    keyboard's auto-repeat, each once the page has drawn what the press
+    before did, then the key let go."""
+    for repeat in [False] + [True] * repeats:
+        browser.frames()
+        browser.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=code, text=text,
+                     windowsVirtualKeyCode=key_code, autoRepeat=repeat, session=True)
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                 windowsVirtualKeyCode=key_code, session=True)
+
+
+NODE_1 = "#stage g[data-node='1'] circle"
+# Gestures that are one move however many clicks or key events they make:
+# each made at the first move of a 4-node session's turn 0 1, after
+# focusing what it needs.
+REPEATS = [
+    ("a double click on a node", None, lambda b: click(b, NODE_1, 2)),
+    ("a triple click on a node", None, lambda b: click(b, NODE_1, 3)),
+    ("a double click on a button", None, lambda b: click(b, "#do-root", 2)),
+    ("Enter held on a node", "#stage g[data-node='1']", lambda b: hold(b, "Enter", "Enter", 13, "\r")),
+    ("Space held on a node", "#stage g[data-node='1']", lambda b: hold(b, " ", "Space", 32, " ")),
+    ("R held on a node", "#stage g[data-node='0']", lambda b: hold(b, "r", "KeyR", 82, "r")),
+    ("Enter held on a button", "#do-root", lambda b: hold(b, "Enter", "Enter", 13, "\r")),
+    ("two clicks before the first move's verdict is drawn", None, lambda b: b.evaluate(
+        "(g => { for (const i of [1, 2]) g.dispatchEvent(new MouseEvent('click', {bubbles: true,"
+        " detail: 1})); })(document.querySelector(\"#stage g[data-node='1']\"))")),
+]
 
 
 def start(browser, count):
@@ -234,6 +280,23 @@ try:
     score = browser.wait_until("document.getElementById('do-score').textContent")
     check(score == f"{total} of {total} moves right", f"the check too: the score says {score!r}")
     browser.evaluate("document.getElementById('do-check').click()")
+
+    # A double or triple click, a held key's auto-repeat, or a second move
+    # before the first's verdict is drawn, is one move.
+    for name, target, gesture in REPEATS:
+        start(browser, 4)
+        check(enter_when_ready(browser, "0 1"), f"{name}: the pair 0 1 was not taken")
+        check(waiting(browser), f"{name}: no move waits")
+        if target:
+            browser.evaluate(f"document.querySelector({json.dumps(target)}).focus()")
+        gesture(browser)
+        browser.wait_until("document.getElementById('do-score').textContent")
+        browser.frames(3)
+        score, ticked = browser.evaluate("[document.getElementById('do-score').textContent,"
+                                         " document.getElementById('do-check').checked]")
+        check(score.endswith(" of 1 moves right"), f"{name}: the score says {score!r}")
+        # What the panel's growth brings under the pointer is not clicked.
+        check(not ticked, f"{name}: \"Do the check too\" was ticked")
 
     # A session for each misconception.
     for name, count, before, pair, wrong, expected in CASES:

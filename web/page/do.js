@@ -200,33 +200,52 @@ var Doing = (function () {
 
   toggle.addEventListener("click", function () { setOn(!on); });
   $("predict").addEventListener("change", function () { if (this.checked && on) setOn(false); });
+  // A gesture is one move: the second and third clicks of a double or
+  // triple click, a held key's auto-repeat, and a move made before the one
+  // before it has its verdict drawn, make none. #doing is busy meanwhile.
+  var undrawn = false;
+  function moveOnce(given, event) {
+    if (event.detail > 1 || event.repeat || undrawn) return;
+    undrawn = true;
+    $("doing").setAttribute("aria-busy", "true");
+    requestAnimationFrame(function () {
+      undrawn = false;
+      $("doing").removeAttribute("aria-busy");
+    });
+    move(given);
+  }
   ["root", "confirm", "none", "same"].forEach(function (name) {
-    $("do-" + name).addEventListener("click", function () { move(name); });
+    $("do-" + name).addEventListener("click", function (event) { moveOnce(name, event); });
   });
   document.addEventListener("click", function (event) {
     var g = event.target.closest && event.target.closest("#stage g[data-node]");
-    if (g && asked && asked.action !== "check") move("pick " + g.dataset.node);
+    if (g && asked && asked.action !== "check") moveOnce("pick " + g.dataset.node, event);
+    // The panel grows with the verdict, which moves what is under the
+    // pointer: a double click's second click there ticks nothing.
+    else if (event.detail > 1 && event.target.closest && event.target.closest("#doing"))
+      event.preventDefault();
   });
   // On the stage's nodes, the arrows move between them and Enter or Space
-  // picks one; elsewhere, a button's key presses it.
+  // picks one; elsewhere, a button's key presses it. Enter or Space held on
+  // a button of the moves presses it once.
   document.addEventListener("keydown", function (event) {
     if (!asked || asked.action === "check" || event.altKey || event.ctrlKey || event.metaKey) return;
-    var g = event.target.closest && event.target.closest("#stage g[data-node]");
-    if (g) {
-      var list = nodes(), at = list.indexOf(g), by = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
-      if (by) {
-        var next = list[(at + by + list.length) % list.length];
-        list.forEach(function (n) { n.setAttribute("tabindex", n === next ? "0" : "-1"); });
-        next.focus();
-      } else if (event.key === "Enter" || event.key === " ") {
-        move("pick " + g.dataset.node);
-      } else if (!keys[event.key]) {
-        return;
-      }
+    var target = event.target.closest ? event.target : document.body;
+    var g = target.closest("#stage g[data-node]");
+    if (!g && target.closest("input, textarea, select")) return;
+    var by = g && { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+    var presses = event.key === "Enter" || event.key === " ";
+    if (by) {
+      var list = nodes(), next = list[(list.indexOf(g) + by + list.length) % list.length];
+      list.forEach(function (n) { n.setAttribute("tabindex", n === next ? "0" : "-1"); });
+      next.focus();
+    } else if (g && presses) {
+      moveOnce("pick " + g.dataset.node, event);
+    } else if (keys[event.key]) {
+      moveOnce(keys[event.key].slice(3), event);
+    } else if (!(presses && event.repeat && target.closest("#doing button"))) {
+      return;
     }
-    if (!g && event.target.closest && event.target.closest("input, textarea, select")) return;
-    if (keys[event.key]) move(keys[event.key].slice(3));
-    else if (!g) return;
     event.preventDefault();
     event.stopPropagation();
   }, true);
