@@ -250,6 +250,12 @@ try:
     browser.evaluate("document.getElementById('do-toggle').click()")
     check(not browser.evaluate("document.getElementById('predict').checked"),
           "doing does not turn predicting off")
+    # A link put into the address opens as in a new tab: watching.
+    browser.evaluate("location.hash = '#input=3%0A0%201%0A'")
+    check(browser.wait_until("window.unionfind.input() === '3\\n0 1\\n' && document.getElementById("
+                             "'do-toggle').getAttribute('aria-pressed') === 'false'"),
+          "a link followed in the page keeps doing on")
+    browser.evaluate("document.getElementById('do-toggle').click()")
 
     # Random sessions, every move right, with keys alone.
     for count, seed in ((8, 1), (16, 2)):

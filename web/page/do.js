@@ -11,29 +11,23 @@
 // its check's two finds with it. Like predicting, it says
 // "questionsasked" while a turn waits and "questionsrevealed" once it no
 // longer does, so that the dialogue's output waits with it, and
-// "turnwatched" once it has played.
-// Predicting and doing are two modes: one turns the other off.
+// "turnwatched" once it has played. The mode is Mode's.
 var Doing = (function () {
-  var on = false, module = null, asked = null, section = null, replayWanted = null;
+  var module = null, asked = null, section = null, replayWanted = null;
   var sessions = 0;  // counts the sessions started
   var made = 0, right = 0, seen = {};  // misconception name -> {count, words, section}
   var begun = 0, log = [];  // the session's turns begun, and its moves: [turn, move]
-  var toggle = $("do-toggle"), prompt = $("do-prompt"), feedback = $("do-feedback");
+  var prompt = $("do-prompt"), feedback = $("do-feedback");
   var keys = { r: "do-root", c: "do-confirm", n: "do-none", g: "do-same" };
   function tell(name) { document.dispatchEvent(new CustomEvent(name)); }
   function nodes() { return [].slice.call(document.querySelectorAll("#stage g[data-node]")); }
   function say(text) { $("do-said").textContent = text; }
 
-  function setOn(value) {
-    on = value;
-    toggle.setAttribute("aria-pressed", String(value));
-    $("doing").hidden = !value;
-    if (value && $("predict").checked) {
-      $("predict").checked = false;
-      $("predict").dispatchEvent(new Event("change"));
-    }
-    if (!value) finish();
-  }
+  // The moves' panel shows while doing; leaving the mode, the turn plays.
+  document.addEventListener("modechange", function () {
+    $("doing").hidden = !Mode.is("do");
+    if (!Mode.is("do")) finish();
+  });
   // The stage's nodes take the focus while a move waits, and only then.
   function arm(armed) {
     // The stage is a picture, but a group of nodes to pick while a move
@@ -82,7 +76,7 @@ var Doing = (function () {
   // The turn's moves are done, or the mode is left: the turn plays.
   function finish() {
     if (!asked) return;
-    var wasWaiting = asked.action !== "check";
+    var wasWaiting = asked.action !== "check", on = Mode.is("do");
     if (!on) prompt.textContent = "";  // the mode was left
     asked = null;
     arm(false);
@@ -198,8 +192,6 @@ var Doing = (function () {
     box.appendChild(list);
   }
 
-  toggle.addEventListener("click", function () { setOn(!on); });
-  $("predict").addEventListener("change", function () { if (this.checked && on) setOn(false); });
   // A gesture is one move: the second and third clicks of a double or
   // triple click, a held key's auto-repeat, and a move made before the one
   // before it has its verdict drawn, make none. #doing is busy meanwhile.
@@ -261,7 +253,10 @@ var Doing = (function () {
     summarize();
   });
   return {
-    on: function () { return on; }, setOn: setOn, begin: begin,
+    begin: begin,
+    // Doing alone, asked and set, as Mode's.
+    on: function () { return Mode.is("do"); },
+    setOn: function (value) { if (value) Mode.set("do"); else if (Mode.is("do")) Mode.set("watch"); },
     awaiting: function () { return asked !== null && asked.action !== "check"; },
     // For an assignment's answers file: the moves made, a turn's number
     // (from 1) and the move as the C++ read it, and the score.

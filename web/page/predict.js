@@ -117,8 +117,9 @@ var Predict = (function () {
     return true;
   }
 
-  $("predict").addEventListener("change", function () {
-    if (this.checked) return;
+  // Leaving the mode, the questions waiting go, and what waited shows.
+  document.addEventListener("modechange", function (event) {
+    if (event.detail.left !== "predict") return;
     reveal();
     $("questions").textContent = "";
   });
