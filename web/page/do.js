@@ -18,7 +18,8 @@ var Doing = (function () {
   var made = 0, right = 0, seen = {};  // misconception name -> {count, words, section}
   var begun = 0, log = [];  // the session's turns begun, and its moves: [turn, move]
   var prompt = $("do-prompt"), feedback = $("do-feedback");
-  var keys = { r: "do-root", c: "do-confirm", n: "do-none", g: "do-same" };
+  var buttons = { root: $("do-root"), confirm: $("do-confirm"), none: $("do-none"), same: $("do-same") };
+  var keys = { r: "root", c: "confirm", n: "none", g: "same" };  // each shown on its button
   function tell(name) { document.dispatchEvent(new CustomEvent(name)); }
   function nodes() { return [].slice.call(document.querySelectorAll("#stage g[data-node]")); }
   function say(text) { $("do-said").textContent = text; }
@@ -206,8 +207,8 @@ var Doing = (function () {
     });
     move(given);
   }
-  ["root", "confirm", "none", "same"].forEach(function (name) {
-    $("do-" + name).addEventListener("click", function (event) { moveOnce(name, event); });
+  Object.keys(buttons).forEach(function (name) {
+    buttons[name].addEventListener("click", function (event) { moveOnce(name, event); });
   });
   document.addEventListener("click", function (event) {
     var g = event.target.closest && event.target.closest("#stage g[data-node]");
@@ -234,7 +235,7 @@ var Doing = (function () {
     } else if (g && presses) {
       moveOnce("pick " + g.dataset.node, event);
     } else if (keys[event.key]) {
-      moveOnce(keys[event.key].slice(3), event);
+      moveOnce(keys[event.key], event);
     } else if (!(presses && event.repeat && target.closest("#doing button"))) {
       return;
     }
@@ -270,7 +271,7 @@ var Doing = (function () {
     },
     // Once the turn done is drawn, the stage plays it from its first step.
     replayIfWanted: function () {
-      var id = replayWanted, done = document.getElementById(id || "");
+      var id = replayWanted, done = drawnElement(id || "");
       if (!done || !done.querySelector("figure.step") || !window.lessonStage) return false;
       replayWanted = null;
       // A replay that ends once another session, or another turn's moves,

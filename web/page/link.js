@@ -64,7 +64,7 @@
     });
   });
   document.addEventListener("stagemove", function () {
-    if (!stopWanted || !document.getElementById(stopWanted)) return;
+    if (!stopWanted || !drawnElement(stopWanted)) return;
     var id = stopWanted;
     stopWanted = null;
     history.replaceState(null, "", "#" + window.lessonStage.address().items.concat("at=" + id).join("&"));

@@ -110,7 +110,7 @@ var Predict = (function () {
   // Once the answered turn is drawn, the stage plays it from its first
   // step, instead of moving on to the newest. Returns whether it started.
   function replayIfWanted() {
-    var section = replayWanted && document.getElementById(replayWanted);
+    var section = replayWanted && drawnElement(replayWanted);
     if (!section || !section.querySelector("figure.step") || !window.lessonStage) return false;
     replayWanted = null;
     window.lessonStage.replay(section.id, function () { tell("turnwatched"); });

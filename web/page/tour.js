@@ -76,7 +76,7 @@ var Tour = (function () {
   // moves as each turn is drawn.
   function stopAt(id) { wantedStop = id; }
   document.addEventListener("stagemove", function () {
-    if (!wantedStop || !document.getElementById(wantedStop)) return;
+    if (!wantedStop || !drawnElement(wantedStop)) return;
     var id = wantedStop;
     wantedStop = null;
     history.replaceState(null, "", address(id));
