@@ -54,6 +54,17 @@ var Doing = (function () {
     });
     var list = nodes(), focusable = list.filter(function (g) { return g.classList.contains("do-current"); })[0] || list[0];
     if (armed && focusable) focusable.setAttribute("tabindex", "0");
+    if (armed) showMoves();
+  }
+  // The panel's end, the last verdict, the move asked and its buttons, is
+  // in view: the panel scrolls there where it is short of room, and on a
+  // narrow screen, where the stage stands below it, the page scrolls to
+  // show the stage whole with the panel's end above it.
+  function showMoves() {
+    var stage = $("stage"), panel = $("doing");
+    panel.scrollTop = panel.scrollHeight;
+    if (stage && stage.getBoundingClientRect().top > panel.getBoundingClientRect().bottom)
+      stage.scrollIntoView({ block: "end" });
   }
   function readAsked() {
     var parts = module.UTF8ToString(module._doAsked()).split("\t");
@@ -81,6 +92,7 @@ var Doing = (function () {
     if (!on) prompt.textContent = "";  // the mode was left
     asked = null;
     arm(false);
+    $("doing").scrollTop = 0;  // between turns, the panel shows the misconceptions seen
     replayWanted = on && section;
     tell("questionsrevealed");
     if (!on && wasWaiting) tell("turnwatched");
