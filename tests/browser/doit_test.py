@@ -5,8 +5,9 @@ presses only: random sessions of 8 and 16 nodes played move by move, every
 move right against the tests' own model of the class, ending "m of m
 moves right"; a session for each misconception, where the test makes its
 wrong move and the page must name it; a double click or a held key
-counted as one move; no attribute or text that gives a
-move away before it is made; and an assignment done by moves,
+counted as one move; a tap at 360 px that leaves the stage and the move
+asked in view; no attribute or text that gives a move away before it is
+made; and an assignment done by moves,
 saved and graded by unionfind-draw to the page's score and misconceptions.
 axe-core's rules hold while a move waits, after a wrong move and in the
 summary, at 360 and 1280 px, in the light and the dark scheme. Given a
