@@ -99,7 +99,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-design.") as scratch:
             browser.wait_until("window.unionfind && window.unionfind.stdout")
             check(wait_for_output(browser, "How many nodes would you like? "), "the web page did not start")
             audit(browser, "the web page at the start")
-            browser.evaluate("document.getElementById('predict').checked = true")
+            browser.evaluate("(p => p.checked || p.click())(document.getElementById('predict'))")
             lines = text.splitlines()
             for line in lines[:4]:  # clicking the field, away from the questions
                 enter(browser, line, click=True)

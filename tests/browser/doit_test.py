@@ -4,12 +4,17 @@
 presses only: random sessions of 8 and 16 nodes played move by move, every
 move right against the tests' own model of the class, ending "m of m
 moves right"; a session for each misconception, where the test makes its
-wrong move and the page must name it; no attribute or text that gives a
-move away before it is made; and axe-core's rules while a move waits and
-after a wrong one, at 360 and 1280 px; and an assignment done by moves,
+wrong move and the page must name it; a double click or a held key
+counted as one move; a tap at 360 px that leaves the stage and the move
+asked in view; no attribute or text that gives a move away before it is
+made; and an assignment done by moves,
 saved and graded by unionfind-draw to the page's score and misconceptions.
+axe-core's rules hold while a move waits, after a wrong move and in the
+summary, at 360 and 1280 px, in the light and the dark scheme. Given a
+SCREENSHOT_DIR, it leaves there the screenshots of docs/web.md:
+do-wrong.png, do-wrong-dark.png, do-360.png and do-summary.png.
 
-usage: doit_test.py PAGE UNIONFIND_DRAW
+usage: doit_test.py PAGE UNIONFIND_DRAW [SCREENSHOT_DIR]
 Exits 77 (skipped) when the page was not built or Chromium is missing.
 """
 import csv
@@ -29,6 +34,7 @@ from sessions import Model, session  # noqa: E402
 from webpage import enter, page_or_skip, play_fast, wait_for_output  # noqa: E402
 
 page, draw = sys.argv[1:3]
+shots = sys.argv[3] if len(sys.argv) > 3 else None
 page_or_skip(page)
 chromium = chromium_or_skip()
 url = "file://" + os.path.abspath(page)
@@ -70,10 +76,12 @@ def drawn_moves(model, a, b, check_too):
 
 
 def waiting(browser):
-    """Waits until a move waits, the focus on a node of the stage."""
+    """Waits until a move waits, the focus on a node of the stage, the
+    verdict of the move before drawn."""
     return browser.wait_until(
         "(() => { const p = document.getElementById('do-prompt');"
         " return p.dataset.action && p.dataset.action !== 'check' &&"
+        " !document.getElementById('doing').hasAttribute('aria-busy') &&"
         " document.activeElement.matches('#stage g[data-node]'); })()", timeout=30)
 
 
@@ -111,11 +119,12 @@ def leaks(browser):
     return found
 
 
-def play_turn(browser, model, a, b, nodes, wrong=None, check_too=False):
+def play_turn(browser, model, a, b, nodes, wrong=None, check_too=False, until=None):
     """Types the pair, then makes the turn's moves, the class's but for
     those wrong gives by their index, the check's too if check_too, when
     the stage and the code panel must show each move but the last (which
-    plays the turn) once it is made; returns the feedback of each."""
+    plays the turn) once it is made; returns the feedback of each. With
+    until, it stops after the move of that index."""
     drawn = drawn_moves(model, a, b, check_too)
     moves = [move for move, _ in drawn]
     listings = "document.getElementById('console').textContent.split('printGroups').length"
@@ -124,7 +133,7 @@ def play_turn(browser, model, a, b, nodes, wrong=None, check_too=False):
     shown = browser.evaluate(listings)
     check(enter_when_ready(browser, f"{a} {b}"), f"the pair {a} {b} was not taken")
     feedback = []
-    for i, move in enumerate(moves):
+    for i, move in enumerate(moves[:None if until is None else until + 1]):
         if not waiting(browser):
             said = browser.evaluate("document.getElementById('do-prompt').textContent + ' | '"
                                     " + document.activeElement.outerHTML.slice(0, 60)")
@@ -151,6 +160,79 @@ def enter_when_ready(browser, text):
     browser.wait_until("document.activeElement === document.getElementById('line')"
                        " || document.getElementById('line').disabled", timeout=60)
     return enter(browser, text)
+
+
+def click(browser, selector, clicks):
+    """Clicks what selector finds with the mouse clicks times over, as a
+    double or a triple click does: each press counts the clicks so far,
+    and comes once the page has drawn what the click before did."""
+    box = browser.evaluate(f"(r => [r.x + r.width / 2, r.y + r.height / 2])(document.querySelector("
+                           f"{json.dumps(selector)}).getBoundingClientRect())")
+    for count in range(1, clicks + 1):
+        browser.frames()
+        for kind in ("mousePressed", "mouseReleased"):
+            browser.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left",
+                         clickCount=count, session=True)
+
+
+def tap(browser, selector):
+    """Taps what selector finds, as a finger on a phone does."""
+    x, y = browser.evaluate(f"(r => [r.x + r.width / 2, r.y + r.height / 2])(document.querySelector("
+                            f"{json.dumps(selector)}).getBoundingClientRect())")
+    browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}], session=True)
+    browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[], session=True)
+
+
+def hold(browser, key, code, key_code, text="", repeats=2):
+    """Holds key down in the focused element: one press, then repeats the
+    keyboard's auto-repeat, each once the page has drawn what the press
+    before did, then the key let go."""
+    for repeat in [False] + [True] * repeats:
+        browser.frames()
+        browser.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=code, text=text,
+                     windowsVirtualKeyCode=key_code, autoRepeat=repeat, session=True)
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                 windowsVirtualKeyCode=key_code, session=True)
+
+
+NODE_1 = "#stage g[data-node='1'] circle"
+# Gestures that are one move however many clicks or key events they make:
+# each made at the first move of a 4-node session's turn 0 1, after
+# focusing what it needs.
+REPEATS = [
+    ("a double click on a node", None, lambda b: click(b, NODE_1, 2)),
+    ("a triple click on a node", None, lambda b: click(b, NODE_1, 3)),
+    ("a double click on a button", None, lambda b: click(b, "#do-root", 2)),
+    ("Enter held on a node", "#stage g[data-node='1']", lambda b: hold(b, "Enter", "Enter", 13, "\r")),
+    ("Space held on a node", "#stage g[data-node='1']", lambda b: hold(b, " ", "Space", 32, " ")),
+    ("R held on a node", "#stage g[data-node='0']", lambda b: hold(b, "r", "KeyR", 82, "r")),
+    ("Enter held on a button", "#do-root", lambda b: hold(b, "Enter", "Enter", 13, "\r")),
+    ("two clicks before the first move's verdict is drawn", None, lambda b: b.evaluate(
+        "(g => { for (const i of [1, 2]) g.dispatchEvent(new MouseEvent('click', {bubbles: true,"
+        " detail: 1})); })(document.querySelector(\"#stage g[data-node='1']\"))")),
+]
+
+
+def audit(browser, state, screenshots=None):
+    """axe-core's rules on the page as it stands, in the light and the dark
+    scheme, at 1280 and 360 px; screenshots names the screenshot to save of
+    it by (dark, width)."""
+    for dark in (False, True):
+        browser.call("Emulation.setEmulatedMedia", session=True, features=[
+            {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}])
+        for width, height in ((1280, 800), (360, 740)):
+            browser.resize(width, height)
+            if with_axe:
+                found = violations(browser, with_axe)
+                check(not found, f"{state}, {'dark' if dark else 'light'}, at {width} px: {found}")
+            name = (screenshots or {}).get((dark, width))
+            if name and shots:
+                # No button under a mouse left where a click was.
+                browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=1, y=height - 1,
+                             session=True)
+                browser.screenshot(os.path.join(shots, name))
+    browser.call("Emulation.setEmulatedMedia", session=True, features=[])
+    browser.resize(1280, 800)
 
 
 def start(browser, count):
@@ -188,6 +270,9 @@ LEARNERS = {
     "tie-to-second": [((0, 1), {4: "pick 0"}), ((0, 2), {}), ((3, 4), {4: "pick 3"})],
 }
 
+# The wrong move looked at while the next move waits, and its screenshots.
+LOOKED_AT = {"halving": {(False, 1280): "do-wrong.png", (True, 1280): "do-wrong-dark.png"}}
+
 with_axe = axe_source()
 browser = Browser(chromium, 1280, 800)
 try:
@@ -204,6 +289,12 @@ try:
     browser.evaluate("document.getElementById('do-toggle').click()")
     check(not browser.evaluate("document.getElementById('predict').checked"),
           "doing does not turn predicting off")
+    # A link put into the address opens as in a new tab: watching.
+    browser.evaluate("location.hash = '#input=3%0A0%201%0A'")
+    check(browser.wait_until("window.unionfind.input() === '3\\n0 1\\n' && document.getElementById("
+                             "'do-toggle').getAttribute('aria-pressed') === 'false'"),
+          "a link followed in the page keeps doing on")
+    browser.evaluate("document.getElementById('do-toggle').click()")
 
     # Random sessions, every move right, with keys alone.
     for count, seed in ((8, 1), (16, 2)):
@@ -235,35 +326,66 @@ try:
     check(score == f"{total} of {total} moves right", f"the check too: the score says {score!r}")
     browser.evaluate("document.getElementById('do-check').click()")
 
+    # A double or triple click, a held key's auto-repeat, or a second move
+    # before the first's verdict is drawn, is one move.
+    for name, target, gesture in REPEATS:
+        start(browser, 4)
+        check(enter_when_ready(browser, "0 1"), f"{name}: the pair 0 1 was not taken")
+        check(waiting(browser), f"{name}: no move waits")
+        if target:
+            browser.evaluate(f"document.querySelector({json.dumps(target)}).focus()")
+        gesture(browser)
+        browser.wait_until("document.getElementById('do-score').textContent")
+        browser.frames(3)
+        score, ticked = browser.evaluate("[document.getElementById('do-score').textContent,"
+                                         " document.getElementById('do-check').checked]")
+        check(score.endswith(" of 1 moves right"), f"{name}: the score says {score!r}")
+        # What the panel's growth brings under the pointer is not clicked.
+        check(not ticked, f"{name}: \"Do the check too\" was ticked")
+
     # A session for each misconception.
     for name, count, before, pair, wrong, expected in CASES:
         start(browser, count)
         model = Model(count)
         turns = LEARNERS.get(name) or [(p, {}) for p in before] + [(pair, wrong)]
         for (a, b), given in turns:
-            moves, feedback = play_turn(browser, model, a, b, count, given)
+            # The turn of a wrong move looked at stops there.
+            until = max(given) if name in LOOKED_AT and given else None
+            moves, feedback = play_turn(browser, model, a, b, count, given, until=until)
         last = feedback[max(turns[-1][1])]
         check(last["verdict"] == "wrong", f"{name}: the wrong move was judged {last}")
         check(last["named"] == expected, f"{name}: the wrong move is named {last['named']!r}")
-        if name == "swapped-sizes" and with_axe:
-            # After a wrong move, and while the next waits, at both widths.
-            for width, height in ((1280, 800), (360, 740)):
-                browser.resize(width, height)
-                found = violations(browser, with_axe)
-                check(not found, f"after a wrong move at {width} px: {found}")
-            browser.resize(1280, 800)
+        if name == "swapped-sizes":
+            audit(browser, "after a wrong union, its turn playing")
+        elif name in LOOKED_AT:
+            check(waiting(browser), f"{name}: no move waits after the wrong one")
+            audit(browser, f"after a wrong move ({name})", LOOKED_AT[name])
 
-    # While a move waits, at both widths.
-    if with_axe:
-        start(browser, 8)
-        check(enter_when_ready(browser, "0 1"), "no pair taken")
-        check(waiting(browser), "no move waits")
-        for width, height in ((1280, 800), (360, 740)):
-            browser.resize(width, height)
-            found = violations(browser, with_axe)
-            check(not found, f"while a move waits at {width} px: {found}")
-    # The tour's chapter 8 is a session done by moves; chapter 9 predicts.
+    start(browser, 8)
+    check(enter_when_ready(browser, "0 1"), "no pair taken")
+    check(waiting(browser), "no move waits")
+    audit(browser, "while a move waits")
+
+    # At a phone's size, by touch: after a move, the stage is in view
+    # whole, and above it the move asked and the verdict's end.
+    browser.resize(360, 740)
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, session=True)
+    start(browser, 4)
+    check(enter_when_ready(browser, "0 1"), "360 px: no pair taken")
+    check(waiting(browser), "360 px: no move waits")
+    tap(browser, "#stage g[data-node='1'] circle")  # not 0's parent
+    check(browser.wait_until("document.getElementById('do-score').textContent === '0 of 1 moves right'"),
+          "360 px: the tap made no move")
+    browser.frames()
+    out = browser.evaluate("['stage', 'do-prompt', 'do-feedback'].filter(id => { const r ="
+                           " document.getElementById(id).getBoundingClientRect();"
+                           " return (id !== 'do-feedback' && r.top < 0) || r.bottom > innerHeight; })")
+    check(not out, f"360 px: after a move, out of view: {out}")
+    if shots:
+        browser.screenshot(os.path.join(shots, "do-360.png"))
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=False, session=True)
     browser.resize(1280, 800)
+    # The tour's chapter 8 is a session done by moves; chapter 9 predicts.
     browser.evaluate("document.getElementById('tour-open').click()")
     for _ in range(7):
         browser.evaluate("document.getElementById('tour-next').click()")
@@ -333,6 +455,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-doit.") as downloads:
             "[...document.querySelectorAll('#do-summary li[data-misconception]')]"
             ".map(li => [li.dataset.misconception, +li.textContent.match(/, (\\d+) times?/)[1]])")
         check(seen, "the summary names no misconception")
+        audit(browser, "in the summary", {(False, 1280): "do-summary.png"})
 
         browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         check(browser.wait_until("document.activeElement.id === 'learner-name'"), "the name has no focus")

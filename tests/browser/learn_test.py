@@ -102,7 +102,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         # no answer and no step of the turn is in the page until the whole
         # turn is answered; then each answer is marked, and the stage plays
         # the turn's steps in order before the field has the focus again.
-        browser.evaluate("document.getElementById('predict').checked = true")
+        browser.evaluate("(p => p.checked || p.click())(document.getElementById('predict'))")
         play_fast(browser)
         browser.evaluate("document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
@@ -230,7 +230,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
                 browser.evaluate("document.querySelector('#questions form').requestSubmit()")
         browser.resize(1200, 900)
 
-        browser.evaluate("document.getElementById('predict').checked = false")
+        browser.evaluate("(p => p.checked && p.click())(document.getElementById('predict'))")
 
         # Undo after four pairs: the session of the first three.
         browser.evaluate("document.getElementById('restart').click()")
@@ -346,7 +346,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
               "a new session starts with the last one's text in its field")
         # A turn's questions do not take the focus from a line being typed:
         # the paste's last line stays in the field, and the field keeps it.
-        browser.evaluate("document.getElementById('predict').checked = true;"
+        browser.evaluate("(p => p.checked || p.click())(document.getElementById('predict'));"
                          " document.getElementById('line').focus()")
         paste(browser, "4\n0 1\n2")
         check(browser.wait_until("!!document.querySelector('#questions fieldset.question')"),
@@ -354,7 +354,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-learn.") as scratch:
         browser.frames()
         kept = browser.evaluate("[document.activeElement.id, document.getElementById('line').value]")
         check(kept == ["line", "2"], f"a question took the focus from a line being typed: {kept}")
-        browser.evaluate("document.getElementById('predict').checked = false;"
+        browser.evaluate("(p => p.checked && p.click())(document.getElementById('predict'));"
                          " document.getElementById('restart').click()")
         check(wait_for_output(browser, "How many nodes would you like? "), "no prompt")
         paste(browser, "3\r0 1\r\n2 1\r")

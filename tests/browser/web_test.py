@@ -369,7 +369,7 @@ try:
 
     # The link copied while predicting turns predicting on where it opens.
     restart(browser)
-    browser.evaluate("document.getElementById('predict').checked = true")
+    browser.evaluate("(p => p.checked || p.click())(document.getElementById('predict'))")
     for line in ["3", "0 1"]:
         enter(browser, line)
     browser.wait_until("!!document.querySelector('#questions fieldset.question')")
@@ -381,7 +381,7 @@ try:
     check(browser.wait_until("window.unionfind && window.unionfind.input() === '3\\n0 1\\n'")
           and browser.wait_until("!!document.querySelector('#questions fieldset.question')"),
           "the link copied while predicting does not ask the turn's questions")
-    browser.evaluate("document.getElementById('predict').checked = false")
+    browser.evaluate("(p => p.checked && p.click())(document.getElementById('predict'))")
 
     # The guided tour by keyboard alone. Enter on its button opens chapter
     # 1; Page Down moves on at once, and wherever the chapter's session
@@ -423,6 +423,9 @@ try:
             check(browser.wait_until(f"window.unionfind.input() === {chapters}[{n - 1}].dataset.input"
                                      f" && {stop} === '{wanted}'"),
                   f"chapter {n}: the stage is at {browser.evaluate(stop)!r}")
+        elif browser.evaluate(f"!!{chapters}[{n - 1}].dataset.input"):  # done by moves: typed
+            check(browser.wait_until(f"window.unionfind.input() === {chapters}[{n - 1}].dataset.input"),
+                  f"chapter {n}: the page typed {browser.evaluate('window.unionfind.input()')!r}")
         where = browser.evaluate("document.getElementById('tour-where').textContent")
         last = browser.evaluate("document.getElementById('tour-next').disabled")
         check(where == f"Chapter {n} of {count}" and last == (n == count),

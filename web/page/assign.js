@@ -17,8 +17,8 @@ var Assignment = (function () {
   document.addEventListener("sessionstart", function () {
     assigned = null;
     $("assignment").hidden = true;
-    $("predict").disabled = $("examples").disabled = $("do-toggle").disabled = false;
-    $("do-check").disabled = false;
+    Mode.lock(null);
+    $("examples").disabled = $("do-check").disabled = false;
   });
   document.addEventListener("turnwatched", typeNext);
   function counted(n, what) { return n + " " + what + (n === 1 ? "" : "s"); }
@@ -59,10 +59,8 @@ var Assignment = (function () {
   // assignment runs. The check is the page's to play, as --grade judges an
   // assignment's moves without it.
   function lockMode(byMoves) {
-    if (byMoves) Doing.setOn(true);
-    $("predict").checked = !byMoves;
-    $("predict").disabled = $("examples").disabled = $("undo").disabled = true;
-    $("do-toggle").disabled = true;
+    Mode.lock(byMoves ? "do" : "predict");
+    $("examples").disabled = $("undo").disabled = true;
     $("do-check").checked = false;
     $("do-check").disabled = true;
   }

@@ -11,29 +11,24 @@
 // its check's two finds with it. Like predicting, it says
 // "questionsasked" while a turn waits and "questionsrevealed" once it no
 // longer does, so that the dialogue's output waits with it, and
-// "turnwatched" once it has played.
-// Predicting and doing are two modes: one turns the other off.
+// "turnwatched" once it has played. The mode is Mode's.
 var Doing = (function () {
-  var on = false, module = null, asked = null, section = null, replayWanted = null;
+  var module = null, asked = null, section = null, replayWanted = null;
   var sessions = 0;  // counts the sessions started
   var seen = {};  // misconception name -> {count, words, section}
   var begun = 0;  // the session's turns begun, as the tutor numbers them
-  var toggle = $("do-toggle"), prompt = $("do-prompt"), feedback = $("do-feedback");
-  var keys = { r: "do-root", c: "do-confirm", n: "do-none", g: "do-same" };
+  var prompt = $("do-prompt"), feedback = $("do-feedback");
+  var buttons = { root: $("do-root"), confirm: $("do-confirm"), none: $("do-none"), same: $("do-same") };
+  var keys = { r: "root", c: "confirm", n: "none", g: "same" };  // each shown on its button
   function tell(name) { document.dispatchEvent(new CustomEvent(name)); }
   function nodes() { return [].slice.call(document.querySelectorAll("#stage g[data-node]")); }
   function say(text) { $("do-said").textContent = text; }
 
-  function setOn(value) {
-    on = value;
-    toggle.setAttribute("aria-pressed", String(value));
-    $("doing").hidden = !value;
-    if (value && $("predict").checked) {
-      $("predict").checked = false;
-      $("predict").dispatchEvent(new Event("change"));
-    }
-    if (!value) finish();
-  }
+  // The moves' panel shows while doing; leaving the mode, the turn plays.
+  document.addEventListener("modechange", function () {
+    $("doing").hidden = !Mode.is("do");
+    if (!Mode.is("do")) finish();
+  });
   // The stage's nodes take the focus while a move waits, and only then.
   function arm(armed) {
     // The stage is a picture, but a group of nodes to pick while a move
@@ -59,6 +54,17 @@ var Doing = (function () {
     });
     var list = nodes(), focusable = list.filter(function (g) { return g.classList.contains("do-current"); })[0] || list[0];
     if (armed && focusable) focusable.setAttribute("tabindex", "0");
+    if (armed) showMoves();
+  }
+  // The panel's end, the last verdict, the move asked and its buttons, is
+  // in view: the panel scrolls there where it is short of room, and on a
+  // narrow screen, where the stage stands below it, the page scrolls to
+  // show the stage whole with the panel's end above it.
+  function showMoves() {
+    var stage = $("stage"), panel = $("doing");
+    panel.scrollTop = panel.scrollHeight;
+    if (stage && stage.getBoundingClientRect().top > panel.getBoundingClientRect().bottom)
+      stage.scrollIntoView({ block: "end" });
   }
   function readAsked() {
     var parts = module.UTF8ToString(module._doAsked()).split("\t");
@@ -82,10 +88,11 @@ var Doing = (function () {
   // The turn's moves are done, or the mode is left: the turn plays.
   function finish() {
     if (!asked) return;
-    var wasWaiting = asked.action !== "check";
+    var wasWaiting = asked.action !== "check", on = Mode.is("do");
     if (!on) prompt.textContent = "";  // the mode was left
     asked = null;
     arm(false);
+    $("doing").scrollTop = 0;  // between turns, the panel shows the misconceptions seen
     replayWanted = on && section;
     tell("questionsrevealed");
     if (!on && wasWaiting) tell("turnwatched");
@@ -208,35 +215,52 @@ var Doing = (function () {
     box.appendChild(list);
   }
 
-  toggle.addEventListener("click", function () { setOn(!on); });
-  $("predict").addEventListener("change", function () { if (this.checked && on) setOn(false); });
-  ["root", "confirm", "none", "same"].forEach(function (name) {
-    $("do-" + name).addEventListener("click", function () { move(name); });
+  // A gesture is one move: the second and third clicks of a double or
+  // triple click, a held key's auto-repeat, and a move made before the one
+  // before it has its verdict drawn, make none. #doing is busy meanwhile.
+  var undrawn = false;
+  function moveOnce(given, event) {
+    if (event.detail > 1 || event.repeat || undrawn) return;
+    undrawn = true;
+    $("doing").setAttribute("aria-busy", "true");
+    requestAnimationFrame(function () {
+      undrawn = false;
+      $("doing").removeAttribute("aria-busy");
+    });
+    move(given);
+  }
+  Object.keys(buttons).forEach(function (name) {
+    buttons[name].addEventListener("click", function (event) { moveOnce(name, event); });
   });
   document.addEventListener("click", function (event) {
     var g = event.target.closest && event.target.closest("#stage g[data-node]");
-    if (g && asked && asked.action !== "check") move("pick " + g.dataset.node);
+    if (g && asked && asked.action !== "check") moveOnce("pick " + g.dataset.node, event);
+    // The panel grows with the verdict, which moves what is under the
+    // pointer: a double click's second click there ticks nothing.
+    else if (event.detail > 1 && event.target.closest && event.target.closest("#doing"))
+      event.preventDefault();
   });
   // On the stage's nodes, the arrows move between them and Enter or Space
-  // picks one; elsewhere, a button's key presses it.
+  // picks one; elsewhere, a button's key presses it. Enter or Space held on
+  // a button of the moves presses it once.
   document.addEventListener("keydown", function (event) {
     if (!asked || asked.action === "check" || event.altKey || event.ctrlKey || event.metaKey) return;
-    var g = event.target.closest && event.target.closest("#stage g[data-node]");
-    if (g) {
-      var list = nodes(), at = list.indexOf(g), by = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
-      if (by) {
-        var next = list[(at + by + list.length) % list.length];
-        list.forEach(function (n) { n.setAttribute("tabindex", n === next ? "0" : "-1"); });
-        next.focus();
-      } else if (event.key === "Enter" || event.key === " ") {
-        move("pick " + g.dataset.node);
-      } else if (!keys[event.key]) {
-        return;
-      }
+    var target = event.target.closest ? event.target : document.body;
+    var g = target.closest("#stage g[data-node]");
+    if (!g && target.closest("input, textarea, select")) return;
+    var by = g && { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+    var presses = event.key === "Enter" || event.key === " ";
+    if (by) {
+      var list = nodes(), next = list[(list.indexOf(g) + by + list.length) % list.length];
+      list.forEach(function (n) { n.setAttribute("tabindex", n === next ? "0" : "-1"); });
+      next.focus();
+    } else if (g && presses) {
+      moveOnce("pick " + g.dataset.node, event);
+    } else if (keys[event.key]) {
+      moveOnce(keys[event.key], event);
+    } else if (!(presses && event.repeat && target.closest("#doing button"))) {
+      return;
     }
-    if (!g && event.target.closest && event.target.closest("input, textarea, select")) return;
-    if (keys[event.key]) move(keys[event.key].slice(3));
-    else if (!g) return;
     event.preventDefault();
     event.stopPropagation();
   }, true);
@@ -251,7 +275,10 @@ var Doing = (function () {
     summarize();
   });
   return {
-    on: function () { return on; }, setOn: setOn, begin: begin,
+    begin: begin,
+    // Doing alone, asked and set, as Mode's.
+    on: function () { return Mode.is("do"); },
+    setOn: function (value) { if (value) Mode.set("do"); else if (Mode.is("do")) Mode.set("watch"); },
     awaiting: function () { return asked !== null && asked.action !== "check"; },
     // For an assignment's answers file: the moves made, a turn's number
     // (from 1) and the move as the C++ read it, and the score.
@@ -272,7 +299,7 @@ var Doing = (function () {
     },
     // Once the turn done is drawn, the stage plays it from its first step.
     replayIfWanted: function () {
-      var id = replayWanted, done = document.getElementById(id || "");
+      var id = replayWanted, done = drawnElement(id || "");
       if (!done || !done.querySelector("figure.step") || !window.lessonStage) return false;
       replayWanted = null;
       // A replay that ends once another session, or another turn's moves,

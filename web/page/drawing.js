@@ -55,13 +55,11 @@ Drawing.prototype.add = function (pointer, length) {
     this.costWanted = true;
   }
   var asking = module.UTF8ToString(module._drawnQuestions());
-  if (asking && ($("predict").checked || Doing.on())) {
+  if (asking && !Mode.is("watch")) {
     // The turns before go in now, and the turn asked about as listed.
     this.putIn(this.pending.length);
     this.live.innerHTML = this.draft = module.UTF8ToString(module._askedSection());
-    // An assignment's questions, which tick predicting themselves, come
-    // first.
-    if ($("predict").checked) Predict.ask(asking, module);
+    if (Mode.is("predict")) Predict.ask(asking, module);
     else Doing.begin(module);
   }
   this.draftWanted = true;

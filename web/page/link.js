@@ -31,8 +31,8 @@
     var tour = wanted.keys.has("tour=") ? wanted.keys.get("tour=") : wanted.keys.get("tour");
     if (tour !== undefined) return Tour.follow(tour);
     if (wanted.keys.has("assign=")) return Assignment.open(wanted.keys);
-    if (wanted.keys.get("predict") === true) $("predict").checked = true;
-    if (wanted.keys.get("do=") === "1") Doing.setOn(true);
+    if (wanted.keys.get("do=") === "1") Mode.set("do");
+    else if (wanted.keys.get("predict") === true) Mode.set("predict");
     var input = wanted.keys.get("input=");
     if (typeof input !== "string") return;
     // Lines end at a newline alone: a carriage return is white space to the
@@ -53,7 +53,7 @@
     if (!event.isTrusted || !window.lessonStage || !kLink.test(link) || CourseSite.packaged) return;
     // An assignment's answers not saved are not lost to a link unasked.
     Assignment.leave(function () {
-      $("predict").checked = false;
+      Mode.set("watch");
       var keys = window.lessonStage.address().keys;
       stopWanted = keys.has("tour=") || keys.has("tour") ? null : keys.get("at=") || null;
       toFollow = true;
@@ -64,7 +64,7 @@
     });
   });
   document.addEventListener("stagemove", function () {
-    if (!stopWanted || !document.getElementById(stopWanted)) return;
+    if (!stopWanted || !drawnElement(stopWanted)) return;
     var id = stopWanted;
     stopWanted = null;
     history.replaceState(null, "", "#" + window.lessonStage.address().items.concat("at=" + id).join("&"));
@@ -74,8 +74,8 @@
   function shareLink() {
     var stop = $("stage") && $("stage").dataset.stop;
     return location.href.split("#")[0] + "#input=" + encodeURIComponent(Dialogue.typedInput()) +
-           (stop ? "&at=" + stop : "") + ($("predict").checked ? "&predict" : "") +
-           (Doing.on() ? "&do=1" : "");
+           (stop ? "&at=" + stop : "") + (Mode.is("predict") ? "&predict" : "") +
+           (Mode.is("do") ? "&do=1" : "");
   }
   $("share").addEventListener("click", function () {
     var field = $("share-link"), link = shareLink();

@@ -116,15 +116,16 @@ var Predict = (function () {
   // Once the answered turn is drawn, the stage plays it from its first
   // step, instead of moving on to the newest. Returns whether it started.
   function replayIfWanted() {
-    var section = replayWanted && document.getElementById(replayWanted);
+    var section = replayWanted && drawnElement(replayWanted);
     if (!section || !section.querySelector("figure.step") || !window.lessonStage) return false;
     replayWanted = null;
     window.lessonStage.replay(section.id, function () { tell("turnwatched"); });
     return true;
   }
 
-  $("predict").addEventListener("change", function () {
-    if (this.checked) return;
+  // Leaving the mode, the questions waiting go, and what waited shows.
+  document.addEventListener("modechange", function (event) {
+    if (event.detail.left !== "predict") return;
     reveal();
     $("questions").textContent = "";
   });

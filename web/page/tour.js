@@ -34,17 +34,16 @@ var Tour = (function () {
     $("tour-next").disabled = chapter === chapters.length - 1;
     history.replaceState(null, "", address(null));
     wantedStop = null;
-    Doing.setOn(shown.dataset.do === "1");
+    // A chapter done by moves does them; the assignment predicts.
+    Mode.set(shown.dataset.do === "1" ? "do" : shown.dataset.assign ? "predict" : "watch");
     opening = true;
     if (shown.dataset.assign) {
-      $("predict").checked = true;
       Dialogue.start();
       var numbers = shown.dataset.assign.split("\t");
       Dialogue.session().ready.then(function () {
         Assignment.open(new Map([["assign=", numbers[0]], ["nodes=", numbers[1]], ["turns=", numbers[2]]]));
       });
     } else {
-      $("predict").checked = false;
       Examples.play(shown.dataset.input, false);
       stopAt(shown.dataset.at);
     }
@@ -77,7 +76,7 @@ var Tour = (function () {
   // moves as each turn is drawn.
   function stopAt(id) { wantedStop = id; }
   document.addEventListener("stagemove", function () {
-    if (!wantedStop || !document.getElementById(wantedStop)) return;
+    if (!wantedStop || !drawnElement(wantedStop)) return;
     var id = wantedStop;
     wantedStop = null;
     history.replaceState(null, "", address(id));
