@@ -228,27 +228,31 @@ int markOtherAssignments(std::vector<GradedFile>& files,
 
 std::string gradeTable(const std::vector<GradedFile>& files) {
   const bool byMoves = anyByMoves(files);
+  // The misconceptions come before the moves missed, which are last, as
+  // the questions missed are, so that one long list widens no other row.
   std::vector<std::vector<std::string>> rows{
-      {"FILE", "ASSIGNMENT", "NAME", "SCORE", "CLAIMED", "MISSED"}};
+      {"FILE", "ASSIGNMENT", "NAME", "SCORE", "CLAIMED"}};
   if (byMoves) rows[0].push_back("MISCONCEPTIONS");
+  rows[0].push_back("MISSED");
   for (const GradedFile& file : files) {
-    std::vector<std::string> row{
-        shown(file.path), "", "", "", "", "unreadable: " + file.problem};
+    std::vector<std::string> row{shown(file.path), "", "", "", ""};
     if (file.grade) {
       const Grade& g = *file.grade;
       row = {shown(file.path),
              assignmentWords(g.assignment) + (g.byMoves ? " do" : "") +
                  (file.anotherAssignment ? " (another assignment)" : ""),
-             shownName(g.name),
-             scoreOf(g.right, g.total),
+             shownName(g.name), scoreOf(g.right, g.total),
              scoreOf(g.claimedRight, g.claimedAnswered) +
-                 (g.claimMatches() ? "" : " (does not match)"),
-             g.missed.empty() ? "-" : joined(g.missed, ", ")};
+                 (g.claimMatches() ? "" : " (does not match)")};
     }
     if (byMoves)
       row.push_back(file.grade && file.grade->byMoves
                         ? misconceptionsSeen(*file.grade)
                         : "");
+    row.push_back(!file.grade ? "unreadable: " + file.problem
+                  : file.grade->missed.empty()
+                      ? "-"
+                      : joined(file.grade->missed, ", "));
     rows.push_back(row);
   }
   return lined(rows);

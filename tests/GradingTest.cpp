@@ -713,10 +713,10 @@ TEST(GradingTest, ChecksAMovesFile) {
   EXPECT_FALSE(claimed->claimMatches());
   std::vector<GradedFile> files{{"a.txt", claimed, "", false}};
   const std::vector<std::string> rows = linesOf(gradeTable(files));
-  EXPECT_NE(rows[0].find("MISSED       MISCONCEPTIONS"), std::string::npos)
+  EXPECT_NE(rows[0].find("MISCONCEPTIONS   MISSED"), std::string::npos)
       << rows[0];
   EXPECT_NE(rows[1].find("4 3 3 v2 do  Ada   15 of 16  16 of 16 (does not "
-                         "match)  turn 3 link  swapped-sizes 1"),
+                         "match)  swapped-sizes 1  turn 3 link"),
             std::string::npos)
       << rows[1];
   const std::vector<std::string> csv = linesOf(gradeCsv(files));
@@ -756,4 +756,26 @@ TEST(GradingTest, ChecksAMovesFile) {
     EXPECT_FALSE(gradeAnswers(r.text, problem)) << r.problem;
     EXPECT_EQ(problem, r.problem);
   }
+}
+
+// A file saved before its moves were done misses many, named one by one:
+// its list is the last column, as a file of answers has it, so that it
+// pushes no other row's misconceptions out of sight.
+TEST(GradingTest, KeepsALongListOfMovesMissedLast) {
+  std::string problem;
+  const auto early = gradeAnswers(
+      "unionfind answers 1\nassignment 4 3 3 v2 do\nname Cy\nmove 1 root\n"
+      "score 1 of 1\n",
+      problem);
+  ASSERT_TRUE(early) << problem;
+  ASSERT_EQ(early->missed.size(), 15u);
+  const auto done =
+      gradeAnswers(movesFile({"15 3 pick 0"}, "15 of 16"), problem);
+  ASSERT_TRUE(done) << problem;
+  const std::vector<std::string> rows = linesOf(gradeTable(
+      {{"early.txt", early, "", false}, {"done.txt", done, "", false}}));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[1].ends_with(early->missed.back())) << rows[1];
+  EXPECT_TRUE(rows[2].ends_with("swapped-sizes 1  turn 3 link")) << rows[2];
+  EXPECT_LT(rows[2].size(), 100u) << rows[2];
 }
