@@ -750,7 +750,13 @@ TEST(GradingTest, ChecksAMovesFile) {
        "line 19: expected \"move TURN GIVEN\" for a turn from 1 to 3, GIVEN "
        "pick NODE, root, confirm, none or same"},
       {replaced(movesFile({}, "16 of 16"), "move 1 root", "answer 1 root 0"),
-       "line 4: expected a move or the score"},
+       "line 4: an answer, where the assignment line ends in \" do\", as a "
+       "file done by moves has: expected a move or the score"},
+      {replaced(movesFile({}, "16 of 16"), " v2 do\n", " v2\n"),
+       "line 4: a move, where the assignment line does not end in \" do\", "
+       "as a file done by moves has: expected an answer or the score"},
+      {replaced(movesFile({}, "16 of 16"), "move 1 none", "name Bob"),
+       "line 5: expected a move or the score"},
   };
   for (const Refused& r : refused) {
     EXPECT_FALSE(gradeAnswers(r.text, problem)) << r.problem;
