@@ -153,6 +153,13 @@ std::optional<Grade> gradeMoves(const AnswersFile& file, std::string& problem) {
   return grade;
 }
 
+// The assignment a grade is of, and how it was done: "7 8 10 v2", with
+// " do" after it where it was done by moves, as its file's line says.
+std::string assignmentDone(const Grade& grade) {
+  return assignmentWords(grade.assignment) +
+         std::string(grade.byMoves ? kByMovesMark : "");
+}
+
 // Misconceptions have their columns where a file was done by moves.
 bool anyByMoves(const std::vector<GradedFile>& files) {
   return std::any_of(files.begin(), files.end(), [](const GradedFile& f) {
@@ -239,7 +246,7 @@ std::string gradeTable(const std::vector<GradedFile>& files) {
     if (file.grade) {
       const Grade& g = *file.grade;
       row = {shown(file.path),
-             assignmentWords(g.assignment) + (g.byMoves ? " do" : "") +
+             assignmentDone(g) +
                  (file.anotherAssignment ? " (another assignment)" : ""),
              shownName(g.name), scoreOf(g.right, g.total),
              scoreOf(g.claimedRight, g.claimedAnswered) +
@@ -278,8 +285,7 @@ std::string gradeCsv(const std::vector<GradedFile>& files) {
           {shown(g.name), std::to_string(g.right), std::to_string(g.total),
            std::to_string(g.claimedRight), std::to_string(g.claimedAnswered),
            g.claimMatches() ? "yes" : "no", joined(g.missed, "; "), "",
-           assignmentWords(g.assignment),
-           file.anotherAssignment ? "no" : "yes"});
+           assignmentDone(g), file.anotherAssignment ? "no" : "yes"});
     } else {
       cells.insert(cells.end(),
                    {"", "", "", "", "", "", "", file.problem, "", ""});

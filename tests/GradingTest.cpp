@@ -726,7 +726,8 @@ TEST(GradingTest, ChecksAMovesFile) {
                        "no-compression,start-only,halving,splitting,"
                        "not-the-root,not-the-parent"))
       << csv[0];
-  EXPECT_TRUE(csv[1].ends_with(",yes,1,0,0,0,0,0,0,0,0,0")) << csv[1];
+  EXPECT_TRUE(csv[1].ends_with(",4 3 3 v2 do,yes,1,0,0,0,0,0,0,0,0,0"))
+      << csv[1];
 
   std::string text = movesFile({}, "11 of 11");
   const std::string turn3 = "move 3 root\n";
