@@ -213,6 +213,11 @@ Verdict TurnMoves::judgeWalk(Move move) {
     v.why = str(at) + " is a root: it is its own parent.";
     if (move.kind == MoveKind::kPick && move.node != at)
       v.misconceptions = {"not-the-parent"};
+    // Its own parent is what the root picked gives: the why is the rest.
+    if (move == Move{MoveKind::kPick, at})
+      v.why = str(at) +
+              " is its own parent, so it is a root: the walk ends there, "
+              "with the root named, not picked.";
     stage_ = Stage::kPickNode;
   } else {
     const int parent = path[walked_ + 1];

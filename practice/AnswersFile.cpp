@@ -157,6 +157,15 @@ std::size_t readBody(const std::vector<std::string_view>& lines,
     } else {
       problem = file.byMoves ? "expected a move or the score"
                              : "expected an answer or the score";
+      // An answer among moves, or a move among answers, is named, with the
+      // mark of line 2 that says which a file holds.
+      if (key == kAnswerWord || key == kMoveWord)
+        problem = std::string(key == kMoveWord ? "a move, where"
+                                               : "an answer, where") +
+                  " the assignment line " +
+                  (file.byMoves ? "ends" : "does not end") + " in \"" +
+                  std::string(kByMovesMark) +
+                  "\", as a file done by moves has: " + problem;
       return i + 1;
     }
   }

@@ -153,6 +153,13 @@ std::optional<Grade> gradeMoves(const AnswersFile& file, std::string& problem) {
   return grade;
 }
 
+// The assignment a grade is of, and how it was done: "7 8 10 v2", with
+// " do" after it where it was done by moves, as its file's line says.
+std::string assignmentDone(const Grade& grade) {
+  return assignmentWords(grade.assignment) +
+         std::string(grade.byMoves ? kByMovesMark : "");
+}
+
 // Misconceptions have their columns where a file was done by moves.
 bool anyByMoves(const std::vector<GradedFile>& files) {
   return std::any_of(files.begin(), files.end(), [](const GradedFile& f) {
@@ -228,27 +235,31 @@ int markOtherAssignments(std::vector<GradedFile>& files,
 
 std::string gradeTable(const std::vector<GradedFile>& files) {
   const bool byMoves = anyByMoves(files);
+  // The misconceptions come before the moves missed, which are last, as
+  // the questions missed are, so that one long list widens no other row.
   std::vector<std::vector<std::string>> rows{
-      {"FILE", "ASSIGNMENT", "NAME", "SCORE", "CLAIMED", "MISSED"}};
+      {"FILE", "ASSIGNMENT", "NAME", "SCORE", "CLAIMED"}};
   if (byMoves) rows[0].push_back("MISCONCEPTIONS");
+  rows[0].push_back("MISSED");
   for (const GradedFile& file : files) {
-    std::vector<std::string> row{
-        shown(file.path), "", "", "", "", "unreadable: " + file.problem};
+    std::vector<std::string> row{shown(file.path), "", "", "", ""};
     if (file.grade) {
       const Grade& g = *file.grade;
       row = {shown(file.path),
-             assignmentWords(g.assignment) + (g.byMoves ? " do" : "") +
+             assignmentDone(g) +
                  (file.anotherAssignment ? " (another assignment)" : ""),
-             shownName(g.name),
-             scoreOf(g.right, g.total),
+             shownName(g.name), scoreOf(g.right, g.total),
              scoreOf(g.claimedRight, g.claimedAnswered) +
-                 (g.claimMatches() ? "" : " (does not match)"),
-             g.missed.empty() ? "-" : joined(g.missed, ", ")};
+                 (g.claimMatches() ? "" : " (does not match)")};
     }
     if (byMoves)
       row.push_back(file.grade && file.grade->byMoves
                         ? misconceptionsSeen(*file.grade)
                         : "");
+    row.push_back(!file.grade ? "unreadable: " + file.problem
+                  : file.grade->missed.empty()
+                      ? "-"
+                      : joined(file.grade->missed, ", "));
     rows.push_back(row);
   }
   return lined(rows);
@@ -274,8 +285,7 @@ std::string gradeCsv(const std::vector<GradedFile>& files) {
           {shown(g.name), std::to_string(g.right), std::to_string(g.total),
            std::to_string(g.claimedRight), std::to_string(g.claimedAnswered),
            g.claimMatches() ? "yes" : "no", joined(g.missed, "; "), "",
-           assignmentWords(g.assignment),
-           file.anotherAssignment ? "no" : "yes"});
+           assignmentDone(g), file.anotherAssignment ? "no" : "yes"});
     } else {
       cells.insert(cells.end(),
                    {"", "", "", "", "", "", "", file.problem, "", ""});

@@ -713,10 +713,10 @@ TEST(GradingTest, ChecksAMovesFile) {
   EXPECT_FALSE(claimed->claimMatches());
   std::vector<GradedFile> files{{"a.txt", claimed, "", false}};
   const std::vector<std::string> rows = linesOf(gradeTable(files));
-  EXPECT_NE(rows[0].find("MISSED       MISCONCEPTIONS"), std::string::npos)
+  EXPECT_NE(rows[0].find("MISCONCEPTIONS   MISSED"), std::string::npos)
       << rows[0];
   EXPECT_NE(rows[1].find("4 3 3 v2 do  Ada   15 of 16  16 of 16 (does not "
-                         "match)  turn 3 link  swapped-sizes 1"),
+                         "match)  swapped-sizes 1  turn 3 link"),
             std::string::npos)
       << rows[1];
   const std::vector<std::string> csv = linesOf(gradeCsv(files));
@@ -726,7 +726,8 @@ TEST(GradingTest, ChecksAMovesFile) {
                        "no-compression,start-only,halving,splitting,"
                        "not-the-root,not-the-parent"))
       << csv[0];
-  EXPECT_TRUE(csv[1].ends_with(",yes,1,0,0,0,0,0,0,0,0,0")) << csv[1];
+  EXPECT_TRUE(csv[1].ends_with(",4 3 3 v2 do,yes,1,0,0,0,0,0,0,0,0,0"))
+      << csv[1];
 
   std::string text = movesFile({}, "11 of 11");
   const std::string turn3 = "move 3 root\n";
@@ -750,10 +751,38 @@ TEST(GradingTest, ChecksAMovesFile) {
        "line 19: expected \"move TURN GIVEN\" for a turn from 1 to 3, GIVEN "
        "pick NODE, root, confirm, none or same"},
       {replaced(movesFile({}, "16 of 16"), "move 1 root", "answer 1 root 0"),
-       "line 4: expected a move or the score"},
+       "line 4: an answer, where the assignment line ends in \" do\", as a "
+       "file done by moves has: expected a move or the score"},
+      {replaced(movesFile({}, "16 of 16"), " v2 do\n", " v2\n"),
+       "line 4: a move, where the assignment line does not end in \" do\", "
+       "as a file done by moves has: expected an answer or the score"},
+      {replaced(movesFile({}, "16 of 16"), "move 1 none", "name Bob"),
+       "line 5: expected a move or the score"},
   };
   for (const Refused& r : refused) {
     EXPECT_FALSE(gradeAnswers(r.text, problem)) << r.problem;
     EXPECT_EQ(problem, r.problem);
   }
+}
+
+// A file saved before its moves were done misses many, named one by one:
+// its list is the last column, as a file of answers has it, so that it
+// pushes no other row's misconceptions out of sight.
+TEST(GradingTest, KeepsALongListOfMovesMissedLast) {
+  std::string problem;
+  const auto early = gradeAnswers(
+      "unionfind answers 1\nassignment 4 3 3 v2 do\nname Cy\nmove 1 root\n"
+      "score 1 of 1\n",
+      problem);
+  ASSERT_TRUE(early) << problem;
+  ASSERT_EQ(early->missed.size(), 15u);
+  const auto done =
+      gradeAnswers(movesFile({"15 3 pick 0"}, "15 of 16"), problem);
+  ASSERT_TRUE(done) << problem;
+  const std::vector<std::string> rows = linesOf(gradeTable(
+      {{"early.txt", early, "", false}, {"done.txt", done, "", false}}));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[1].ends_with(early->missed.back())) << rows[1];
+  EXPECT_TRUE(rows[2].ends_with("swapped-sizes 1  turn 3 link")) << rows[2];
+  EXPECT_LT(rows[2].size(), 100u) << rows[2];
 }

@@ -93,6 +93,25 @@ TEST(TurnMovesTest, TheCheckDoneTooAddsItsTwoFinds) {
   EXPECT_EQ(turn.forest().parent, turn.steps()[4].after.parent);
 }
 
+// At the walk's root, picking the root as its own parent is wrong, and the
+// sentence says why rather than only that the root is its own parent,
+// which is what the learner just gave.
+TEST(TurnMovesTest, ARootPickedAsItsOwnParentIsToldTheWalkEndsThere) {
+  TurnMoves turn(kChainOf4, 3, 5);
+  Evidence evidence;
+  for (int node : {2, 1, 0}) turn.judge(pick(node), evidence);
+  TurnMoves other = turn;
+  const Verdict picked = turn.judge(pick(0), evidence);
+  EXPECT_FALSE(picked.right);
+  EXPECT_EQ(picked.rightMove, kRoot);
+  EXPECT_TRUE(picked.misconceptions.empty());
+  EXPECT_EQ(picked.why,
+            "0 is its own parent, so it is a root: the walk ends there, with "
+            "the root named, not picked.");
+  EXPECT_EQ(other.judge(kRoot, evidence).why,
+            "0 is a root: it is its own parent.");
+}
+
 TEST(TurnMovesTest, PromptsNameTheMoveAndNotItsAnswer) {
   TurnMoves turn(kChainOf4, 3, 5);
   EXPECT_EQ(turn.prompt(), "Find 3: pick the parent of 3.");

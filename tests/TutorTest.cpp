@@ -5,6 +5,7 @@
 // the tutor's own score; and the name as the file saves it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,8 +17,10 @@
 #include "Assignment.h"
 #include "ChildProcess.h"
 #include "DialogueSession.h"
+#include "Forest.h"
 #include "Grading.h"
 #include "LessonBuilder.h"
+#include "TurnSteps.h"
 #include "Tutor.h"
 
 namespace {
@@ -192,4 +195,27 @@ TEST(TutorTest, SavesTheNameOnOneLine) {
     ASSERT_TRUE(read) << problem << "\n" << text;
     EXPECT_EQ(read->name, c.saved);
   }
+}
+
+// A turn's moves end where the next pair is read: until that turn is
+// begun, no move is asked, and none is judged against the turn before or
+// kept as the new turn's.
+TEST(TutorTest, TheNextPairEndsTheTurnBeingDone) {
+  const Forest forest = Forest::singletons(4);
+  const auto told = [&forest](Tutor& tutor, std::int64_t turn) {
+    const std::vector<Step> steps = stepsOfTurn(forest, 0, 1);
+    tutor.pairRead({forest, {0, 1}, turn, 4, steps, "turn", "listed"});
+  };
+  Tutor tutor;
+  told(tutor, 1);
+  ASSERT_TRUE(tutor.begin(false));
+  ASSERT_TRUE(tutor.move("root"));
+  told(tutor, 2);
+  EXPECT_EQ(tutor.doing(), nullptr);
+  EXPECT_FALSE(tutor.move("none"));
+  ASSERT_EQ(tutor.moves().size(), 1u);
+  EXPECT_EQ(tutor.moves()[0].turn, 1);
+  EXPECT_EQ(tutor.movesScore().of, 1);
+  ASSERT_TRUE(tutor.begin(false));
+  EXPECT_EQ(tutor.doing()->prompt(), "Find 0: pick the parent of 0.");
 }

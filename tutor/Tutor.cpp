@@ -12,6 +12,8 @@ void Tutor::pairRead(const ReadTurn& turn) {
   marked_ = false;
   form_ = questionsForm(std::string(turn.sectionId), questions_, turn.nodes);
   listedSection_ = turn.listedSection;
+  // The turn done before ends here: no move of it is judged as this one's.
+  doing_.reset();
 }
 
 std::vector<Tutor::Mark> Tutor::mark(

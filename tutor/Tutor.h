@@ -23,7 +23,8 @@
 
 class Tutor final : public TurnObserver {
  public:
-  // The turn whose pair was just read becomes the turn asked about.
+  // The turn whose pair was just read becomes the turn asked about; the
+  // turn being done, if any, ends.
   void pairRead(const ReadTurn& turn) override;
 
   // The turn asked about's section as it was listed, before its pair.
