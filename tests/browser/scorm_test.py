@@ -205,6 +205,9 @@ def make_moves(browser, base, kept, mover, leave_at=None, resumed=""):
         for move in mover.moves(turn, a, b)[made:]:
             if leave_at == (turn, made):
                 return
+            # A move made before the last one's verdict is drawn is one
+            # gesture with it, and ignored.
+            browser.wait_until(f"!{doc}.getElementById('doing').hasAttribute('aria-busy')", 30)
             score = browser.evaluate(f"{doc}.getElementById('do-score').textContent")
             if move.startswith("pick "):
                 browser.evaluate(f"{doc}.querySelector('#stage g[data-node=\"{move[5:]}\"]')"
