@@ -74,16 +74,21 @@ int writeOut(const std::string& text, const std::string& path) {
 
 }  // namespace
 
-std::string assignmentSheet(const Assignment& assignment) {
+std::string assignmentSheet(const Assignment& assignment, bool byMoves) {
   const std::string coverage = assignmentCoverage(assignment);
-  return "Link: unionfind.html#" + assignmentFragment(assignment) +
-         "\n(the web edition's address, then that fragment)\n" +
-         (coverage.empty() ? "" : coverage + "\n") + "\nAnswer key:\n" +
-         answerKey(assignment);
+  return "Link: unionfind.html#" + assignmentFragment(assignment, byMoves) +
+         "\n(the web edition's address, then that fragment" +
+         (byMoves ? "; done by moves, in its do-it-yourself mode" : "") +
+         ")\n" + (coverage.empty() ? "" : coverage + "\n") +
+         (byMoves ? "\nMove key (each turn's moves as an answers file saves "
+                    "them):\n" +
+                        moveKey(assignment)
+                  : "\nAnswer key:\n" + answerKey(assignment));
 }
 
-int printSheet(const Assignment& assignment, const std::string& outputPath) {
-  return writeOut(assignmentSheet(assignment), outputPath);
+int printSheet(const Assignment& assignment, bool byMoves,
+               const std::string& outputPath) {
+  return writeOut(assignmentSheet(assignment, byMoves), outputPath);
 }
 
 int gradeFiles(const GradingRequest& request) {
@@ -106,7 +111,9 @@ int gradeFiles(const GradingRequest& request) {
     if (!file.grade) report(quote(path) + ": " + file.problem);
     if (!file.grade || !file.grade->claimMatches()) status = 1;
   }
-  if (markOtherAssignments(files, request.set) > 0 && request.set) status = 1;
+  if (markOtherAssignments(files, request.set, request.byMoves) > 0 &&
+      (request.set || request.byMoves))
+    status = 1;
   const std::string text = request.csv ? gradeCsv(files) : gradeTable(files);
   const int written = writeOut(text, request.outputPath);
   return written != 0 ? written : status;

@@ -10,18 +10,20 @@
 #include "Assignment.h"
 
 // The fragment that opens assignment in the web edition, and its answer
-// key.
-std::string assignmentSheet(const Assignment& assignment);
+// key; with byMoves, done by moves, and the key of its moves.
+std::string assignmentSheet(const Assignment& assignment, bool byMoves);
 
 // Writes the sheet of assignment to outputPath as -o writes, or to standard
 // output where it is empty; returns the exit status.
-int printSheet(const Assignment& assignment, const std::string& outputPath);
+int printSheet(const Assignment& assignment, bool byMoves,
+               const std::string& outputPath);
 
 // What --grade is asked for.
 struct GradingRequest {
   std::vector<const char*> paths;  // the answers files
   bool csv = false;                // CSV instead of a table
   std::optional<Assignment> set;   // the assignment every file must answer
+  bool byMoves = false;            // and every file must be done by moves
   std::string outputPath;          // as -o gives it: "" for standard output
 };
 

@@ -82,11 +82,14 @@ std::string practiceUsage() {
          "      --scorm-version=V   the package's SCORM version: 1.2 (the "
          "default)\n"
          "                          or 2004 (4th edition)\n"
-         "      --do                the package's assignment is done by moves, "
-         "in\n"
-         "                          the web edition's do-it-yourself mode, "
-         "instead\n"
-         "                          of by predicting\n"
+         "      --do                with an assignment, done by moves in the "
+         "web\n"
+         "                          edition's do-it-yourself mode, instead of "
+         "by\n"
+         "                          predicting: its link, key or package; "
+         "with\n"
+         "                          --grade, exit 1 if a file was not done by "
+         "moves\n"
          "      --pass=PERCENT      the score that passes, 0 to 100 (default " +
          std::to_string(kDefaultPassPercent) +
          ")\n"
@@ -269,24 +272,22 @@ struct CommandLine {
   // An assignment as a SCORM package, where scormPath is not empty.
   std::string scormPath, pagePath;
   ScormPackageOptions package;
+  bool byMoves = false;  // the assignment is done by moves
 };
 
 bool isPackageOption(int id) {
-  return id == kScorm || id == kScormVersion || id == kPass || id == kPage ||
-         id == kDo;
+  return id == kScorm || id == kScormVersion || id == kPass || id == kPage;
 }
 constexpr std::string_view kPackageOptionsAlone =
-    "--scorm-version, --pass, --page and --do go with --scorm";
+    "--scorm-version, --pass and --page go with --scorm";
+constexpr std::string_view kDoAlone =
+    "--do goes with --assignment, --nodes and --turns, or with --grade";
 constexpr std::string_view kScormAlone =
     "--scorm goes with --assignment, --nodes and --turns";
 
 // Reads an option of the package into command; returns the message of a
 // usage error, or "".
 std::string readPackageOption(const GivenOption& given, CommandLine& command) {
-  if (given.id == kDo) {  // takes no value
-    command.package.byMoves = true;
-    return "";
-  }
   const std::string_view value = given.value;
   if (given.id == kScorm || given.id == kPage) {
     (given.id == kScorm ? command.scormPath : command.pagePath) = value;
@@ -360,6 +361,8 @@ std::optional<int> readDrawing(const std::vector<GivenOption>& options,
       wrong = readLimit(given, command.draw);
     } else if (isPackageOption(given.id)) {
       wrong = given.id == kScorm ? kScormAlone : kPackageOptionsAlone;
+    } else if (given.id == kDo) {
+      wrong = kDoAlone;
     } else {
       wrong = readShared(given, command);
     }
@@ -403,7 +406,9 @@ std::optional<int> readPractice(const std::vector<GivenOption>& options,
   const char* mode = csv ? "--grade" : "an assignment";
   for (const GivenOption& given : options) {
     if (numbers.take(given) || given.id == kGrade) continue;
-    if (given.id == kCsv && csv) {
+    if (given.id == kDo) {  // takes no value
+      command.byMoves = true;
+    } else if (given.id == kCsv && csv) {
       *csv = true;
     } else if (given.id == kCsv || given.id == 'o') {
       if (const std::string wrong = readShared(given, command); !wrong.empty())
@@ -446,6 +451,7 @@ std::optional<int> readAssignmentSheet(const std::vector<GivenOption>& options,
   command.mode = command.scormPath.empty() ? CommandLine::Mode::kAssignment
                                            : CommandLine::Mode::kPackage;
   command.assignment = *assignment;
+  command.package.byMoves = command.byMoves;
   return std::nullopt;
 }
 
@@ -463,6 +469,7 @@ std::optional<int> readGrading(const std::vector<GivenOption>& options,
   if (files.empty()) return usageError("--grade needs the FILEs to grade");
   command.mode = CommandLine::Mode::kGrade;
   grading.paths = files;
+  grading.byMoves = command.byMoves;
   grading.outputPath = command.outputPath;
   return std::nullopt;
 }
@@ -556,7 +563,8 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::kGrade:
       return gradeFiles(command.grading);
     case CommandLine::Mode::kAssignment:
-      return printSheet(command.assignment, command.outputPath);
+      return printSheet(command.assignment, command.byMoves,
+                        command.outputPath);
     case CommandLine::Mode::kPackage:
       command.package.assignment = command.assignment;
       return writePackage(command.package, command.scormPath, command.pagePath);

@@ -293,12 +293,14 @@ std::string assignedInput(const Assignment& assignment) {
   return input;
 }
 
-std::string assignmentFragment(const Assignment& assignment) {
+std::string assignmentFragment(const Assignment& assignment, bool byMoves) {
   return "assign=" + std::to_string(assignment.seed) +
          "&nodes=" + std::to_string(assignment.nodes) +
          "&turns=" + std::to_string(assignment.turns) +
-         (assignment.version == 1 ? ""
-                                  : "&v=" + std::to_string(assignment.version));
+         (assignment.version == 1
+              ? ""
+              : "&v=" + std::to_string(assignment.version)) +
+         (byMoves ? "&do=1" : "");
 }
 
 std::vector<AssignedTurn> assignedTurns(const Assignment& assignment) {

@@ -78,8 +78,10 @@ inline constexpr std::string_view kAnswersCanBeEdited =
 std::string assignedInput(const Assignment& assignment);
 
 // The address's part that opens it: "assign=7&nodes=8&turns=10", with
-// "&v=2" after it for version 2.
-std::string assignmentFragment(const Assignment& assignment);
+// "&v=2" after it for version 2, and "&do=1" after that where it is done by
+// moves.
+std::string assignmentFragment(const Assignment& assignment,
+                               bool byMoves = false);
 
 // One turn of the assignment: its pair and its questions.
 struct AssignedTurn {

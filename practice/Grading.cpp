@@ -213,7 +213,7 @@ std::optional<Grade> gradeAnswers(std::string_view text, std::string& problem) {
 }
 
 int markOtherAssignments(std::vector<GradedFile>& files,
-                         const std::optional<Assignment>& set) {
+                         const std::optional<Assignment>& set, bool byMoves) {
   std::string expected = set ? assignmentWords(*set) : "";
   if (!set) {
     std::map<std::string, int> counts;
@@ -227,7 +227,8 @@ int markOtherAssignments(std::vector<GradedFile>& files,
   int marked = 0;
   for (GradedFile& file : files) {
     file.anotherAssignment =
-        file.grade && assignmentWords(file.grade->assignment) != expected;
+        file.grade && (assignmentWords(file.grade->assignment) != expected ||
+                       (byMoves && !file.grade->byMoves));
     marked += file.anotherAssignment;
   }
   return marked;
@@ -314,6 +315,23 @@ std::string answerKey(const Assignment& assignment) {
     for (const Question& q : turns[t].questions)
       key += "  " + std::string(kindName(q.kind)) + ": " +
              answerInWords(q.kind, q.answer) + "\n";
+  }
+  return key;
+}
+
+std::string moveKey(const Assignment& assignment) {
+  std::string key;
+  const std::vector<AssignedTurn> turns = assignedTurns(assignment);
+  for (std::size_t t = 0; t < turns.size(); ++t) {
+    key += "turn " + std::to_string(t + 1) + ": unify " +
+           std::to_string(turns[t].a) + " with " + std::to_string(turns[t].b) +
+           "\n  moves:";
+    TurnMoves moves(turns[t].before, turns[t].a, turns[t].b);
+    Evidence unused;
+    for (const char* by = " "; moves.action() != Action::kCheck; by = ", ")
+      key +=
+          by + moveText(moves.judge(Move{MoveKind::kSame}, unused).rightMove);
+    key += "\n";
   }
   return key;
 }

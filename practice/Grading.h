@@ -46,11 +46,16 @@ struct GradedFile {
 };
 // Marks each graded file that answers another assignment than set, or, with
 // none set, than the one most of them answer (the first's of those that
-// tie). Returns how many it marked.
+// tie), and with byMoves each file not done by moves. Returns how many it
+// marked.
 int markOtherAssignments(std::vector<GradedFile>& files,
-                         const std::optional<Assignment>& set);
+                         const std::optional<Assignment>& set,
+                         bool byMoves = false);
 std::string gradeTable(const std::vector<GradedFile>& files);
 std::string gradeCsv(const std::vector<GradedFile>& files);
 
 // The link to hand out (after the page's address) and the answer key.
 std::string answerKey(const Assignment& assignment);
+// The key of the assignment done by moves: each turn's moves as the class
+// makes them, as an answers file saves them ("pick 3, root, none, ...").
+std::string moveKey(const Assignment& assignment);

@@ -85,8 +85,7 @@ std::optional<std::string> withAssignment(const ScormPackageOptions& options,
     return std::nullopt;
   }
   std::string content =
-      assignmentFragment(options.assignment) +
-      (options.byMoves ? "&do=1" : "") +
+      assignmentFragment(options.assignment, options.byMoves) +
       "&pass=" + std::to_string(options.passPercent) +
       "&scorm=" + (options.version == ScormVersion::k1p2 ? "1.2" : "2004");
   std::string escaped;

@@ -654,6 +654,58 @@ std::string movesFile(const std::vector<std::string>& changed,
   return text + "score " + score + "\n";
 }
 
+// An assignment done by moves: its sheet links to the do-it-yourself mode
+// and keys each turn's moves, the hand-worked ones; and --grade --do
+// flags a file done by predicting, which it is not.
+TEST(GradingTest, SetsAnAssignmentDoneByMoves) {
+  const ChildResult sheet =
+      drawWith({"--assignment=4", "--nodes=3", "--turns=3", "--do"});
+  EXPECT_EQ(sheet.exitCode, 0) << sheet.err;
+  EXPECT_TRUE(sheet.out.starts_with(
+      "Link: unionfind.html#assign=4&nodes=3&turns=3&v=2&do=1\n"))
+      << sheet.out;
+  std::vector<std::string> keyed;
+  for (const std::string& line : linesOf(sheet.out))
+    if (line.starts_with("  moves: ")) keyed.push_back(line.substr(9));
+  EXPECT_EQ(keyed,
+            (std::vector<std::string>{"root, none, root, none, pick 1",
+                                      "pick 0, root, none, root, none, same",
+                                      "root, none, root, none, pick 2"}));
+
+  ScratchFolder scratch;
+  const std::string moves =
+      scratch.write("moves.txt", movesFile({}, "16 of 16"));
+  const std::string predicted = scratch.write(
+      "predicted.txt",
+      "unionfind answers 1\nassignment 4 3 3 v2\nname Bob\nscore 0 of 0\n");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int exitCode;
+    bool flagged;
+  };
+  const std::vector<std::string> set{"--assignment=4", "--nodes=3",
+                                     "--turns=3"};
+  const auto with = [](std::vector<std::string> arguments,
+                       const std::vector<std::string>& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
+  for (const Case& c : {
+           Case{"done by moves", {"--do", moves}, 0, false},
+           Case{"one predicted", {"--do", moves, predicted}, 1, true},
+           Case{"predicted, set", with(set, {"--do", predicted}), 1, true},
+           Case{"either, set, without --do", with(set, {moves, predicted}), 0,
+                false},
+       }) {
+    const ChildResult got = drawWith(with({"--grade"}, c.arguments));
+    EXPECT_EQ(got.exitCode, c.exitCode) << c.what << ": " << got.err;
+    EXPECT_EQ(got.out.find("(another assignment)") != std::string::npos,
+              c.flagged)
+        << c.what << ": " << got.out;
+  }
+}
+
 // Each move is judged again from the seed: a wrong one is missed, and
 // counted under the misconceptions that explain it, as the page names them:
 // where two explain it, the one the learner's earlier moves agree with

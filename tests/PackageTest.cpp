@@ -105,11 +105,7 @@ TEST(ScormPackageTest, OptionsAndTheirMistakes) {
                 "--scorm-version wants 1.2 or 2004, not '3'"},
            Case{{"--pass=50"},
                 2,
-                "--scorm-version, --pass, --page and --do go with --scorm"},
-           // An assignment's sheet is done by predicting only.
-           Case{{"--do"},
-                2,
-                "--scorm-version, --pass, --page and --do go with --scorm"},
+                "--scorm-version, --pass and --page go with --scorm"},
            Case{{"--scorm", old, "--do=1"},
                 2,
                 "option '--do' doesn't allow an argument"},
@@ -144,9 +140,11 @@ TEST(ScormPackageTest, OptionsAndTheirMistakes) {
            Alone{{"--scorm", old},
                  "--scorm goes with --assignment, --nodes and --turns"},
            Alone{{"--do"},
-                 "--scorm-version, --pass, --page and --do go with --scorm"},
-           Alone{{"--grade", "--do", old},
-                 "option '--do' does not go with --grade"},
+                 "--do goes with --assignment, --nodes and --turns, or with "
+                 "--grade"},
+           Alone{{"--html", "--do"},
+                 "--do goes with --assignment, --nodes and --turns, or with "
+                 "--grade"},
        }) {
     ChildOptions alone;
     alone.arguments = a.arguments;
