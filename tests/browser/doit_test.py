@@ -361,6 +361,30 @@ try:
             check(waiting(browser), f"{name}: no move waits after the wrong one")
             audit(browser, f"after a wrong move ({name})", LOOKED_AT[name])
 
+    # The summary links to a turn the page still shows: once the turn of a
+    # misconception is gone from the page, with the newest turns kept, no
+    # link points at it.
+    start(browser, 4)
+    union = drawn_moves(Model(4), 0, 1, False)[-1][0]
+    last = len(drawn_moves(Model(4), 0, 1, False)) - 1
+    play_turn(browser, Model(4), 0, 1, 4, {last: "pick 0" if union == "pick 1" else "pick 1"})
+    linked = browser.wait_until("document.querySelector('#do-summary a')?.hash.slice(1)")
+    check(linked, "the summary links to no turn")
+    browser.evaluate("document.getElementById('do-toggle').click()")
+    browser.evaluate("(() => { const data = new DataTransfer(); data.setData('text/plain', '1 0\\n'.repeat(110));"
+                     " document.getElementById('line').dispatchEvent(new ClipboardEvent('paste',"
+                     " {clipboardData: data, bubbles: true, cancelable: true})); })()")
+    check(browser.wait_until(f"!document.getElementById({json.dumps(linked)})", 120),
+          "the first turn is still shown after 110 more")
+    browser.evaluate("document.getElementById('do-toggle').click()")
+    check(enter_when_ready(browser, "1 0"), "no pair taken after the pasted ones")
+    check(waiting(browser), "no move waits after the pasted pairs")
+    make(browser, "root", 4)
+    dead = browser.evaluate("[...document.querySelectorAll('#do-summary a')]"
+                            ".filter(a => !document.getElementById(a.hash.slice(1))).length")
+    check(dead == 0 and browser.evaluate("!!document.querySelector('#do-summary li[data-misconception]')"),
+          f"the summary has {dead} links to turns no longer shown, or forgets the misconception")
+
     start(browser, 8)
     check(enter_when_ready(browser, "0 1"), "no pair taken")
     check(waiting(browser), "no move waits")

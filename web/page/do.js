@@ -129,8 +129,9 @@ var Doing = (function () {
       link.textContent = "the other rules";
       feedback.appendChild(link);
       feedback.appendChild(document.createTextNode(")."));
-      var entry = seen[m[0]] || (seen[m[0]] = { count: 0, words: m[1], section: section });
+      var entry = seen[m[0]] || (seen[m[0]] = { count: 0, words: m[1] });
       entry.count++;
+      entry.section = section;  // the newest turn, which the page keeps longest
     });
     markOnStage(given, verdict[1], isRight);
     var score = scoreOf();
@@ -202,7 +203,7 @@ var Doing = (function () {
       var item = document.createElement("li"), entry = seen[name];
       item.dataset.misconception = name;
       item.textContent = entry.words + ", " + entry.count + (entry.count === 1 ? " time" : " times");
-      if (entry.section) {
+      if (entry.section && drawnElement(entry.section)) {  // a turn the page still shows
         var link = document.createElement("a");
         link.href = "#" + entry.section;
         link.textContent = "a turn where it happened";
