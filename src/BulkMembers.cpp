@@ -199,12 +199,16 @@ struct NoLoads {
   void advance(std::size_t) const {}
 };
 
-// One prefetch of each pair's parent links, kLookAhead pairs ahead.
+// One prefetch of each pair's parent links, kLookAhead pairs ahead. Always
+// inlined: GCC at -O2 takes a function whose only effect is a prefetch for
+// one without effects, and drops the call before it would inline it, so the
+// prefetches were not made at all (at 10^6 nodes, isConnectedAll 5.8 ns a
+// query without them, 5.0 with).
 class NearLoads {
  public:
   NearLoads(const int* parent, std::span<const std::pair<int, int>> pairs)
       : parent_(parent), pairs_(pairs) {}
-  void advance(std::size_t i) const {
+  [[gnu::always_inline]] void advance(std::size_t i) const {
     if (i + kLookAhead >= pairs_.size()) return;
     __builtin_prefetch(parent_ + pairs_[i + kLookAhead].first);
     __builtin_prefetch(parent_ + pairs_[i + kLookAhead].second);
@@ -320,17 +324,32 @@ class Forest {
   const int* parent() const { return parent_; }
   const int* size() const { return size_; }
 
-  // As UnionFind::unify, a's root found first, by findRootFlat when kFlat.
-  // Both operations are always inlined into the loop: called, at -O2, they
-  // kept the counters in memory (at 10^3 nodes, unifyAll made 24% more
-  // instructions than the loop of unify calls, and took 1.37 of its time).
-  template <bool kFlat>
+  // As UnionFind::unify, a's root found first, by findRoot. Both operations
+  // are always inlined into the loop: called, at -O2, they kept the counters
+  // in memory (at 10^3 nodes, unifyAll made 24% more instructions than the
+  // loop of unify calls, and took 1.37 of its time).
   [[gnu::always_inline]] void unify(int a, int b) {
-    const auto roots =
-        unionfind_detail::findRoots<kFlat>(parent_, a, b, links_);
+    const auto roots = unionfind_detail::findRoots(parent_, a, b, links_);
     if (roots.a == roots.b) return;
     unionfind_detail::linkRoots(parent_, size_, roots.a, roots.b);
     ++merges_;
+  }
+  // As UnionFind::unify, by findRootFlat, with no branch on whether the
+  // roots differ or which group is larger: a pair already joined stores its
+  // root's own link and size back unchanged. On random pairs both
+  // branches go either way; where the sizes sit in the caches, loading them
+  // always costs less than the branches' wrong guesses (see unifyAll).
+  [[gnu::always_inline]] void unifyWithoutBranches(int a, int b) {
+    const auto roots = unionfind_detail::findRoots<true>(parent_, a, b, links_);
+    const int sizeA = size_[roots.a], sizeB = size_[roots.b];
+    const int merged = roots.a != roots.b;
+    const int swap = -static_cast<int>(sizeA < sizeB);
+    const int winner = roots.a ^ ((roots.a ^ roots.b) & swap);
+    const int loser = roots.a ^ roots.b ^ winner;
+    parent_[loser] = winner;
+    size_[winner] = sizeA + (sizeB & -merged);
+    size_[loser] = sizeA & (merged - 1);
+    merges_ += merged;
   }
   // As UnionFind::isConnected, a's root found first, by findRootFlat when
   // kFlat.
@@ -382,11 +401,16 @@ void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
   visitLoadingAhead<3, true, kUnionDistance>(
       forest.parent(), forest.size(), N, forms().unionsStagedFrom, pairs,
       [&](std::size_t i, auto level) {
-        // Flat below the stages: at 10^5 nodes, 19.2 ns a union against
-        // 20.9; at 10^3, on pairs the branch predictor has not learnt, 8.6
-        // against 10.5. In stages, a root guessed right lets the next
-        // find's loads start before its own link is in.
-        forest.unify<level != Level::kMemory>(pairs[i].first, pairs[i].second);
+        // Flat and without branches below the stages: at 10^5 nodes, 8.7
+        // ns a union against 10.0 with the branches; at 10^3, on pairs the
+        // branch predictor has not learnt, 7.4 against 8.2. In stages, a
+        // root guessed right lets the next find's loads start before its
+        // own link is in, and a size is a miss that a branch need not wait
+        // for.
+        if constexpr (level == Level::kMemory)
+          forest.unify(pairs[i].first, pairs[i].second);
+        else
+          forest.unifyWithoutBranches(pairs[i].first, pairs[i].second);
       });
 }
 
