@@ -29,8 +29,9 @@ constexpr std::size_t kPairsPerWorker = 1 << 15;
 // Work is handed out in chunks of this many pairs or nodes, so that a worker
 // that is slowed down (by a busy machine) holds up no one.
 constexpr std::size_t kChunk = 1 << 12;
-// The loops over the pairs prefetch a pair's parent links this far ahead,
-// and the labels' pass a node's parent.
+// The sequential loop over the pairs prefetches a pair's parent links this
+// far ahead, and the labels' pass a node's parent (the workers' unions go
+// in rounds instead: see uniteInRounds).
 constexpr std::size_t kLookAhead = 16;
 
 // The forest's one rule: every link points at a smaller node (parent[x] < x
