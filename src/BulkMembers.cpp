@@ -111,8 +111,9 @@ namespace {
 // prefetch of each pair's parent links, kLookAhead pairs ahead, is what
 // pays. The two forms cross where those arrays fill part of the L3 cache,
 // measured on a machine of 32 MiB: the unions, which read both arrays, once
-// they fill half of it (2^21 nodes there; at 1.5·10^6 nodes, 0.97 of
-// Boost's time against 1.21 in stages; at 3·10^6, 1.21 against 0.84), and
+// they fill 3/4 of it (3·2^20 nodes there; at 2,562,890 nodes, 18.5–19.1 ns
+// a union without branches against 23.1–23.5 in stages; at 3,844,335,
+// 37–39 against 25–26), and
 // the queries, which read the parents alone, once those fill 3/8 of it
 // (3·2^20; at 2^21, 0.79 against 0.99; at 2^22, 1.10 against 0.72).
 // Where both arrays fit in half the L2 cache (1 MiB there, 2^16 nodes),
@@ -186,7 +187,7 @@ Forms formsOfThisMachine() {
     return static_cast<int>(std::min<long>(bytes / perNode, 1L << 30));
   };
   const long bothArrays = 2 * sizeof(int), parentsAlone = sizeof(int);
-  return {nodes(l2 / 2, bothArrays), nodes(l3 / 2, bothArrays),
+  return {nodes(l2 / 2, bothArrays), nodes(l3 * 3 / 4, bothArrays),
           nodes(l3 * 3 / 8, parentsAlone)};
 }
 const Forms& forms() {
@@ -324,12 +325,14 @@ class Forest {
   const int* parent() const { return parent_; }
   const int* size() const { return size_; }
 
-  // As UnionFind::unify, a's root found first, by findRoot. Both operations
-  // are always inlined into the loop: called, at -O2, they kept the counters
-  // in memory (at 10^3 nodes, unifyAll made 24% more instructions than the
-  // loop of unify calls, and took 1.37 of its time).
+  // As UnionFind::unify, a's root found first, by findRootFlat when kFlat.
+  // The operations are always inlined into the loop: called, at -O2, they
+  // kept the counters in memory (at 10^3 nodes, unifyAll made 24% more
+  // instructions than the loop of unify calls, and took 1.37 of its time).
+  template <bool kFlat>
   [[gnu::always_inline]] void unify(int a, int b) {
-    const auto roots = unionfind_detail::findRoots(parent_, a, b, links_);
+    const auto roots =
+        unionfind_detail::findRoots<kFlat>(parent_, a, b, links_);
     if (roots.a == roots.b) return;
     unionfind_detail::linkRoots(parent_, size_, roots.a, roots.b);
     ++merges_;
@@ -401,16 +404,18 @@ void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
   visitLoadingAhead<3, true, kUnionDistance>(
       forest.parent(), forest.size(), N, forms().unionsStagedFrom, pairs,
       [&](std::size_t i, auto level) {
-        // Flat and without branches below the stages: at 10^5 nodes, 8.7
-        // ns a union against 10.0 with the branches; at 10^3, on pairs the
-        // branch predictor has not learnt, 7.4 against 8.2. In stages, a
-        // root guessed right lets the next find's loads start before its
-        // own link is in, and a size is a miss that a branch need not wait
-        // for.
-        if constexpr (level == Level::kMemory)
-          forest.unify(pairs[i].first, pairs[i].second);
-        else
+        // Without branches in the caches: at 10^5 nodes, 8.7 ns a union
+        // against 10.0 with them. Flat with the branches in half the L2:
+        // without them, 7.4 ns against 8.2 at 10^3 on pairs the branch
+        // predictor has not learnt, but 4.7 against 1.8 on a list of pairs
+        // it has (one list replayed), and a small batch may well be
+        // repeated. In stages, a root guessed right lets the next find's
+        // loads start before its own link is in, and a size is a miss that
+        // a branch guessed right need not wait for.
+        if constexpr (level == Level::kCaches)
           forest.unifyWithoutBranches(pairs[i].first, pairs[i].second);
+        else
+          forest.unify<level == Level::kL2>(pairs[i].first, pairs[i].second);
       });
 }
 
