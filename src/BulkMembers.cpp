@@ -114,8 +114,10 @@ namespace {
 // they fill 3/4 of it (3·2^20 nodes there; at 2,562,890 nodes, 18.5–19.1 ns
 // a union without branches against 23.1–23.5 in stages; at 3,844,335,
 // 37–39 against 25–26), and
-// the queries, which read the parents alone, once those fill 3/8 of it
-// (3·2^20; at 2^21, 0.79 against 0.99; at 2^22, 1.10 against 0.72).
+// the queries, which read the parents alone, once those fill 3/4 of it
+// (6·2^20 nodes; at 5,766,503 nodes, 8.4–8.9 ns a query with the single
+// prefetch against 10.0–10.2 in stages; at 8,649,755, 12.6–12.8 against
+// 11.7–12.0).
 // Where both arrays fit in half the L2 cache (1 MiB there, 2^16 nodes),
 // even that prefetch costs more than it saves (at 10^3 nodes, at
 // -O3 -march=native, unifyAll took 1.22 of the loop's time with it and
@@ -188,7 +190,7 @@ Forms formsOfThisMachine() {
   };
   const long bothArrays = 2 * sizeof(int), parentsAlone = sizeof(int);
   return {nodes(l2 / 2, bothArrays), nodes(l3 * 3 / 4, bothArrays),
-          nodes(l3 * 3 / 8, parentsAlone)};
+          nodes(l3 * 3 / 4, parentsAlone)};
 }
 const Forms& forms() {
   static const Forms machine = formsOfThisMachine();
