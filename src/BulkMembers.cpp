@@ -111,13 +111,12 @@ namespace {
 // prefetch of each pair's parent links, kLookAhead pairs ahead, is what
 // pays. The two forms cross where those arrays fill part of the L3 cache,
 // measured on a machine of 32 MiB: the unions, which read both arrays, once
-// they fill 3/4 of it (3·2^20 nodes there; at 2,562,890 nodes, 18.5–19.1 ns
-// a union without branches against 23.1–23.5 in stages; at 3,844,335,
-// 37–39 against 25–26), and
-// the queries, which read the parents alone, once those fill 3/4 of it
-// (6·2^20 nodes; at 5,766,503 nodes, 8.4–8.9 ns a query with the single
-// prefetch against 10.0–10.2 in stages; at 8,649,755, 12.6–12.8 against
-// 11.7–12.0).
+// they fill 3/4 of it (3·2^20 nodes there; at 2^21 nodes, 14 ns a union
+// without branches against 23 in stages; at 2,562,890, 18.5–28 against 23;
+// at 3,844,335, 37–39 against 25–26), and the queries, which read the
+// parents alone, once those fill 3/4 of it (6·2^20 nodes; at 5,766,503
+// nodes, 8.4–8.9 ns a query with the single prefetch against 10.0–10.2 in
+// stages; at 8,649,755, 12.6–12.8 against 11.7–12.0).
 // Where both arrays fit in half the L2 cache (1 MiB there, 2^16 nodes),
 // even that prefetch costs more than it saves (at 10^3 nodes, at
 // -O3 -march=native, unifyAll took 1.22 of the loop's time with it and
