@@ -111,10 +111,12 @@ namespace {
 // prefetch of each pair's parent links, kLookAhead pairs ahead, is what
 // pays. The two forms cross where those arrays fill part of the L3 cache,
 // measured on a machine of 32 MiB: the unions, which read both arrays, once
-// they fill half of it (2^21 nodes there; at 1.5·10^6 nodes, 0.97 of
-// Boost's time against 1.21 in stages; at 3·10^6, 1.21 against 0.84), and
-// the queries, which read the parents alone, once those fill 3/8 of it
-// (3·2^20; at 2^21, 0.79 against 0.99; at 2^22, 1.10 against 0.72).
+// they fill 3/4 of it (3·2^20 nodes there; at 2^21 nodes, 14 ns a union
+// without branches against 23 in stages; at 2,562,890, 18.5–28 against 23;
+// at 3,844,335, 37–39 against 25–26), and the queries, which read the
+// parents alone, once those fill 3/4 of it (6·2^20 nodes; at 5,766,503
+// nodes, 8.4–8.9 ns a query with the single prefetch against 10.0–10.2 in
+// stages; at 8,649,755, 12.6–12.8 against 11.7–12.0).
 // Where both arrays fit in half the L2 cache (1 MiB there, 2^16 nodes),
 // even that prefetch costs more than it saves (at 10^3 nodes, at
 // -O3 -march=native, unifyAll took 1.22 of the loop's time with it and
@@ -186,8 +188,8 @@ Forms formsOfThisMachine() {
     return static_cast<int>(std::min<long>(bytes / perNode, 1L << 30));
   };
   const long bothArrays = 2 * sizeof(int), parentsAlone = sizeof(int);
-  return {nodes(l2 / 2, bothArrays), nodes(l3 / 2, bothArrays),
-          nodes(l3 * 3 / 8, parentsAlone)};
+  return {nodes(l2 / 2, bothArrays), nodes(l3 * 3 / 4, bothArrays),
+          nodes(l3 * 3 / 4, parentsAlone)};
 }
 const Forms& forms() {
   static const Forms machine = formsOfThisMachine();
@@ -199,12 +201,16 @@ struct NoLoads {
   void advance(std::size_t) const {}
 };
 
-// One prefetch of each pair's parent links, kLookAhead pairs ahead.
+// One prefetch of each pair's parent links, kLookAhead pairs ahead. Always
+// inlined: GCC at -O2 takes a function whose only effect is a prefetch for
+// one without effects, and drops the call before it would inline it, so the
+// prefetches were not made at all (at 10^6 nodes, isConnectedAll 5.8 ns a
+// query without them, 5.0 with).
 class NearLoads {
  public:
   NearLoads(const int* parent, std::span<const std::pair<int, int>> pairs)
       : parent_(parent), pairs_(pairs) {}
-  void advance(std::size_t i) const {
+  [[gnu::always_inline]] void advance(std::size_t i) const {
     if (i + kLookAhead >= pairs_.size()) return;
     __builtin_prefetch(parent_ + pairs_[i + kLookAhead].first);
     __builtin_prefetch(parent_ + pairs_[i + kLookAhead].second);
@@ -321,7 +327,7 @@ class Forest {
   const int* size() const { return size_; }
 
   // As UnionFind::unify, a's root found first, by findRootFlat when kFlat.
-  // Both operations are always inlined into the loop: called, at -O2, they
+  // The operations are always inlined into the loop: called, at -O2, they
   // kept the counters in memory (at 10^3 nodes, unifyAll made 24% more
   // instructions than the loop of unify calls, and took 1.37 of its time).
   template <bool kFlat>
@@ -331,6 +337,23 @@ class Forest {
     if (roots.a == roots.b) return;
     unionfind_detail::linkRoots(parent_, size_, roots.a, roots.b);
     ++merges_;
+  }
+  // As UnionFind::unify, by findRootFlat, with no branch on whether the
+  // roots differ or which group is larger: a pair already joined stores its
+  // root's own link and size back unchanged. On random pairs both
+  // branches go either way; where the sizes sit in the caches, loading them
+  // always costs less than the branches' wrong guesses (see unifyAll).
+  [[gnu::always_inline]] void unifyWithoutBranches(int a, int b) {
+    const auto roots = unionfind_detail::findRoots<true>(parent_, a, b, links_);
+    const int sizeA = size_[roots.a], sizeB = size_[roots.b];
+    const int merged = roots.a != roots.b;
+    const int swap = -static_cast<int>(sizeA < sizeB);
+    const int winner = roots.a ^ ((roots.a ^ roots.b) & swap);
+    const int loser = roots.a ^ roots.b ^ winner;
+    parent_[loser] = winner;
+    size_[winner] = sizeA + (sizeB & -merged);
+    size_[loser] = sizeA & (merged - 1);
+    merges_ += merged;
   }
   // As UnionFind::isConnected, a's root found first, by findRootFlat when
   // kFlat.
@@ -382,11 +405,18 @@ void UnionFind::unifyAll(std::span<const std::pair<int, int>> pairs) {
   visitLoadingAhead<3, true, kUnionDistance>(
       forest.parent(), forest.size(), N, forms().unionsStagedFrom, pairs,
       [&](std::size_t i, auto level) {
-        // Flat below the stages: at 10^5 nodes, 19.2 ns a union against
-        // 20.9; at 10^3, on pairs the branch predictor has not learnt, 8.6
-        // against 10.5. In stages, a root guessed right lets the next
-        // find's loads start before its own link is in.
-        forest.unify<level != Level::kMemory>(pairs[i].first, pairs[i].second);
+        // Without branches in the caches: at 10^5 nodes, 8.7 ns a union
+        // against 10.0 with them. Flat with the branches in half the L2:
+        // without them, 7.4 ns against 8.2 at 10^3 on pairs the branch
+        // predictor has not learnt, but 4.7 against 1.8 on a list of pairs
+        // it has (one list replayed), and a small batch may well be
+        // repeated. In stages, a root guessed right lets the next find's
+        // loads start before its own link is in, and a size is a miss that
+        // a branch guessed right need not wait for.
+        if constexpr (level == Level::kCaches)
+          forest.unifyWithoutBranches(pairs[i].first, pairs[i].second);
+        else
+          forest.unify<level == Level::kL2>(pairs[i].first, pairs[i].second);
       });
 }
 

@@ -29,8 +29,9 @@ constexpr std::size_t kPairsPerWorker = 1 << 15;
 // Work is handed out in chunks of this many pairs or nodes, so that a worker
 // that is slowed down (by a busy machine) holds up no one.
 constexpr std::size_t kChunk = 1 << 12;
-// The loops over the pairs prefetch a pair's parent links this far ahead,
-// and the labels' pass a node's parent.
+// The sequential loop over the pairs prefetches a pair's parent links this
+// far ahead, and the labels' pass a node's parent (the workers' unions go
+// in rounds instead: see uniteInRounds).
 constexpr std::size_t kLookAhead = 16;
 
 // The forest's one rule: every link points at a smaller node (parent[x] < x
@@ -59,25 +60,61 @@ void unite(int* parent, int x, int y) {
 using Link = std::atomic_ref<int>;
 static_assert(Link::is_always_lock_free);
 
-void uniteConcurrently(int* parent, int x, int y) {
-  int rx = x, ry = y;
-  for (;;) {
-    int upX = Link(parent[rx]).load(std::memory_order_acquire);
-    int upY = Link(parent[ry]).load(std::memory_order_acquire);
-    if (upX == upY) return;
-    if (upX < upY) {
-      std::swap(rx, ry);
-      std::swap(upX, upY);
-    }
-    int expected = upX;
-    const bool linked =
-        Link(parent[rx])
-            .compare_exchange_strong(expected, upY, std::memory_order_acq_rel,
-                                     std::memory_order_acquire);
-    if (upX != rx) {
-      rx = upX;
-    } else if (linked) {
-      return;
+// One step of such a walk: reads both links, splices the larger one over to
+// the smaller and moves that side up. Returns whether the walk goes on; its
+// next link is then prefetched, to be read a round later.
+struct Walk {
+  int x, y;
+};
+
+bool stepConcurrently(int* parent, Walk& walk) {
+  int upX = Link(parent[walk.x]).load(std::memory_order_acquire);
+  int upY = Link(parent[walk.y]).load(std::memory_order_acquire);
+  if (upX == upY) return false;
+  if (upX < upY) {
+    std::swap(walk.x, walk.y);
+    std::swap(upX, upY);
+  }
+  int expected = upX;
+  const bool linked =
+      Link(parent[walk.x])
+          .compare_exchange_strong(expected, upY, std::memory_order_acq_rel,
+                                   std::memory_order_acquire);
+  if (upX != walk.x) {
+    walk.x = upX;
+    __builtin_prefetch(parent + upX);
+    return true;
+  }
+  return !linked;
+}
+
+// Joins the pairs in rounds: kRound walks are under way at once, and each
+// round takes every walk one step. A walk's next links were prefetched a
+// round before it reads them, so the misses of the steps after the first
+// overlap across pairs, where one walk at a time waited on each behind its
+// compare-and-swap (whose lock lets no later load start before it ends). A
+// finished walk's place takes the next pair, whose links it prefetches.
+constexpr std::size_t kRound = 32;
+
+void uniteInRounds(int* parent, std::span<const std::pair<int, int>> pairs) {
+  Walk walks[kRound];
+  std::size_t underWay = 0, next = 0;
+  const auto startWalk = [&](Walk& walk) {
+    walk = {pairs[next].first, pairs[next].second};
+    ++next;
+    __builtin_prefetch(parent + walk.x);
+    __builtin_prefetch(parent + walk.y);
+  };
+  while (underWay < kRound && next < pairs.size()) startWalk(walks[underWay++]);
+  while (underWay > 0) {
+    for (std::size_t k = 0; k < underWay;) {
+      if (stepConcurrently(parent, walks[k])) {
+        ++k;
+      } else if (next < pairs.size()) {
+        startWalk(walks[k++]);
+      } else {
+        walks[k] = walks[--underWay];
+      }
     }
   }
 }
@@ -152,13 +189,7 @@ void componentsConcurrently(std::span<int> labels,
       outOfRange.store(true, std::memory_order_relaxed);
       return;
     }
-    for (std::size_t i = begin; i < end; ++i) {
-      if (i + kLookAhead < end) {
-        __builtin_prefetch(parent + pairs[i + kLookAhead].first);
-        __builtin_prefetch(parent + pairs[i + kLookAhead].second);
-      }
-      uniteConcurrently(parent, pairs[i].first, pairs[i].second);
-    }
+    uniteInRounds(parent, pairs.subspan(begin, end - begin));
   });
   if (outOfRange.load())
     unionfind_detail::checkPairs("unionfind", "components", pairs, n);

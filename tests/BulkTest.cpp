@@ -48,7 +48,8 @@ Pairs joinedTwice(int nodes) {
 }
 
 // From 2^16 nodes the bulk members prefetch each pair's links, and beyond
-// the caches (from 2^21) they load ahead in stages: random pairs over many
+// the caches (on a machine of 32 MiB of L3, from 3·2^20 nodes for unions and
+// 6·2^20 for queries) they load ahead in stages: random pairs over many
 // nodes, then pairs among few of them, whose paths grow deep and whose
 // roots change inside the stages' reach.
 Pairs farApart(int nodes) {
@@ -305,18 +306,18 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"RandomSmall", 20, randomPairs(20, 100, 1)},
             BulkCase{"RandomLarge", 5000, randomPairs(5000, 20000, 2)},
             BulkCase{"BeyondTheL2Cache", 1 << 17, farApart(1 << 17)},
-            BulkCase{"BeyondTheCaches", 1 << 21, farApart(1 << 21)},
-            BulkCase{"DeepPathsWhoseRootsMove", 1 << 21,
-                     balanced(1 << 21, 1 << 14), mirrored(1 << 21, 1 << 14)},
+            BulkCase{"BeyondTheCaches", 1 << 22, farApart(1 << 22)},
+            BulkCase{"DeepPathsWhoseRootsMove", 1 << 23,
+                     balanced(1 << 23, 1 << 14), mirrored(1 << 23, 1 << 14)},
             BulkCase{"DeepPathsInTheL3Cache", 1 << 17,
                      balanced(1 << 17, 1 << 14), mirrored(1 << 17, 1 << 14)},
             BulkCase{"DeepPathsInTheCaches", 1 << 14,
                      balanced(1 << 14, 1 << 14), mirrored(1 << 14, 1 << 14)},
-            BulkCase{"AllInOneGroup", 1 << 21, star(1 << 21),
-                     withinTheStar(1 << 21)},
-            BulkCase{"RepeatedPairBeyondTheCaches", 1 << 22,
-                     Pairs(3000, {5, (1 << 22) - 1}),
-                     Pairs(3000, {(1 << 22) - 1, 5})}),
+            BulkCase{"AllInOneGroup", 1 << 22, star(1 << 22),
+                     withinTheStar(1 << 22)},
+            BulkCase{"RepeatedPairBeyondTheCaches", 1 << 23,
+                     Pairs(3000, {5, (1 << 23) - 1}),
+                     Pairs(3000, {(1 << 23) - 1, 5})}),
         ::testing::Bool()),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) +

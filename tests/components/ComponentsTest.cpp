@@ -74,6 +74,23 @@ std::vector<Batch> batches() {
                      down.emplace_back(kChain - 1 - i, kChain - 2 - i);
                    return down;
                  }});
+  // Walks of very different lengths under way together: a path down the
+  // first half's nodes is made first, then every 32nd pair joins a node of
+  // the second half to its top, which walks far, among self pairs, which end
+  // at once and are replaced while it goes on.
+  all.push_back(
+      {"long_walks_among_short", kChain, [] {
+         Pairs pairs;
+         constexpr int kHalf = kChain / 2;
+         for (int i = kHalf - 1; i > 0; --i) pairs.emplace_back(i, i - 1);
+         std::mt19937 random(6);
+         std::uniform_int_distribution<int> secondHalf(kHalf, kChain - 1);
+         for (int i = 0; i < kChain; ++i)
+           pairs.push_back(i % 32 == 0
+                               ? std::pair(kHalf - 1, secondHalf(random))
+                               : std::pair(i, i));
+         return pairs;
+       }});
   all.push_back({"star", 100000, [] {
                    Pairs star = randomPairs(100000, 100000, 4);
                    for (auto& pair : star) pair.first = 77777;
