@@ -125,11 +125,16 @@ std::optional<Move> moveNamed(std::string_view text, int nodes) {
   return Move{MoveKind::kPick, node};
 }
 
-std::string_view misconceptionWords(std::string_view name) {
+const Misconception* misconceptionNamed(std::string_view name) {
   for (const Misconception& m : kMisconceptions) {
-    if (m.name == name) return m.words;
+    if (m.name == name) return &m;
   }
-  return "";
+  return nullptr;
+}
+
+std::string_view misconceptionWords(std::string_view name) {
+  const Misconception* m = misconceptionNamed(name);
+  return m ? m->words : "";
 }
 
 TurnMoves::TurnMoves(const Forest& before, int a, int b, bool doCheck)

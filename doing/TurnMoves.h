@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Forest.h"
+#include "RuleModel.h"
 #include "TurnSteps.h"
 
 // One move: a node picked on the stage, or a button pressed.
@@ -40,10 +41,12 @@ enum class Action { kWalk, kCompress, kLink, kCheck };
 std::string_view actionName(Action action);  // "walk", "compress", ...
 
 // The misconceptions a wrong move may be named by, with the words that
-// say each one.
+// say each one, and for one that a rule of the comparison makes, that
+// rule's words there (kUnionRules, kFindRules); the others are slips.
 struct Misconception {
   const char* name;
   const char* words;
+  const char* rule = nullptr;
 };
 inline constexpr Misconception kMisconceptions[] = {
     {"swapped-sizes", "the larger group's root goes under the smaller"},
@@ -51,17 +54,27 @@ inline constexpr Misconception kMisconceptions[] = {
     {"node-not-root", "a node of the pair is hung, not its root"},
     {"naive-link",
      "the first root always goes under the second, whatever the sizes "
-     "(quick-union)"},
+     "(quick-union)",
+     kUnionRules[2].words},
     {"no-compression",
-     "no node re-pointed where the path had two links or more"},
+     "no node re-pointed where the path had two links or more",
+     kFindRules[3].words},
     {"start-only", "only the node the find started from is re-pointed"},
-    {"halving", "every other node is re-pointed to its grandparent"},
-    {"splitting", "every node is re-pointed to its grandparent"},
+    {"halving", "every other node is re-pointed to its grandparent",
+     kFindRules[1].words},
+    {"splitting", "every node is re-pointed to its grandparent",
+     kFindRules[2].words},
     {"not-the-root", "a node with a parent was called the root"},
     {"not-the-parent",
      "a node that is not the current node's parent was picked"},
 };
-// The words of the misconception named name; "" for no such name.
+static_assert(kUnionRules[2].rule == UnionRule::kNaive &&
+              kFindRules[1].rule == FindRule::kHalve &&
+              kFindRules[2].rule == FindRule::kSplit &&
+              kFindRules[3].rule == FindRule::kNone);
+// The misconception named name; nullptr for no such name.
+const Misconception* misconceptionNamed(std::string_view name);
+// Its words; "" for no such name.
 std::string_view misconceptionWords(std::string_view name);
 
 struct Verdict {

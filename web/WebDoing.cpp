@@ -44,16 +44,18 @@ EMSCRIPTEN_KEEPALIVE const char* doParents() {
 
 // Judges move, the learner's, and makes the class's: "right or
 // wrong<TAB>the class's move<TAB>why<TAB>the misconceptions named, by a
-// space", then a line a misconception, "name<TAB>its words". "" for a move
-// it cannot read, or when no move is asked.
+// space", then a line a misconception, "name<TAB>its words<TAB>the words of
+// the comparison's rule that makes it, or nothing for a slip". "" for a
+// move it cannot read, or when no move is asked.
 EMSCRIPTEN_KEEPALIVE const char* doMove(const char* given) {
   const std::optional<Verdict> v = sessionTutor().move(given);
   if (!v) return reply("");
   std::string names, words;
   for (std::string_view name : v->misconceptions) {
     names += (names.empty() ? "" : " ") + std::string(name);
-    words +=
-        "\n" + std::string(name) + "\t" + std::string(misconceptionWords(name));
+    const Misconception* m = misconceptionNamed(name);
+    words += "\n" + std::string(name) + "\t" + m->words + "\t" +
+             (m->rule ? m->rule : "");
   }
   return reply(std::string(v->right ? "right" : "wrong") + "\t" +
                moveText(v->rightMove) + "\t" + v->why + "\t" + names + words);

@@ -104,7 +104,7 @@ def make(browser, move, nodes):
     return browser.evaluate(
         "(() => { const f = document.getElementById('do-feedback');"
         " return {verdict: f.dataset.verdict || '', named: f.dataset.misconception || '',"
-        " text: f.textContent}; })()")
+        " text: f.textContent, linked: !!f.querySelector('a[href=\"#variants-home\"]')}; })()")
 
 
 def leaks(browser):
@@ -355,6 +355,9 @@ try:
         last = feedback[max(turns[-1][1])]
         check(last["verdict"] == "wrong", f"{name}: the wrong move was judged {last}")
         check(last["named"] == expected, f"{name}: the wrong move is named {last['named']!r}")
+        # A wrong rule the comparison draws links to it; a slip does not.
+        check(last["linked"] == (expected in ("naive-link", "no-compression", "halving", "splitting")),
+              f"{name}: the feedback links to the other rules: {last}")
         if name == "swapped-sizes":
             audit(browser, "after a wrong union, its turn playing")
         elif name in LOOKED_AT:

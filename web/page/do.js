@@ -123,12 +123,18 @@ var Doing = (function () {
                          words(verdict[1]) + ". " + verdict[2];
     feedback.appendChild(document.createTextNode(text));
     named.forEach(function (m) {
-      feedback.appendChild(document.createTextNode(" That is a wrong rule: " + m[1] + " ("));
-      var link = document.createElement("a");
-      link.href = "#variants-home";
-      link.textContent = "the other rules";
-      feedback.appendChild(link);
-      feedback.appendChild(document.createTextNode(")."));
+      // A wrong rule that the comparison draws is named with a link to it;
+      // a slip is named alone.
+      if (!m[2]) {
+        feedback.appendChild(document.createTextNode(" That is a common slip: " + m[1] + "."));
+      } else {
+        feedback.appendChild(document.createTextNode(" That is a wrong rule, " + m[2] + ": " + m[1] + " ("));
+        var link = document.createElement("a");
+        link.href = "#variants-home";
+        link.textContent = "the other rules";
+        feedback.appendChild(link);
+        feedback.appendChild(document.createTextNode(")."));
+      }
       var entry = seen[m[0]] || (seen[m[0]] = { count: 0, words: m[1] });
       entry.count++;
       entry.section = section;  // the newest turn, which the page keeps longest
