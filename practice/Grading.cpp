@@ -305,33 +305,41 @@ std::string gradeCsv(const std::vector<GradedFile>& files) {
   return csv;
 }
 
-std::string answerKey(const Assignment& assignment) {
+namespace {
+
+// A key: each turn's pair, then what keyOf says of the turn.
+template <typename KeyOfTurn>
+std::string keyOfTurns(const Assignment& assignment, KeyOfTurn&& keyOf) {
   std::string key;
   const std::vector<AssignedTurn> turns = assignedTurns(assignment);
-  for (std::size_t t = 0; t < turns.size(); ++t) {
+  for (std::size_t t = 0; t < turns.size(); ++t)
     key += "turn " + std::to_string(t + 1) + ": unify " +
            std::to_string(turns[t].a) + " with " + std::to_string(turns[t].b) +
-           "\n";
-    for (const Question& q : turns[t].questions)
-      key += "  " + std::string(kindName(q.kind)) + ": " +
-             answerInWords(q.kind, q.answer) + "\n";
-  }
+           "\n" + keyOf(turns[t]);
   return key;
 }
 
+}  // namespace
+
+std::string answerKey(const Assignment& assignment) {
+  return keyOfTurns(assignment, [](const AssignedTurn& turn) {
+    std::string answers;
+    for (const Question& q : turn.questions)
+      answers += "  " + std::string(kindName(q.kind)) + ": " +
+                 answerInWords(q.kind, q.answer) + "\n";
+    return answers;
+  });
+}
+
 std::string moveKey(const Assignment& assignment) {
-  std::string key;
-  const std::vector<AssignedTurn> turns = assignedTurns(assignment);
-  for (std::size_t t = 0; t < turns.size(); ++t) {
-    key += "turn " + std::to_string(t + 1) + ": unify " +
-           std::to_string(turns[t].a) + " with " + std::to_string(turns[t].b) +
-           "\n  moves:";
-    TurnMoves moves(turns[t].before, turns[t].a, turns[t].b);
+  return keyOfTurns(assignment, [](const AssignedTurn& turn) {
+    // The class's moves, as a judge makes them whatever it is given.
+    std::string moves = "  moves:";
+    TurnMoves made(turn.before, turn.a, turn.b);
     Evidence unused;
-    for (const char* by = " "; moves.action() != Action::kCheck; by = ", ")
-      key +=
-          by + moveText(moves.judge(Move{MoveKind::kSame}, unused).rightMove);
-    key += "\n";
-  }
-  return key;
+    for (const char* by = " "; made.action() != Action::kCheck; by = ", ")
+      moves +=
+          by + moveText(made.judge(Move{MoveKind::kSame}, unused).rightMove);
+    return moves + "\n";
+  });
 }
