@@ -221,6 +221,62 @@ def make_moves(browser, base, kept, mover, leave_at=None, resumed=""):
     check(False, f"the assignment is not over after {BY_MOVES[2]} turns")
 
 
+def moves_made(browser):
+    """The moves of the session so far, as its score counts them."""
+    score = browser.evaluate(f"{FRAME}.document.getElementById('do-score').textContent")
+    return int(score.split(" of ")[1].split()[0]) if score else 0
+
+
+def restart_while_resuming(browser, base, version):
+    """A learner who comes back, and starts again while the moves kept are
+    being made again: the new session, not the assignment's, gets none of
+    them, even in a turn the kept moves are of."""
+    doc = f"{FRAME}.document"
+    mover, kept = Mover(), VERSIONS[version]["learner"]("Curie, Marie")
+    make_moves(browser, base, kept, mover, leave_at=(3, 0))
+    pairs = browser.evaluate(f"{FRAME}.unionfind.input()").split("\n")[1:3]
+    record = leave(browser, version)
+    browser.open("about:blank")
+    browser.open(base + "/site.html#" + urllib.parse.quote(json.dumps(record)))
+    # At the stage's own speed, turn 1 plays for seconds once its moves are
+    # made again; the learner starts again meanwhile.
+    check(browser.wait_until(f"{FRAME}.unionfind?.answers().includes('\\nmove 1 ')", 30),
+          f"{version}: turn 1's moves are not made again")
+    browser.evaluate(f"{doc}.getElementById('restart').click()")
+    check(browser.wait_until(f"{doc}.getElementById('leave').open"), f"{version}: starting again asks nothing")
+    browser.evaluate(f"{doc}.getElementById('leave-go').click()")
+    play_fast(browser, 0.02, doc)
+
+    def typed(line):
+        field = f"{doc}.getElementById('line')"
+        check(browser.wait_until(f"!{field}.disabled && {doc}.activeElement === {field}", 30),
+              f"{version}: after starting again, {line!r} cannot be typed")
+        browser.evaluate(f"{field}.value = {json.dumps(line)}; {doc}.getElementById('form').requestSubmit()")
+
+    typed(str(BY_MOVES[1]))
+    again, waits = Mover(), f"['walk', 'compress', 'link'].includes({doc}.getElementById('do-prompt').dataset.action)"
+    for turn, pair in enumerate(pairs, 1):
+        typed(pair)
+        check(browser.wait_until(waits, 30), f"{version}: after starting again, turn {turn} asks no move")
+        browser.frames(10)  # kept moves would be made after a timeout and a frame
+        made = moves_made(browser)
+        done = sum(len(again.moves(t, *map(int, p.split()))) for t, p in enumerate(pairs[:turn - 1], 1))
+        check(made == done, f"{version}: after starting again, turn {turn} begins with {made} moves made, not {done}")
+        if turn == len(pairs):
+            break
+        for move in again.moves(turn, *map(int, pair.split())):
+            browser.wait_until(f"!{doc}.getElementById('doing').hasAttribute('aria-busy')", 30)
+            if move.startswith("pick "):
+                browser.evaluate(f"{doc}.querySelector('#stage g[data-node=\"{move[5:]}\"]')"
+                                 ".dispatchEvent(new MouseEvent('click', {bubbles: true}))")
+            else:
+                browser.evaluate(f"{doc}.getElementById('do-{move}').click()")
+        check(browser.wait_until(f"!{doc}.getElementById('doing').hasAttribute('aria-busy')", 30) and
+              moves_made(browser) == done + len(again.moves(turn, *map(int, pair.split()))),
+              f"{version}: after starting again, turn {turn}'s moves are not all taken")
+    browser.open("about:blank")
+
+
 def leave(browser, version):
     """The learner leaves: the page finishes, and what the run-time
     recorded stays with the site."""
@@ -348,6 +404,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-scorm.") as scratch:
                 check(got[:3] == want, f"{version}, {name} by moves: the site recorded {got}, not {want}")
                 if version == "2004":
                     check(abs(float(got[3]) - right / total) < 1e-3, f"2004: scaled score {got[3]}")
+            restart_while_resuming(browser, base, version)
             server.shutdown()
     finally:
         browser.close()

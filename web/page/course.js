@@ -159,6 +159,13 @@ var CourseSite = (function () {
   }
 
   var started = false;
+  // Starting again ends the assignment: what was kept of it is made again
+  // in no session that follows.
+  document.addEventListener("sessionstart", function () {
+    if (!started) return;
+    resumed = new Map();
+    movesResumed = [];
+  });
   document.addEventListener("sessionready", function () {
     if (started) return;
     started = true;
