@@ -142,6 +142,27 @@ try:
           and presenting[2] == 1080, f"presenting gives {presenting}, the workspace {working}")
     browser.evaluate("document.getElementById('present').click()")
 
+    # Presenting while a turn's questions or moves wait, they stay in view
+    # beside the stage, which none of them is under.
+    for mode, panel, waits in [("predict", "questions", "#questions form fieldset input"),
+                               ("do=1", "doing", "#do-root")]:
+        browser.open("about:blank")
+        browser.open(url + f"#{mode}&input=" + urllib.parse.quote("9\n0 1\n"))
+        check(browser.wait_until(f"!!document.querySelector('{waits}')", 30), f"{mode}: nothing waits")
+        browser.evaluate("document.getElementById('present').click()")
+        browser.frames(3)
+        covered = browser.evaluate(
+            f"(() => {{ const p = document.getElementById('{panel}').getBoundingClientRect(),"
+            " s = document.getElementById('stage-region').getBoundingClientRect(),"
+            f" w = document.querySelector('{waits}').getBoundingClientRect(),"
+            " top = document.elementFromPoint(w.left + w.width / 2, w.top + w.height / 2);"
+            f" return [!document.getElementById('{panel}').contains(top),"
+            " p.right > s.left && s.right > p.left && p.bottom > s.top && s.bottom > p.top,"
+            " w.bottom > innerHeight]; })()")
+        check(covered == [False, False, False],
+              f"presenting, {mode}: the control under the stage, the panel over it, out of view: {covered}")
+        browser.evaluate("document.getElementById('present').click()")
+
     # The lesson page of 8-, 16- and 64-node sessions, at a find, a union
     # and the final forest.
     with tempfile.TemporaryDirectory(prefix="unionfind-workspace.") as scratch:
