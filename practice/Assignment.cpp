@@ -76,7 +76,10 @@ constexpr std::array<std::pair<Feature, std::string_view>, 7> kFeatureNames{{
     {kLongPath, "a union whose find walks three links or more"},
 }};
 constexpr unsigned featuresOfVersion(int version) {
-  return version >= 3 ? 127 : 31;
+  constexpr unsigned kVersionTwo =
+      kTie | kFirstWins | kFirstLoses | kCompression | kSameGroup;
+  return version >= 3 ? kVersionTwo | kUnionCompression | kLongPath
+                      : kVersionTwo;
 }
 struct WholeLesson {
   int nodes, turns;
