@@ -106,7 +106,7 @@ std::string practiceUsage() {
          "another\n"
          "                          assignment than the one --assignment "
          "hands\n"
-         "                          out now (version 2)\n"
+         "                          out now (version 3)\n"
          "      --csv               with --grade, print CSV instead of a "
          "table\n"
          "  -o, --output=FILE       as for a drawing; the drawing's other "

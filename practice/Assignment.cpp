@@ -53,22 +53,40 @@ std::vector<std::pair<int, int>> randomPairs(const Assignment& assignment) {
   return pairs;
 }
 
-// Version 2: what a turn shows of the lesson, a bit each.
+// Versions 2 and 3: what a turn shows of the lesson, a bit each.
 enum Feature : unsigned {
   kTie = 1,
   kFirstWins = 2,   // the first node's group is the larger
   kFirstLoses = 4,  // the first node's group is the smaller
   kCompression = 8,
   kSameGroup = 16,
+  // Version 3's: the learner who does the turn by moves makes the union's
+  // finds but not the check's, and only a walk of three links parts full
+  // compression from halving, splitting and re-pointing the start only.
+  kUnionCompression = 32,
+  kLongPath = 64,
 };
-constexpr std::array<std::pair<Feature, std::string_view>, 5> kFeatureNames{{
+constexpr std::array<std::pair<Feature, std::string_view>, 7> kFeatureNames{{
     {kTie, "a tie"},
     {kFirstWins, "a union won by the first node's larger group"},
     {kFirstLoses, "a union lost by the first node's smaller group"},
     {kCompression, "a find that compresses a path"},
     {kSameGroup, "a pair already in one group"},
+    {kUnionCompression, "a union whose find compresses a path"},
+    {kLongPath, "a union whose find walks three links or more"},
 }};
-constexpr int kWholeLessonNodes = 5, kWholeLessonTurns = 5;
+constexpr unsigned featuresOfVersion(int version) {
+  constexpr unsigned kVersionTwo =
+      kTie | kFirstWins | kFirstLoses | kCompression | kSameGroup;
+  return version >= 3 ? kVersionTwo | kUnionCompression | kLongPath
+                      : kVersionTwo;
+}
+struct WholeLesson {
+  int nodes, turns;
+};
+constexpr WholeLesson wholeLesson(int version) {
+  return version >= 3 ? WholeLesson{10, 10} : WholeLesson{5, 5};
+}
 
 unsigned featuresOf(const std::vector<Step>& steps) {
   const Merge& merge = *steps[2].merge();
@@ -79,7 +97,38 @@ unsigned featuresOf(const std::vector<Step>& steps) {
   for (const Step& step : steps)
     if (step.find() != nullptr && !step.find()->repointed.empty())
       features |= kCompression;
+  for (const Step* step : {&steps[0], &steps[1]}) {
+    if (!step->find()->repointed.empty()) features |= kUnionCompression;
+    if (step->find()->path.size() > 3) features |= kLongPath;
+  }
   return features;
+}
+
+// Version 3's sessions of the lesson, on nodes 0 to 9, or 0 to 5 where
+// fewer fit; nullopt where version 2's is the most that fits. With 10 nodes
+// and turns: seven ties build 0's tree of 8 nodes, 7 -> 6 -> 4 -> 0 its
+// path of three links, which the union of the pair (7, 1), already one
+// group, walks and compresses (8 and 9 are still apart); then 3 -> 2 -> 0
+// compresses in a union the first group wins, and 9 loses its. With 6 nodes
+// and 5 turns, the pair of one group compresses 4 -> 3 -> 0 in its union
+// while 5 is still apart. Fewer nodes or turns cannot show both union
+// outcomes and a union's compression.
+std::optional<std::vector<std::pair<int, int>>> longerLessonPlan(int nodes,
+                                                                 int turns) {
+  if (nodes >= 10 && turns >= 10)
+    return {{{0, 1},
+             {2, 3},
+             {0, 2},
+             {4, 5},
+             {6, 7},
+             {4, 6},
+             {0, 4},
+             {7, 1},
+             {3, 8},
+             {9, 0}}};
+  if (nodes >= 6 && turns >= 5)
+    return {{{0, 1}, {0, 2}, {3, 4}, {3, 0}, {4, 1}}};
+  return std::nullopt;
 }
 
 // The shortest session of the lesson, on nodes 0 to 4, in the order that
@@ -89,7 +138,11 @@ unsigned featuresOf(const std::vector<Step>& steps) {
 // a second tie (3 + 4) first makes the losing group 2 nodes, so that the
 // check's find of 4 walks 4 -> 3 -> 0 and compresses; with 4 turns, the pair
 // of one group gives way to that.
-std::vector<std::pair<int, int>> lessonPlan(int nodes, int turns) {
+std::vector<std::pair<int, int>> lessonPlan(int version, int nodes, int turns) {
+  if (version >= 3)
+    if (auto plan = longerLessonPlan(nodes, turns)) return *plan;
+  constexpr int kWholeLessonNodes = wholeLesson(2).nodes,
+                kWholeLessonTurns = wholeLesson(2).turns;
   std::vector<std::pair<int, int>> plan;
   if (nodes >= kWholeLessonNodes && turns >= kWholeLessonTurns)
     plan = {{0, 1}, {0, 2}, {3, 4}, {2, 1}, {4, 1}};
@@ -110,17 +163,17 @@ std::vector<std::pair<int, int>> lessonPlan(int nodes, int turns) {
   return plan;
 }
 
-// The features of the lesson that fit in a session of nodes and turns: those
-// its plan shows.
-unsigned lessonThatFits(int nodes, int turns) {
+// The features of the version's lesson that fit in a session of nodes and
+// turns: those its plan shows.
+unsigned lessonThatFits(int version, int nodes, int turns) {
   Forest forest = Forest::singletons(nodes);
   unsigned features = 0;
-  for (const auto& [a, b] : lessonPlan(nodes, turns)) {
+  for (const auto& [a, b] : lessonPlan(version, nodes, turns)) {
     const std::vector<Step> steps = stepsOfTurn(forest, a, b);
     features |= featuresOf(steps);
     forest = steps.back().after;
   }
-  return features;
+  return features & featuresOfVersion(version);
 }
 
 // A session being made: its pairs, its forest, and what it has shown.
@@ -168,14 +221,14 @@ void addRandomPairs(std::mt19937& random, int turns, unsigned wanted,
   }
 }
 
-// Version 2: a few random sessions, the first that shows all of the lesson
-// that fits; failing that, the plan on nodes in a random order, then random
-// pairs. The order of the nodes is drawn by hand, as std::shuffle's
+// Versions 2 and 3: a few random sessions, the first that shows all of the
+// lesson that fits; failing that, the plan on nodes in a random order, then
+// random pairs. The order of the nodes is drawn by hand, as std::shuffle's
 // algorithm differs between libraries.
 std::vector<std::pair<int, int>> lessonPairs(const Assignment& assignment) {
   std::mt19937 random(assignment.seed);
   const int nodes = assignment.nodes, turns = assignment.turns;
-  const unsigned wanted = lessonThatFits(nodes, turns);
+  const unsigned wanted = lessonThatFits(assignment.version, nodes, turns);
   for (int attempt = 0; attempt < 8; ++attempt) {
     Session session{{}, Forest::singletons(nodes), 0};
     addRandomPairs(random, turns, wanted, session);
@@ -186,7 +239,7 @@ std::vector<std::pair<int, int>> lessonPairs(const Assignment& assignment) {
   for (std::size_t i = order.size() - 1; i > 0; --i)
     std::swap(order[i], order[random() % (i + 1)]);
   Session session{{}, Forest::singletons(nodes), 0};
-  for (const auto& [a, b] : lessonPlan(nodes, turns))
+  for (const auto& [a, b] : lessonPlan(assignment.version, nodes, turns))
     session.add(order[static_cast<std::size_t>(a)],
                 order[static_cast<std::size_t>(b)]);
   addRandomPairs(random, turns, wanted, session);
@@ -265,10 +318,12 @@ std::vector<std::pair<int, int>> assignedPairs(const Assignment& assignment) {
 
 std::string assignmentCoverage(const Assignment& assignment) {
   if (assignment.version == 1) return "";
-  const unsigned fits = lessonThatFits(assignment.nodes, assignment.turns);
+  const unsigned fits =
+      lessonThatFits(assignment.version, assignment.nodes, assignment.turns);
   std::vector<std::string_view> left;
   for (const auto& [feature, name] : kFeatureNames)
-    if ((fits & feature) == 0) left.push_back(name);
+    if ((featuresOfVersion(assignment.version) & ~fits & feature) != 0)
+      left.push_back(name);
   if (left.empty()) return "";
   std::string list;
   for (std::size_t i = 0; i < left.size(); ++i)
@@ -282,8 +337,8 @@ std::string assignmentCoverage(const Assignment& assignment) {
          (assignment.turns == 1 ? " turn" : " turns") +
          ", this assignment leaves out " + list +
          ": the whole lesson takes at least " +
-         std::to_string(kWholeLessonNodes) + " nodes and " +
-         std::to_string(kWholeLessonTurns) + " turns.";
+         std::to_string(wholeLesson(assignment.version).nodes) + " nodes and " +
+         std::to_string(wholeLesson(assignment.version).turns) + " turns.";
 }
 
 std::string assignedInput(const Assignment& assignment) {

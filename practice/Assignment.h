@@ -19,8 +19,10 @@ inline constexpr int kMaxAssignedNodes = 16;
 inline constexpr int kMinAssignedTurns = 1;
 inline constexpr int kMaxAssignedTurns = 40;
 // The version of the seed's meaning that new assignments get. Version 1
-// drew random pairs; version 2 covers the lesson (see assignedPairs).
-inline constexpr int kAssignmentVersion = 2;
+// drew random pairs; version 2 covers the lesson (see assignedPairs);
+// version 3 covers it in the union's finds, which a learner doing it by
+// moves makes, and with a walk of three links.
+inline constexpr int kAssignmentVersion = 3;
 
 struct Assignment {
   std::uint32_t seed = 0;
@@ -63,9 +65,13 @@ std::string assignmentLine(const Assignment& assignment);
 // and a pair already in one group, as far as the nodes and turns allow
 // (assignmentCoverage says what does not fit); it ends at its turns, or
 // sooner once its nodes are one group and it has shown all that fits.
+// Version 3: all that version 2 shows, and where the nodes and turns allow,
+// a union whose find compresses a path (from 6 nodes and 5 turns) and a
+// union whose find walks three links or more (from 10 nodes and 10 turns:
+// a tree of height 3 takes 8 nodes, and both unions' outcomes two more).
 std::vector<std::pair<int, int>> assignedPairs(const Assignment& assignment);
 
-// For a version 2 assignment too small for the whole lesson, a sentence
+// For a version 2 or 3 assignment too small for the whole lesson, a sentence
 // naming what it leaves out; "" otherwise.
 std::string assignmentCoverage(const Assignment& assignment);
 
@@ -78,8 +84,8 @@ inline constexpr std::string_view kAnswersCanBeEdited =
 std::string assignedInput(const Assignment& assignment);
 
 // The address's part that opens it: "assign=7&nodes=8&turns=10", with
-// "&v=2" after it for version 2, and "&do=1" after that where it is done by
-// moves.
+// "&v=V" after it for a later version V, and "&do=1" after that where it is
+// done by moves.
 std::string assignmentFragment(const Assignment& assignment,
                                bool byMoves = false);
 

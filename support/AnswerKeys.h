@@ -177,6 +177,52 @@ inline const std::vector<AnswerKey> kAnswerKeys = {
      "6 repointed 2\n"
      "6 union 0 under 4 larger\n"
      "6 parents 4 4 4 4 4 4\n"},
+    // Version 3, worked out with the browser tests' model of the class:
+    // seven ties make 7's tree of 8 nodes, whose path 2 -> 5 -> 3 -> 7 the
+    // union of the pair (2, 8), already one group, walks and compresses
+    // (2 and 5 to 7), while 0 and 4 are apart; then a union each way.
+    {{2028, 10, 10, 3},
+     {{7, 8}, {6, 1}, {7, 6}, {3, 9}, {5, 2}, {3, 5}, {7, 3}, {2, 8}, {1, 0}, {4, 7}},
+     "1 root 7\n"
+     "1 repointed none\n"
+     "1 union 8 under 7 tie\n"
+     "1 links 0\n"
+     "2 root 6\n"
+     "2 repointed none\n"
+     "2 union 1 under 6 tie\n"
+     "2 parents 0 6 2 3 4 5 6 7 7 9\n"
+     "3 root 7\n"
+     "3 repointed none\n"
+     "3 union 6 under 7 tie\n"
+     "3 links 0\n"
+     "4 root 3\n"
+     "4 repointed none\n"
+     "4 union 9 under 3 tie\n"
+     "4 parents 0 6 2 3 4 5 7 7 7 3\n"
+     "5 root 5\n"
+     "5 repointed none\n"
+     "5 union 2 under 5 tie\n"
+     "5 links 0\n"
+     "6 root 3\n"
+     "6 repointed none\n"
+     "6 union 5 under 3 tie\n"
+     "6 parents 0 6 5 3 4 3 7 7 7 3\n"
+     "7 root 7\n"
+     "7 repointed none\n"
+     "7 union 3 under 7 tie\n"
+     "7 links 0\n"
+     "8 root 7\n"
+     "8 repointed 2 5\n"
+     "8 union same\n"
+     "8 parents 0 6 7 7 4 7 7 7 7 3\n"
+     "9 root 7\n"
+     "9 repointed 1\n"
+     "9 union 0 under 7 larger\n"
+     "9 links 2\n"
+     "10 root 4\n"
+     "10 repointed none\n"
+     "10 union 4 under 7 larger\n"
+     "10 parents 7 7 7 7 7 7 7 7 7 3\n"},
 };
 
 // The number of questions of key.

@@ -501,33 +501,47 @@ TEST(GradingTest, GradesAClassAtOnce) {
 TEST(GradingTest, ChecksTheAssignmentSet) {
   ScratchFolder scratch;
   const std::string mine =
-      scratch.write("mine.txt", answersFileOf(keyOf(2027), "Ada"));
+      scratch.write("mine.txt", answersFileOf(keyOf(2028), "Ada"));
   const std::string also = scratch.write(
-      "also.txt", replaced(answersFileOf(keyOf(2027), "Bob"), "assignment 2027",
-                           "assignment 02027"));
+      "also.txt", replaced(answersFileOf(keyOf(2028), "Bob"), "assignment 2028",
+                           "assignment 02028"));
   const std::string other =
       scratch.write("other.txt", answersFileOf(keyOf(7), "Eve"));
   // The numbers set are those of the assignment --assignment hands out, of
-  // the latest version: a file of the same numbers of version 1 answers
-  // another.
+  // the latest version: a file of the same numbers of an older version
+  // answers another.
   const std::string older =
       scratch.write("older.txt", answersFileOf(keyOf(2026), "Cy"));
+  const std::string second =
+      scratch.write("second.txt", answersFileOf(keyOf(2027), "Di"));
   struct Case {
     const char* what;
     std::vector<std::string> arguments;
     int exitCode;
     int flagged;
   };
+  const std::vector<std::string> set{"--assignment=2028", "--nodes=10",
+                                     "--turns=10"};
+  const auto with = [](std::vector<std::string> arguments,
+                       const std::vector<std::string>& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
   const std::vector<Case> cases = {
-      {"the one set", {"--assignment=2027", mine, also}, 0, 0},
-      {"another", {"--assignment=2027", mine, other, also}, 1, 1},
-      {"another alone", {"--assignment=2027", other}, 1, 1},
-      {"the same numbers, of version 1", {"--assignment=2026", older}, 1, 1},
+      {"the one set", with(set, {mine, also}), 0, 0},
+      {"another", with(set, {mine, other, also}), 1, 1},
+      {"another alone", with(set, {other}), 1, 1},
+      {"the same numbers, of version 1",
+       {"--assignment=2026", "--nodes=6", "--turns=8", older},
+       1,
+       1},
+      {"the same numbers, of version 2",
+       {"--assignment=2027", "--nodes=6", "--turns=8", second},
+       1,
+       1},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> arguments{"--grade", "--nodes=6", "--turns=8"};
-    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    const ChildResult got = drawWith(arguments);
+    const ChildResult got = drawWith(with({"--grade"}, c.arguments));
     EXPECT_EQ(got.exitCode, c.exitCode) << c.what << ": " << got.err;
     const std::string flag = "(another assignment)";
     int flagged = 0;
@@ -541,7 +555,7 @@ TEST(GradingTest, ChecksTheAssignmentSet) {
   EXPECT_NE(unset.out.find("other.txt  7 4 3 (another assignment)  Eve"),
             std::string::npos)
       << unset.out;
-  EXPECT_NE(unset.out.find("also.txt   2027 6 8 v2                 Bob"),
+  EXPECT_NE(unset.out.find("also.txt   2028 10 10 v3               Bob"),
             std::string::npos)
       << unset.out;
 }
@@ -662,7 +676,7 @@ TEST(GradingTest, SetsAnAssignmentDoneByMoves) {
       drawWith({"--assignment=4", "--nodes=3", "--turns=3", "--do"});
   EXPECT_EQ(sheet.exitCode, 0) << sheet.err;
   EXPECT_TRUE(sheet.out.starts_with(
-      "Link: unionfind.html#assign=4&nodes=3&turns=3&v=2&do=1\n"))
+      "Link: unionfind.html#assign=4&nodes=3&turns=3&v=3&do=1\n"))
       << sheet.out;
   std::vector<std::string> keyed;
   for (const std::string& line : linesOf(sheet.out))
@@ -672,12 +686,14 @@ TEST(GradingTest, SetsAnAssignmentDoneByMoves) {
                                       "pick 0, root, none, root, none, same",
                                       "root, none, root, none, pick 2"}));
 
+  // The assignment handed out now is of version 3, whose session of 3 nodes
+  // is version 2's: the same moves, in files that name it.
   ScratchFolder scratch;
-  const std::string moves =
-      scratch.write("moves.txt", movesFile({}, "16 of 16"));
+  const std::string moves = scratch.write(
+      "moves.txt", replaced(movesFile({}, "16 of 16"), " v2 do\n", " v3 do\n"));
   const std::string predicted = scratch.write(
       "predicted.txt",
-      "unionfind answers 1\nassignment 4 3 3 v2\nname Bob\nscore 0 of 0\n");
+      "unionfind answers 1\nassignment 4 3 3 v3\nname Bob\nscore 0 of 0\n");
   struct Case {
     const char* what;
     std::vector<std::string> arguments;

@@ -84,14 +84,14 @@ TEST(ScormPackageTest, OptionsAndTheirMistakes) {
     std::vector<std::string> extra;
     int status;
     std::string message;  // on standard error, "" for none
-    std::string inPackage = "&amp;v=2&amp;pass=";  // where it is made
+    std::string inPackage = "&amp;v=3&amp;pass=";  // where it is made
   };
   for (const Case& c : {
            Case{{"--scorm", old, "--page", page}, 0, ""},
            Case{{"--do", "--scorm", old, "--page", page},
                 0,
                 "",
-                "&amp;v=2&amp;do=1&amp;pass="},
+                "&amp;v=3&amp;do=1&amp;pass="},
            Case{{"--scorm", old, "--page", old},
                 1,
                 "cannot package '" + old +

@@ -19,6 +19,7 @@
 #include "Quiz.h"
 #include "ReferenceForest.h"
 #include "ScratchFolder.h"
+#include "TurnMoves.h"
 #include "TurnSteps.h"
 
 namespace {
@@ -235,7 +236,7 @@ TEST(AssignmentTest, TheSeedFixesTheSession) {
 
 // Each version keeps the sessions it made, so that the answers saved from
 // them still grade: version 1, the meaning of every link and file made
-// before there were two, and version 2.
+// before there were two, and versions 2 and 3.
 TEST(AssignmentTest, EachVersionKeepsItsSessions) {
   struct Case {
     Assignment assignment;
@@ -254,6 +255,8 @@ TEST(AssignmentTest, EachVersionKeepsItsSessions) {
       {{2027, 8, 10, 2}, {{1, 3}, {5, 3}, {3, 4}, {0, 2}, {2, 4}, {0, 4}, {7, 5}, {3, 6}}},
       {{9, 5, 5, 2}, {{0, 4}, {0, 2}, {3, 1}, {2, 4}, {1, 4}}},
       {{3, 2, 10, 2}, {{0, 1}}},
+      {{31, 5, 6, 3}, {{1, 0}, {1, 4}, {2, 3}, {4, 0}, {3, 0}}},
+      {{2027, 8, 10, 3}, {{4, 6}, {4, 0}, {2, 3}, {2, 4}, {3, 6}, {6, 5}, {6, 7}, {1, 2}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(assignedPairs(c.assignment), c.pairs) << "seed " << c.assignment.seed;
@@ -271,12 +274,16 @@ TEST(AssignmentTest, EachVersionKeepsItsSessions) {
 struct Shown {
   bool tie = false, firstWins = false, firstLoses = false, compression = false,
        sameGroup = false;
+  // Version 3's: a union's own finds compress, and one walks three links.
+  bool unionCompression = false, longPath = false;
   bool operator==(const Shown&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const Shown& s) {
-  return out << "tie " << s.tie << ", first wins " << s.firstWins << ", first loses "
-             << s.firstLoses << ", compression " << s.compression << ", same group "
-             << s.sameGroup;
+  return out << "tie " << s.tie << ", first wins " << s.firstWins
+             << ", first loses " << s.firstLoses << ", compression "
+             << s.compression << ", same group " << s.sameGroup
+             << ", union compression " << s.unionCompression << ", long path "
+             << s.longPath;
 }
 Shown shownBy(int nodes, const std::vector<std::pair<int, int>>& pairs) {
   ReferenceForest model(nodes);
@@ -294,7 +301,15 @@ Shown shownBy(int nodes, const std::vector<std::pair<int, int>>& pairs) {
       shown.firstWins = shown.firstWins || sizeA > sizeB;
       shown.firstLoses = shown.firstLoses || sizeA < sizeB;
     }
+    // The union's two finds, made first by hand to see their paths; the
+    // union's own then walk what they left, one link at most.
     model.compressed.clear();
+    for (int node : {a, b}) {
+      model.find(node);
+      shown.longPath = shown.longPath || model.lastPath.size() > 3;
+    }
+    shown.unionCompression =
+        shown.unionCompression || !model.compressed.empty();
     model.unify(a, b);
     model.isConnected(a, b);
     shown.compression = shown.compression || !model.compressed.empty();
@@ -302,48 +317,70 @@ Shown shownBy(int nodes, const std::vector<std::pair<int, int>>& pairs) {
   return shown;
 }
 
+// Checks that the assignment's pairs are all read, of two nodes, and show
+// at least expected; returns what they show.
+Shown checkSession(const Assignment& assignment, const Shown& expected) {
+  const int nodes = assignment.nodes, turns = assignment.turns;
+  const auto pairs = assignedPairs(assignment);
+  const std::string where = std::to_string(nodes) + " nodes, " +
+                            std::to_string(turns) + " turns, seed " +
+                            std::to_string(assignment.seed) + ", v" +
+                            std::to_string(assignment.version);
+  EXPECT_LE(pairs.size(), static_cast<std::size_t>(turns)) << where;
+  for (const auto& [a, b] : pairs) {
+    EXPECT_TRUE(a >= 0 && a < nodes && b >= 0 && b < nodes && a != b) << where;
+  }
+  // Every pair is read: none comes after the forest is one group.
+  for (std::size_t read = 1; read < pairs.size(); ++read) {
+    const std::vector<std::pair<int, int>> before(pairs.begin(),
+                                                  pairs.begin() + read);
+    EXPECT_GT(after(nodes, before).groups(), 1)
+        << where << ": pair " << read + 1;
+  }
+  const Shown shown = shownBy(nodes, pairs);
+  EXPECT_TRUE((!expected.tie || shown.tie) &&
+              (!expected.firstWins || shown.firstWins) &&
+              (!expected.firstLoses || shown.firstLoses) &&
+              (!expected.compression || shown.compression) &&
+              (!expected.sameGroup || shown.sameGroup) &&
+              (!expected.unionCompression || shown.unionCompression) &&
+              (!expected.longPath || shown.longPath))
+      << where << ": shows " << shown << "; expected " << expected;
+  if (pairs.size() < static_cast<std::size_t>(turns)) {
+    EXPECT_EQ(after(nodes, pairs).groups(), 1) << where;
+  }
+  return shown;
+}
+
+// What version 2 promises for nodes and turns: a tie from the first turn, a
+// union the first node's group wins from 3 nodes and 2 turns, one it loses
+// from 4 nodes and 3 turns, a find that compresses from 5 nodes and 4
+// turns, and a pair of two nodes already in one group once the turns
+// outnumber the unions that come first.
+Shown versionTwoPromise(int nodes, int turns) {
+  Shown expected;
+  expected.tie = true;
+  expected.firstWins = nodes >= 3 && turns >= 2;
+  expected.firstLoses = nodes >= 4 && turns >= 3;
+  expected.compression = nodes >= 5 && turns >= 4;
+  // The dialogue ends at one group: a pair of one group needs another left.
+  expected.sameGroup = nodes >= 3 && turns >= std::min(nodes, 5);
+  return expected;
+}
+
 // Version 2 covers the lesson from the seed, for every size a teacher may
-// ask: a tie from the first turn, a union the first node's group wins from
-// 3 nodes and 2 turns, one it loses from 4 nodes and 3 turns, a find that
-// compresses from 5 nodes and 4 turns, and a pair of two nodes already in
-// one group once the turns outnumber the unions that come first. The
-// session stops short of its turns only when its nodes are one group, and
-// the key says what it leaves out.
+// ask (versionTwoPromise). The session stops short of its turns only when
+// its nodes are one group, and the key says what it leaves out.
 TEST(AssignmentTest, VersionTwoShowsTheLessonThatFits) {
   for (int nodes = kMinAssignedNodes; nodes <= kMaxAssignedNodes; ++nodes) {
     for (int turns = kMinAssignedTurns; turns <= kMaxAssignedTurns; ++turns) {
-      Shown expected;
-      expected.tie = true;
-      expected.firstWins = nodes >= 3 && turns >= 2;
-      expected.firstLoses = nodes >= 4 && turns >= 3;
-      expected.compression = nodes >= 5 && turns >= 4;
-      // The dialogue ends at one group: a pair of one group needs another left.
-      expected.sameGroup = nodes >= 3 && turns >= std::min(nodes, 5);
+      const Shown expected = versionTwoPromise(nodes, turns);
       const bool whole = expected == Shown{true, true, true, true, true};
       for (std::uint32_t seed : {0u, 1u, 2u, 2027u, 4294967295u}) {
         const Assignment assignment{seed, nodes, turns, 2};
-        const auto pairs = assignedPairs(assignment);
-        const std::string where = std::to_string(nodes) + " nodes, " + std::to_string(turns) +
-                                  " turns, seed " + std::to_string(seed);
-        ASSERT_LE(pairs.size(), static_cast<std::size_t>(turns)) << where;
-        for (const auto& [a, b] : pairs) {
-          ASSERT_TRUE(a >= 0 && a < nodes && b >= 0 && b < nodes && a != b) << where;
-        }
-        // Every pair is read: none comes after the forest is one group.
-        for (std::size_t read = 1; read < pairs.size(); ++read) {
-          const std::vector<std::pair<int, int>> before(pairs.begin(), pairs.begin() + read);
-          ASSERT_GT(after(nodes, before).groups(), 1) << where << ": pair " << read + 1;
-        }
-        const Shown shown = shownBy(nodes, pairs);
-        EXPECT_TRUE((!expected.tie || shown.tie) && (!expected.firstWins || shown.firstWins) &&
-                    (!expected.firstLoses || shown.firstLoses) &&
-                    (!expected.compression || shown.compression) &&
-                    (!expected.sameGroup || shown.sameGroup))
-            << where << ": shows " << shown << "; expected " << expected;
-        if (pairs.size() < static_cast<std::size_t>(turns)) {
-          EXPECT_EQ(after(nodes, pairs).groups(), 1) << where;
-        }
-        EXPECT_EQ(assignmentCoverage(assignment).empty(), whole) << where;
+        checkSession(assignment, expected);
+        EXPECT_EQ(assignmentCoverage(assignment).empty(), whole)
+            << nodes << " nodes, " << turns << " turns, seed " << seed;
       }
     }
   }
@@ -362,6 +399,125 @@ TEST(AssignmentTest, VersionTwoShowsTheLessonThatFits) {
   EXPECT_EQ(assignmentCoverage({7, 4, 3, 1}), "");  // version 1 promises nothing
 }
 
+// Version 3 shows all that version 2 does, and in the union's own finds,
+// which a learner doing it by moves makes (the page plays the check): a
+// find that compresses from 6 nodes and 5 turns, and one that walks three
+// links, where full compression, halving, splitting and re-pointing the
+// start only differ, from 10 nodes and 10 turns. A tree of height 3 takes 8
+// nodes; a union walks it only while another group is left, and the first
+// group both wins and loses a union only with one node more.
+TEST(AssignmentTest, VersionThreeShowsTheLessonInTheUnionsFinds) {
+  std::set<std::vector<std::pair<int, int>>> sessions;
+  for (int nodes = kMinAssignedNodes; nodes <= kMaxAssignedNodes; ++nodes) {
+    for (int turns = kMinAssignedTurns; turns <= kMaxAssignedTurns; ++turns) {
+      Shown expected = versionTwoPromise(nodes, turns);
+      expected.unionCompression = nodes >= 6 && turns >= 5;
+      expected.longPath = nodes >= 10 && turns >= 10;
+      const bool whole =
+          expected == Shown{true, true, true, true, true, true, true};
+      for (std::uint32_t seed :
+           {0u, 1u, 2u, 3u, 31u, 2027u, 65536u, 4294967295u}) {
+        const Assignment assignment{seed, nodes, turns, 3};
+        checkSession(assignment, expected);
+        EXPECT_EQ(assignmentCoverage(assignment).empty(), whole)
+            << nodes << " nodes, " << turns << " turns, seed " << seed;
+        if (nodes == 12 && turns == 16)
+          sessions.insert(assignedPairs(assignment));
+      }
+    }
+  }
+  EXPECT_EQ(sessions.size(), 8u) << "seeds that make one session";
+  EXPECT_EQ(assignmentCoverage({7, 5, 5, 3}),
+            "With 5 nodes and 5 turns, this assignment leaves out a union "
+            "whose find compresses "
+            "a path and a union whose find walks three links or more: the "
+            "whole lesson takes at "
+            "least 10 nodes and 10 turns.");
+  EXPECT_EQ(assignmentCoverage({7, 12, 9, 3}),
+            "With 12 nodes and 9 turns, this assignment leaves out a union "
+            "whose find walks "
+            "three links or more: the whole lesson takes at least 10 nodes and "
+            "10 turns.");
+  EXPECT_EQ(assignmentCoverage({7, 10, 10, 3}), "");
+}
+
+// The compression moves a learner makes on a path of three links or more,
+// x0 -> x1 -> x2 -> ... -> root, by its positions: a pick of path[i], or
+// of the root (-1); -2 confirms.
+struct WrongCompression {
+  const char* name;
+  std::vector<int> moves;
+  std::vector<std::string_view> named;  // for the last move
+};
+const WrongCompression kWrongCompressions[] = {
+    // x0 at its root, then done while x1 waits: the start only.
+    {"start_only", {0, -1, -2}, {"start-only"}},
+    // x0 at its grandparent: halving or splitting, which part later.
+    {"grandparent", {0, 2}, {"halving", "splitting"}},
+    // Then done, x1 skipped: halving's, after its grandparent move.
+    {"halving", {0, 2, -2}, {"halving"}},
+    {"no_compression", {}, {"no-compression"}},
+};
+
+// The moves of a find as the learner makes them: its walk, a pick a link
+// and then "this is the root", and its compression, two picks a node
+// re-pointed and then confirm, or none.
+std::size_t movesOf(const Find& find) {
+  return find.path.size() +
+         (find.repointed.empty() ? 1 : 2 * find.repointed.size() + 1);
+}
+
+// In an assignment of version 3 done by moves, a union's find walks three
+// links, where the wrong rules of compression make moves of their own, and
+// TurnMoves names each.
+TEST(AssignmentTest, VersionThreeByMovesPartsTheRulesOfCompression) {
+  const auto classMove = [](TurnMoves copy) {
+    Evidence ignored;
+    return copy.judge({MoveKind::kSame}, ignored).rightMove;
+  };
+  for (std::uint32_t seed : {0u, 1u, 2028u, 4294967295u}) {
+    for (int nodes : {10, 13, 16}) {
+      const std::vector<AssignedTurn> turns =
+          assignedTurns({seed, nodes, 10, 3});
+      const auto walksThree = [](const Step& step) {
+        return step.find()->path.size() > 3;
+      };
+      const auto longTurn =
+          std::find_if(turns.begin(), turns.end(), [&](const AssignedTurn& t) {
+            const auto steps = stepsOfTurn(t.before, t.a, t.b);
+            return walksThree(steps[0]) || walksThree(steps[1]);
+          });
+      const std::string where =
+          std::to_string(nodes) + " nodes, seed " + std::to_string(seed);
+      ASSERT_NE(longTurn, turns.end()) << where;
+      for (const WrongCompression& c : kWrongCompressions) {
+        TurnMoves turn(longTurn->before, longTurn->a, longTurn->b);
+        const std::vector<Step> steps = turn.steps();
+        const bool first = walksThree(steps[0]);
+        const Find& find = *steps[first ? 0 : 1].find();
+        // The class's moves up to the long find's compression.
+        const std::size_t before =
+            first ? find.path.size()
+                  : movesOf(*steps[0].find()) + find.path.size();
+        Evidence evidence;
+        for (std::size_t i = 0; i < before; ++i)
+          ASSERT_TRUE(turn.judge(classMove(turn), evidence).right) << where;
+        Verdict last = c.moves.empty()
+                           ? turn.judge({MoveKind::kNone}, evidence)
+                           : Verdict{};
+        for (int at : c.moves)
+          last = turn.judge(at == -2   ? Move{MoveKind::kConfirm}
+                            : at == -1 ? Move{MoveKind::kPick, find.root()}
+                                       : Move{MoveKind::kPick,
+                                              find.path[static_cast<std::size_t>(at)]},
+                            evidence);
+        EXPECT_FALSE(last.right) << where << ", " << c.name;
+        EXPECT_EQ(last.misconceptions, c.named) << where << ", " << c.name;
+      }
+    }
+  }
+}
+
 // The version: new assignments get the latest; a link's v= and an answers
 // file's assignment line name it, and name none for version 1.
 TEST(AssignmentVersionTest, LinksAndFilesNameTheirVersion) {
@@ -373,7 +529,8 @@ TEST(AssignmentVersionTest, LinksAndFilesNameTheirVersion) {
   const std::vector<Case> cases = {
       {"assignment 7 8 10", 1, ""},
       {"assignment 7 8 10 v2", 2, ""},
-      {"assignment 7 8 10 v3", 0, "version must be a whole number from 1 to 2, not '3'"},
+      {"assignment 7 8 10 v3", 3, ""},
+      {"assignment 7 8 10 v4", 0, "version must be a whole number from 1 to 3, not '4'"},
       {"assignment 7 8 10 v1", 0, "expected \"assignment SEED NODES TURNS\""},
       {"assignment 7 8 10 2", 0, "expected \"assignment SEED NODES TURNS\""},
       {"assignment 7 8 10 v02", 0, "expected \"assignment SEED NODES TURNS\""},
@@ -396,13 +553,16 @@ TEST(AssignmentVersionTest, LinksAndFilesNameTheirVersion) {
   std::string problem;
   EXPECT_EQ(readAssignment("7", "8", "10", problem)->version, kAssignmentVersion);
   EXPECT_EQ(readAssignment("7", "8", "10", "", problem)->version, 1);
+  EXPECT_EQ(kAssignmentVersion, 3);
   EXPECT_EQ(readAssignment("7", "8", "10", "2", problem)->version, 2);
-  for (const char* version : {"0", "3", "x", "2x"}) {
+  EXPECT_EQ(readAssignment("7", "8", "10", "3", problem)->version, 3);
+  for (const char* version : {"0", "4", "x", "2x"}) {
     EXPECT_FALSE(readAssignment("7", "8", "10", version, problem)) << version;
-    EXPECT_NE(problem.find("version must be a whole number from 1 to 2"), std::string::npos)
+    EXPECT_NE(problem.find("version must be a whole number from 1 to 3"), std::string::npos)
         << problem;
   }
   EXPECT_EQ(assignmentFragment({7, 3, 2, 2}), "assign=7&nodes=3&turns=2&v=2");
+  EXPECT_EQ(assignmentFragment({7, 3, 2, 3}, true), "assign=7&nodes=3&turns=2&v=3&do=1");
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -446,14 +606,15 @@ ChildResult drawWith(const std::vector<std::string>& arguments) {
 TEST(GradingTest, PrintsTheLinkAndTheKey) {
   const ChildResult key = drawWith({"--assignment", "7", "--nodes", "4", "--turns", "3"});
   EXPECT_EQ(key.exitCode, 0) << key.err;
-  EXPECT_NE(key.out.find("unionfind.html#assign=7&nodes=4&turns=3&v=2\n"), std::string::npos)
+  EXPECT_NE(key.out.find("unionfind.html#assign=7&nodes=4&turns=3&v=3\n"), std::string::npos)
       << key.out;
   EXPECT_NE(key.out.find("\nWith 4 nodes and 3 turns, this assignment leaves out a find that "
-                         "compresses a path and a pair already in one group"),
+                         "compresses a path, a pair already in one group, a union whose find "
+                         "compresses a path, and a union whose find walks three links or more"),
             std::string::npos)
       << key.out;
   // The first union is a tie of two single nodes, which the first wins.
-  const auto pairs = assignedPairs({7, 4, 3, 2});
+  const auto pairs = assignedPairs({7, 4, 3, 3});
   const std::string a = std::to_string(pairs[0].first), b = std::to_string(pairs[0].second);
   EXPECT_NE(key.out.find("turn 1: unify " + a + " with " + b + "\n  root: " + a +
                          "\n  repointed: none\n  union: " + b + " goes under " + a +

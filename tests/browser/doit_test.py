@@ -442,7 +442,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-doit.") as downloads:
                                  capture_output=True, text=True, check=True).stdout
         pairs = [tuple(map(int, p)) for p in re.findall(r"^turn \d+: unify (\d+) with (\d+)$",
                                                           printed, re.M)]
-        browser.open(url + "#assign=7&nodes=6&turns=6&v=2&do=1")
+        browser.open(url + "#assign=7&nodes=6&turns=6&v=3&do=1")
         browser.wait_until("window.unionfind && window.lessonStage")
         play_fast(browser)
         check(browser.wait_until(
@@ -499,7 +499,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-doit.") as downloads:
         check(os.path.exists(saved), f"nothing saved: {os.listdir(downloads)}")
         with open(saved) as file:
             lines = file.read().split("\n")
-        check(lines[1] == "assignment 7 6 6 v2 do", f"saved {lines[:3]}")
+        check(lines[1] == "assignment 7 6 6 v3 do", f"saved {lines[:3]}")
         result = subprocess.run([draw, "--grade", "--csv", saved], capture_output=True, text=True)
         check(result.returncode == 0, f"--grade exits {result.returncode}: {result.stderr}")
         header, row = list(csv.reader(io.StringIO(result.stdout)))[:2]

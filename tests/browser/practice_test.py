@@ -230,8 +230,8 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
         # session that ends with its forest, as this one does, ends the
         # assignment too.
         key_2026 = key_pairs(2026, 6, 8)
-        open_assignment(first, "assign=2026&nodes=6&turns=8&v=2")
-        open_assignment(second, "assign=2026&nodes=6&turns=8&v=2")
+        open_assignment(first, "assign=2026&nodes=6&turns=8&v=3")
+        open_assignment(second, "assign=2026&nodes=6&turns=8&v=3")
         check(first.evaluate("document.getElementById('predict').checked"),
               "an assignment does not predict")
         about = first.evaluate("document.getElementById('assignment-about').textContent")
@@ -260,7 +260,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
         with open(saved) as file:
             lines = file.read().split("\n")
         check(os.path.basename(saved) == "unionfind-answers-2026.txt" and
-              lines[1:3] == ["assignment 2026 6 8 v2", "name Ada Lovelace"], f"saved {lines[:3]}")
+              lines[1:3] == ["assignment 2026 6 8 v3", "name Ada Lovelace"], f"saved {lines[:3]}")
         score = first.evaluate("document.getElementById('score').textContent")
         right, total = score.split(" right")[0].split(" of ")
         check(int(right) == int(total) - 1, f"one wrong answer, and the page reads {score!r}")
@@ -272,13 +272,13 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
         # last turn while the dialogue still reads.
         key_2027 = key_pairs(2027, 8, 6)
         check(key_2027 != key_2026 and len(key_2027) == 6, f"the keys of 2026 and 2027: {key_2027}")
-        open_assignment(second, "assign=2027&nodes=8&turns=6&v=2")
+        open_assignment(second, "assign=2027&nodes=8&turns=6&v=3")
         _, pairs = work(second, 8)
         check(pairs == key_2027, f"seed 2027 typed {pairs}, its key {key_2027}")
         check_over(second, 8, key_2027, "seed 2027")
         check(not second.evaluate("document.getElementById('status').textContent"),
               "the dialogue of seed 2027 ended by itself")
-        open_assignment(second, "assign=2027&nodes=8&turns=6&v=2")
+        open_assignment(second, "assign=2027&nodes=8&turns=6&v=3")
         second.wait_until(WAITING)
         axe = axe_source()
         if axe:
@@ -317,7 +317,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
                                     f" {WAITING}, document.activeElement.id]")
             check(stayed == [False] + kept + [True, "restart"], f"Escape at turn 3: {stayed}")
 
-        open_assignment(first, "assign=12&nodes=16&turns=12&v=2")
+        open_assignment(first, "assign=12&nodes=16&turns=12&v=3")
         first.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         _, pairs = work(first, 16, wrong_turns=(11,), during=restart)
         check(pairs == key_12, f"seed 12 typed {pairs}, its key {key_12}")
@@ -378,9 +378,9 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
               "the tour's last chapter asks nothing")
 
         # Versions: a link without v= opens version 1's session as it always
-        # did, saved without a version; a small one of version 2 says what
-        # it leaves out, and that an answers file could be edited; a seed is
-        # named in one form (0 for -0).
+        # did, saved without a version; a small one of version 2, still
+        # opened as handed out, says what it leaves out, and that an answers
+        # file could be edited; a seed is named in one form (0 for -0).
         open_assignment(first, "assign=2026&nodes=6&turns=8")
         first.wait_until(WAITING)
         check(first.evaluate("window.unionfind.answers()").split("\n")[1] == "assignment 2026 6 8",
@@ -395,7 +395,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
 
         # Answers that read as none of their kind are wrong on the page and
         # to --grade alike: the score the file claims is the one it earns.
-        open_assignment(first, "assign=31&nodes=5&turns=6&v=2")
+        open_assignment(first, "assign=31&nodes=5&turns=6&v=3")
         first.wait_until(WAITING)
         for kind in first.evaluate("[...document.querySelectorAll('#questions fieldset.question')]"
                                    ".map(f => f.dataset.kind)"):
@@ -417,7 +417,7 @@ with tempfile.TemporaryDirectory(prefix="unionfind-practice.") as scratch:
                                ("assign=5&nodes=4&turns=3%00junk", "turn count must be a whole number from 1 to 40"),
                                ("assign=5%00&nodes=4&turns=3", "seed must be a whole number"),
                                ("assign=5&nodes=%004&turns=3", "node count must be a whole number"),
-                               ("assign=1&nodes=6&turns=8&v=3", "version must be a whole number from 1 to 2")]:
+                               ("assign=1&nodes=6&turns=8&v=4", "version must be a whole number from 1 to 3")]:
             open_assignment(second, fragment)
             text = stream(second, "stdout")
             note = second.evaluate("document.getElementById('console').textContent")
