@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Assignments: unionfind.html#assign=SEED&nodes=N&turns=K&v=2 opens practice a
+// Assignments: unionfind.html#assign=SEED&nodes=N&turns=K&v=3 opens practice a
 // teacher set. The C++ makes its session from the seed, so that every
 // learner gets the same turns and questions, and unionfind-draw can grade
 // them. The page types the count, then one pair at a time, each once the
