@@ -295,7 +295,11 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
         transcript = native(lesson_text).encode()
         subprocess.run([draw, "--html", "-o", os.path.join(scratch, "lesson.html")],
                        input=transcript, check=True, stdout=subprocess.DEVNULL)
+        # A stage alone asks nothing: predicting or doing in its link is
+        # not taken, and the session plays to its end.
         for source, (width, height) in [("unionfind.html#embed&" + link(lesson_text)[1:], (800, 600)),
+                                        ("unionfind.html#embed&do=1&" + link(lesson_text)[1:], (800, 600)),
+                                        ("unionfind.html#embed&predict&" + link(lesson_text)[1:], (800, 600)),
                                         ("lesson.html#embed&at=turn-5-step-1", (800, 600)),
                                         ("lesson.html#embed&at=turn-5-step-1", (640, 480))]:
             with open(os.path.join(scratch, "embed.html"), "w") as out:
@@ -307,6 +311,11 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
             inner = "document.getElementById('lesson').contentWindow"
             check(browser.wait_until(f"{inner}.document.getElementById('stage')?.dataset.stop"),
                   f"{source[:20]}: the embedded stage shows nothing")
+            if source.startswith("unionfind.html"):
+                check(browser.wait_until(f"{inner}.document.getElementById('status')?.textContent === 'exit 0'", 30)
+                      and browser.evaluate(f"{inner}.document.getElementById('do-toggle').getAttribute('aria-pressed')"
+                                           f" === 'false' && !{inner}.document.getElementById('predict').checked"),
+                      f"{source[:30]}: the embedded session waits, or its page predicts or does the moves")
             fits = browser.evaluate(f"""(() => {{ const w = {inner}, d = w.document.documentElement;
               const visible = id => {{ const e = w.document.getElementById(id);
                 return !!e && e.getClientRects().length > 0; }};

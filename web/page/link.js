@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Links: unionfind.html#input=…&at=…&predict types the input given when the
 // page opens, goes to the stop and turns predicting on (&do=1, doing); #assign=… opens an
-// assignment, #tour=N a chapter of the tour; #embed shows the stage alone.
+// assignment, #tour=N a chapter of the tour; #embed shows the stage alone,
+// which asks nothing: predicting and doing are not taken with it.
 // "Copy link" makes the link of the session and stop shown.
 (function () {
   var kMaxLinkBytes = 64 * 1024;
@@ -31,8 +32,10 @@
     var tour = wanted.keys.has("tour=") ? wanted.keys.get("tour=") : wanted.keys.get("tour");
     if (tour !== undefined) return Tour.follow(tour);
     if (wanted.keys.has("assign=")) return Assignment.open(wanted.keys);
-    if (wanted.keys.get("do=") === "1") Mode.set("do");
-    else if (wanted.keys.get("predict") === true) Mode.set("predict");
+    // The stage alone, embedded, asks nothing: its session is watched.
+    var alone = wanted.keys.get("embed") === true;
+    if (!alone && wanted.keys.get("do=") === "1") Mode.set("do");
+    else if (!alone && wanted.keys.get("predict") === true) Mode.set("predict");
     var input = wanted.keys.get("input=");
     if (typeof input !== "string") return;
     // Lines end at a newline alone: a carriage return is white space to the
