@@ -331,6 +331,19 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
             check(fits == {"scroll": False, "stage": True, "timeline": True, "arrayCut": False,
                            "captionCut": False, "console": False, "report": False},
                   f"{source[:20]} embedded at {width}x{height}: {fits}")
+        # An assignment embedded shows the page whole, which asks its
+        # questions.
+        with open(os.path.join(scratch, "embed.html"), "w") as out:
+            out.write('<!DOCTYPE html><html lang="en"><title>embedded</title><body style="margin:0">'
+                      '<iframe id="lesson" src="unionfind.html#embed&assign=7&nodes=6&turns=3&v=3" width="800"'
+                      ' height="600" title="A union-find assignment" style="border:0"></iframe></body></html>')
+        browser.open("about:blank")
+        browser.open(served + "embed.html")
+        inner = "document.getElementById('lesson').contentWindow"
+        check(browser.wait_until(f"{inner}.document.querySelector('#questions form')?.getClientRects().length > 0"
+                                 f" && {inner}.document.getElementById('assignment-about').getClientRects().length > 0",
+                                 30),
+              "an embedded assignment's questions or what it is are not shown")
         # The lesson page ends each session with the same panel.
         browser.open("file://" + os.path.join(scratch, "lesson.html"))
         check_variants(browser.evaluate(READ_VARIANTS % "#variants"), pairings(lesson_text), "the lesson page")

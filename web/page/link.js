@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Links: unionfind.html#input=…&at=…&predict types the input given when the
 // page opens, goes to the stop and turns predicting on (&do=1, doing); #assign=… opens an
-// assignment, #tour=N a chapter of the tour; #embed shows the stage alone,
-// which asks nothing: predicting and doing are not taken with it.
+// assignment, #tour=N a chapter of the tour; #embed shows the stage alone.
 // "Copy link" makes the link of the session and stop shown.
 (function () {
   var kMaxLinkBytes = 64 * 1024;
@@ -31,11 +30,14 @@
     }
     var tour = wanted.keys.has("tour=") ? wanted.keys.get("tour=") : wanted.keys.get("tour");
     if (tour !== undefined) return Tour.follow(tour);
-    if (wanted.keys.has("assign=")) return Assignment.open(wanted.keys);
-    // The stage alone, embedded, asks nothing: its session is watched.
-    var alone = wanted.keys.get("embed") === true;
-    if (!alone && wanted.keys.get("do=") === "1") Mode.set("do");
-    else if (!alone && wanted.keys.get("predict") === true) Mode.set("predict");
+    if (wanted.keys.has("assign=")) {
+      // An assignment asks, and saves what is answered: embedded, the page
+      // shows itself whole for it, not the stage alone.
+      document.body.classList.remove("embed");
+      return Assignment.open(wanted.keys);
+    }
+    if (wanted.keys.get("do=") === "1") Mode.set("do");
+    else if (wanted.keys.get("predict") === true) Mode.set("predict");
     var input = wanted.keys.get("input=");
     if (typeof input !== "string") return;
     // Lines end at a newline alone: a carriage return is white space to the

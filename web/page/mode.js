@@ -5,10 +5,13 @@
 // them while an assignment runs; the other parts ask it, and listen for
 // "modechange" on the document, whose detail names the mode left and the
 // mode taken. Predicting and doing are two modes: one turns the other off.
+// An embedded page, the stage alone, only watches.
 var Mode = (function () {
   var mode = "watch";
   var predicting = $("predict"), doing = $("do-toggle");
   function set(wanted) {
+    // Embedded, the stage alone asks nothing: its sessions are watched.
+    if (document.body.classList.contains("embed")) wanted = "watch";
     if (wanted === mode) return;
     var left = mode;
     mode = wanted;
