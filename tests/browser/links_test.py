@@ -297,17 +297,19 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
                        input=transcript, check=True, stdout=subprocess.DEVNULL)
         # A stage alone asks nothing: predicting or doing in its link is
         # not taken, and the session plays to its end.
-        for source, (width, height) in [("unionfind.html#embed&" + link(lesson_text)[1:], (800, 600)),
-                                        ("unionfind.html#embed&do=1&" + link(lesson_text)[1:], (800, 600)),
-                                        ("unionfind.html#embed&predict&" + link(lesson_text)[1:], (800, 600)),
-                                        ("lesson.html#embed&at=turn-5-step-1", (800, 600)),
-                                        ("lesson.html#embed&at=turn-5-step-1", (640, 480))]:
-            with open(os.path.join(scratch, "embed.html"), "w") as out:
+        for frame, (source, (width, height)) in enumerate([
+                ("unionfind.html#embed&" + link(lesson_text)[1:], (800, 600)),
+                ("unionfind.html#embed&do=1&" + link(lesson_text)[1:], (800, 600)),
+                ("unionfind.html#embed&predict&" + link(lesson_text)[1:], (800, 600)),
+                ("lesson.html#embed&at=turn-5-step-1", (800, 600)),
+                ("lesson.html#embed&at=turn-5-step-1", (640, 480))]):
+            # A file of its own each: a browser may keep a page it was served.
+            with open(os.path.join(scratch, f"embed-{frame}.html"), "w") as out:
                 out.write('<!DOCTYPE html><html lang="en"><title>embedded</title><body style="margin:0">'
                           f'<iframe id="lesson" src="{source}" width="{width}" height="{height}" '
                           'title="A union-find lesson" style="border:0"></iframe></body></html>')
             browser.open("about:blank")
-            browser.open(served + "embed.html")
+            browser.open(served + f"embed-{frame}.html")
             inner = "document.getElementById('lesson').contentWindow"
             check(browser.wait_until(f"{inner}.document.getElementById('stage')?.dataset.stop"),
                   f"{source[:20]}: the embedded stage shows nothing")
@@ -333,12 +335,12 @@ with tempfile.TemporaryDirectory(prefix="unionfind-links.") as scratch:
                   f"{source[:20]} embedded at {width}x{height}: {fits}")
         # An assignment embedded shows the page whole, which asks its
         # questions.
-        with open(os.path.join(scratch, "embed.html"), "w") as out:
+        with open(os.path.join(scratch, "embed-assignment.html"), "w") as out:
             out.write('<!DOCTYPE html><html lang="en"><title>embedded</title><body style="margin:0">'
                       '<iframe id="lesson" src="unionfind.html#embed&assign=7&nodes=6&turns=3&v=3" width="800"'
                       ' height="600" title="A union-find assignment" style="border:0"></iframe></body></html>')
         browser.open("about:blank")
-        browser.open(served + "embed.html")
+        browser.open(served + "embed-assignment.html")
         inner = "document.getElementById('lesson').contentWindow"
         check(browser.wait_until(f"{inner}.document.querySelector('#questions form')?.getClientRects().length > 0"
                                  f" && {inner}.document.getElementById('assignment-about').getClientRects().length > 0",

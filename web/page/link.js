@@ -32,8 +32,12 @@
     if (tour !== undefined) return Tour.follow(tour);
     if (wanted.keys.has("assign=")) {
       // An assignment asks, and saves what is answered: embedded, the page
-      // shows itself whole for it, not the stage alone.
+      // shows itself whole for it, not the stage alone, and its address
+      // says so to the stage it draws.
       document.body.classList.remove("embed");
+      history.replaceState(null, "", "#" + wanted.items.filter(function (item) {
+        return item !== "embed";
+      }).join("&"));
       return Assignment.open(wanted.keys);
     }
     if (wanted.keys.get("do=") === "1") Mode.set("do");
