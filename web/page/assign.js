@@ -41,7 +41,7 @@ var Assignment = (function () {
     // for +7, 0 for -0.
     var line = module.UTF8ToString(module._assignedLine());
     var byMoves = keys.get("do=") === "1";
-    assigned = { seed: line.split(" ")[1], line: line + (byMoves ? " do" : ""), lines: lines,
+    assigned = { seed: line.split(" ")[1], lines: lines,
                  next: 0, saved: 0, over: false, byMoves: byMoves };
     lockMode(byMoves);
     Dialogue.hold("The assignment types its own pairs: the field, the examples and Undo wait, " +
@@ -81,10 +81,8 @@ var Assignment = (function () {
   // --grade reads it: the C++ that marked the answers, or judged the moves,
   // writes it.
   function answersText() {
-    var module = Dialogue.session().module, byMoves = assigned.byMoves ? 1 : 0;
-    var engine = Object.create(module);  // withText gives the name alone
-    engine._answersFileOf = function (at, length) { return module._answersFile(at, length, byMoves); };
-    return withText(engine, "_answersFileOf", $("learner-name").value);
+    return withText(Dialogue.session().module, "_answersFile", $("learner-name").value,
+                    assigned.byMoves ? 1 : 0);
   }
   // What a save would keep: the answers, or the moves, given so far.
   function given() { return assigned.byMoves ? Doing.moves().length : Predict.answers().length; }

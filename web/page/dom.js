@@ -16,14 +16,15 @@ function drawnElement(id) { return document.getElementById(id); }
 var encoder = new TextEncoder(), decoder = new TextDecoder();
 
 // What the C++ function named answers to text, given as a C string and
-// its length in bytes: a function that reads the length takes a NUL in
-// text as one more character.
+// its length in bytes, then any arguments after text: a function that
+// reads the length takes a NUL in text as one more character.
 function withText(module, name, text) {
   var bytes = encoder.encode(text), at = module._malloc(bytes.length + 1);
   module.HEAPU8.set(bytes, at);
   module.HEAPU8[at + bytes.length] = 0;
   try {
-    return module.UTF8ToString(module[name](at, bytes.length));
+    var more = [].slice.call(arguments, 3);  // what the function takes after the text
+    return module.UTF8ToString(module[name].apply(module, [at, bytes.length].concat(more)));
   } finally {
     module._free(at);
   }
